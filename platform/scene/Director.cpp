@@ -1,0 +1,160 @@
+#include "platform/scene/Director.h"
+
+#include "platform/action/ActionManager.h"
+#include "platform/base/AutoreleasePool.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
+#include "platform/event/EventDispatcher.h"
+#include "platform/scene/Renderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Scheduler.h"
+
+namespace zv {
+namespace {
+Director* g_director = nullptr;
+}
+
+Director* Director::getInstance() {
+    if (!g_director) g_director = new Director();
+    return g_director;
+}
+
+Director* Director::peekInstance() { return g_director; }
+
+Director::Director()
+    : scheduler_(new Scheduler()),
+      actionManager_(new ActionManager()),
+      eventDispatcher_(new EventDispatcher()) {}
+
+Director::~Director() {
+    delete eventDispatcher_;
+    delete actionManager_;
+    delete scheduler_;
+}
+
+void Director::reset() {
+    if (!g_director) return;
+    Director* d = g_director;
+    if (d->running_) {
+        d->running_->onExit();
+        d->running_->cleanup();
+        d->running_->release();
+    }
+    for (Scene* s : d->stack_) s->release();
+    d->stack_.clear();
+    d->running_ = nullptr;
+    if (d->next_) d->next_->release();
+    d->next_ = nullptr;
+    AutoreleasePool::getInstance().clear();
+    d->actionManager_->removeAllActions();
+    d->scheduler_->unscheduleAll();
+    d->eventDispatcher_->removeAllEventListeners();
+    AutoreleasePool::getInstance().clear();
+    g_director = nullptr;
+    delete d;
+}
+
+void Director::setFrameSize(float width, float height) {
+    if (width <= 0 || height <= 0) {
+        logf("ignoring a screen size of %gx%g", width, height);
+        return;
+    }
+    frameSize_ = Size(width, height);
+    setDesignResolutionWidth(designWidth_);
+}
+
+void Director::setDesignResolutionWidth(float designWidth) {
+    if (designWidth <= 0) return;
+    designWidth_ = designWidth;
+    winSize_ = Size(designWidth_, designWidth_ * frameSize_.height / frameSize_.width);
+}
+
+float Director::getContentScale() const { return winSize_.width / frameSize_.width; }
+
+Vec2 Director::convertToGL(const Vec2& framePoint) const {
+    float s = getContentScale();
+    return {framePoint.x * s, (frameSize_.height - framePoint.y) * s};
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (running_ || next_) {
+        log("runWithScene: a scene already runs; replacing it");
+        replaceScene(scene);
+        return;
+    }
+    pushScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (stack_.empty()) {
+        pushScene(scene);
+        return;
+    }
+    scene->retain();
+    stack_.back()->release();
+    stack_.back() = scene;
+    cleanupRunning_ = true;
+    if (next_) next_->release();
+    next_ = scene;
+    next_->retain();
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    scene->retain();
+    stack_.push_back(scene);
+    cleanupRunning_ = false;
+    if (next_) next_->release();
+    next_ = scene;
+    next_->retain();
+}
+
+void Director::popScene() {
+    if (stack_.size() <= 1) {
+        log("popScene: no scene beneath the running one");
+        return;
+    }
+    stack_.back()->release();
+    stack_.pop_back();
+    cleanupRunning_ = true;
+    if (next_) next_->release();
+    next_ = stack_.back();
+    next_->retain();
+}
+
+void Director::setNextScene() {
+    Scene* next = next_;
+    next_ = nullptr;
+    Scene* old = running_;
+    if (old) {
+        old->onExit();
+        if (cleanupRunning_) old->cleanup();
+        old->release();
+    }
+    cleanupRunning_ = false;
+    running_ = next;  // keeps the retain taken when it was set as next
+    running_->onEnter();
+    if (sceneListener_) sceneListener_(running_);
+}
+
+void Director::mainLoop() {
+    if (next_) setNextScene();
+    scheduler_->update(static_cast<float>(interval_));
+    actionManager_->update(static_cast<float>(interval_));
+    if (next_) setNextScene();
+    drawScene();
+    ++frames_;
+    Clock::advanceFrames(1);
+    AutoreleasePool::getInstance().clear();
+}
+
+void Director::drawScene() {
+    if (!renderer_ || !running_) return;
+    renderer_->beginFrame();
+    running_->visit(renderer_, AffineTransform::identity(), 1.0f, Color3B::white());
+    renderer_->endFrame();
+}
+
+}  // namespace zv

@@ -1,0 +1,97 @@
+// Runs the scenes frame by frame and owns the frame's scheduler, actions and events.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/base/Geometry.h"
+#include "platform/base/Ref.h"
+
+namespace zv {
+
+class ActionManager;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+
+// One frame: pending scene change, timers, actions, drawing, then the autorelease pool is
+// drained. Game time advances by exactly the frame interval per frame, whatever the wall time.
+//
+// The design resolution follows the fixed-width policy: the design width is kept and the
+// design height follows the screen's aspect (768 wide on a 720 × 1280 screen gives 768 × 1365.33),
+// so the window size and the visible size are both that design size.
+class Director {
+public:
+    static Director* getInstance();
+    // The instance if it exists, without creating one (for destructors at exit).
+    static Director* peekInstance();
+    // Ends every scene and resets the frame machinery, for tests and for a clean exit.
+    static void reset();
+
+    Scheduler* getScheduler() const { return scheduler_; }
+    ActionManager* getActionManager() const { return actionManager_; }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
+
+    // Screen and design resolution.
+    void setFrameSize(float width, float height);
+    const Size& getFrameSize() const { return frameSize_; }
+    void setDesignResolutionWidth(float designWidth);
+    const Size& getWinSize() const { return winSize_; }
+    Size getVisibleSize() const { return winSize_; }
+    Vec2 getVisibleOrigin() const { return {}; }
+    // Screen pixels (origin top-left) to design units (origin bottom-left).
+    Vec2 convertToGL(const Vec2& framePoint) const;
+    // Design units per frame pixel.
+    float getContentScale() const;
+
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+
+    // Scenes.
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    Scene* getRunningScene() const { return running_; }
+    size_t getSceneCount() const { return stack_.size(); }
+
+    // Runs one frame of the frame interval.
+    void mainLoop();
+    uint64_t getTotalFrames() const { return frames_; }
+
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+    // Draws the running scene with the renderer, if there is one.
+    void drawScene();
+
+    // Called when the running scene changes (the runner names it in `dump`).
+    void setSceneChangeListener(std::function<void(Scene*)> listener) {
+        sceneListener_ = std::move(listener);
+    }
+
+private:
+    Director();
+    ~Director();
+    void setNextScene();
+
+    Scheduler* scheduler_;
+    ActionManager* actionManager_;
+    EventDispatcher* eventDispatcher_;
+    Renderer* renderer_ = nullptr;
+
+    Size frameSize_{720, 1280};
+    float designWidth_ = 768;
+    Size winSize_{768, 768.0f * 1280 / 720};
+    double interval_ = 1.0 / 60;
+    uint64_t frames_ = 0;
+
+    std::vector<Scene*> stack_;  // retained
+    Scene* running_ = nullptr;
+    Scene* next_ = nullptr;
+    bool cleanupRunning_ = false;
+    std::function<void(Scene*)> sceneListener_;
+};
+
+}  // namespace zv
