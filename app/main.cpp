@@ -1,2 +1,39 @@
 // The desktop runner: plays the game in a window, or headless for tests, bots and benchmarks.
-int main(int argc, char** argv) { return 0; }
+#include <fstream>
+#include <iostream>
+
+#include "GameHost.h"
+#include "RunnerOptions.h"
+#include "ScriptRunner.h"
+
+int main(int argc, char** argv) {
+    RunnerOptions options;
+    std::string error;
+    if (!RunnerOptions::parse(argc, argv, &options, &error)) {
+        std::cerr << error << std::endl;
+        return 2;
+    }
+    GameHost host(options);
+    if (!host.start()) return 1;
+    int status = 0;
+    if (!options.script.empty()) {
+        ScriptRunner runner(host, std::cout);
+        if (options.script == "-") {
+            status = runner.run(std::cin, std::cerr);
+        } else {
+            std::ifstream in(options.script);
+            if (!in) {
+                std::cerr << "cannot read script " << options.script << std::endl;
+                host.shutdown();
+                return 2;
+            }
+            status = runner.run(in, std::cerr);
+        }
+    } else {
+        // Without a script and without a window there is nothing to drive the game: run one
+        // second of frames so a smoke run shows the game starts and stops cleanly.
+        host.runFrames(60);
+    }
+    host.shutdown();
+    return status;
+}
