@@ -1,13 +1,19 @@
 #include "GameHost.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <sstream>
 
+#include "data/UserData.h"
+#include "platform/audio/SoundPlayer.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/SettingsStore.h"
 
 #ifndef ZELVORA_DEFAULT_RESOURCES
 #define ZELVORA_DEFAULT_RESOURCES "resources"
@@ -19,6 +25,10 @@ GameHost::~GameHost() { shutdown(); }
 
 bool GameHost::start() {
     if (options_.fixedClock) zv::Clock::startAt(options_.clockStart);
+    if (!zv::SettingsStore::getInstance().open(options_.dataDir))
+        zv::logf("settings: cannot use the data folder %s; this run keeps its values in memory",
+                 options_.dataDir.c_str());
+    zv::SoundPlayer::getInstance().init(options_.headless);
     zv::FileUtils::getInstance().setResourceRoot(
         options_.resourceDir.empty() ? ZELVORA_DEFAULT_RESOURCES : options_.resourceDir);
     zv::Director* director = zv::Director::getInstance();
@@ -34,6 +44,8 @@ void GameHost::shutdown() {
     if (!started_) return;
     started_ = false;
     zv::Director::reset();
+    zv::SoundPlayer::getInstance().reset();
+    zv::SettingsStore::getInstance().close();
 }
 
 void GameHost::runFrames(int n) {
@@ -61,17 +73,76 @@ void GameHost::backKey() {
     d->dispatchKey(zv::KeyCode::Back, false);
 }
 
-void GameHost::background() {}
+void GameHost::background() { zv::SoundPlayer::getInstance().pauseAll(); }
 
-void GameHost::foreground() {}
+void GameHost::foreground() { zv::SoundPlayer::getInstance().resumeAll(); }
 
 void GameHost::advanceClock(double seconds) { zv::Clock::advance(seconds); }
 
+namespace {
+using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+void writeString(JsonWriter& w, const std::string& s) {
+    w.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+}
+
+std::string hex(const std::vector<uint8_t>& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (uint8_t b : bytes) {
+        out.push_back(digits[b >> 4]);
+        out.push_back(digits[b & 15]);
+    }
+    return out;
+}
+
+void writeStore(JsonWriter& w) {
+    w.StartObject();
+    UserData::forEachKey([&](const char* key, const UserData::Value& v) {
+        w.Key(key);
+        switch (v.type) {
+            case zv::SettingsStore::Type::Bool:
+                w.Bool(v.boolValue);
+                break;
+            case zv::SettingsStore::Type::Int:
+                w.Int(v.intValue);
+                break;
+            case zv::SettingsStore::Type::String:
+                writeString(w, v.stringValue);
+                break;
+            case zv::SettingsStore::Type::Blob:
+                writeString(w, hex(v.blobValue));
+                break;
+        }
+    });
+    w.EndObject();
+}
+
+void writeCounts(JsonWriter& w, const std::map<std::string, int>& counts) {
+    w.StartObject();
+    for (const auto& [name, n] : counts) {
+        writeString(w, name);
+        w.Int(n);
+    }
+    w.EndObject();
+}
+}  // namespace
+
 std::string GameHost::dump() {
-    std::ostringstream out;
-    out << "{\"frame\":" << zv::Director::getInstance()->getTotalFrames()
-        << ",\"time\":" << zv::Clock::now() << "}";
-    return out.str();
+    rapidjson::StringBuffer buffer;
+    JsonWriter w(buffer);
+    w.StartObject();
+    w.Key("frame");
+    w.Uint64(zv::Director::getInstance()->getTotalFrames());
+    w.Key("time");
+    w.Int64(zv::Clock::now());
+    w.Key("store");
+    writeStore(w);
+    w.Key("sounds");
+    writeCounts(w, zv::SoundPlayer::getInstance().playCounts());
+    w.EndObject();
+    return buffer.GetString();
 }
 
 bool GameHost::command(const std::string& name, const std::vector<std::string>& args,

@@ -1,0 +1,120 @@
+// The one process-wide record of the game in progress and of the player's belongings.
+#pragma once
+
+#include <cstdint>
+
+#include "play/ScreenLinks.h"
+
+// Belongings are mirrored in the settings store: every change is written through at once, and
+// every use or gain is announced with the count's change event, so tool bars, menus and shops
+// redraw themselves. Screen references do not own their screens; a screen withdraws its
+// reference when it goes away, so no call ever reaches a destroyed screen.
+class GAMEDATA {
+public:
+    static GAMEDATA* getInstance();
+    // Drops the record so the next getInstance() builds a fresh one (tests only).
+    static void destroyInstance();
+
+    // Level and scores.
+    void setCurLevel(int level);
+    int getCurLevel() const { return curLevel_; }
+    int getNextLevel() const { return nextLevel_; }
+    void setCurScore(int score) { curScore_ = score; }
+    int getCurScore() const { return curScore_; }
+    void setHistoryScore(int score) { historyScore_ = score; }
+    int getHistoryScore() const { return historyScore_; }
+    // The end-of-level bonus for `left` stars left on the board.
+    int getJiangli(int left) const;
+
+    // Loads the state for a new game (resume false) or for the saved game (resume true).
+    void init(bool resume);
+    void saveHighestScore();
+
+    // Flags.
+    bool isGameStared() const { return gameStarted_; }
+    void setGameStarted(bool started) { gameStarted_ = started; }
+    bool isGameLoaded() const { return gameLoaded_; }
+    void setGameLoaded(bool loaded) { gameLoaded_ = loaded; }
+    bool isRelive() const { return reliveFlag_; }
+    void setRelive(bool relive) { reliveFlag_ = relive; }
+
+    // Belongings. set: store, no event. use: spend if there is enough (false otherwise, with
+    // nothing changed); add: no bound. Both store the new count and throw its event.
+    int getBomb() const { return bomb_; }
+    void setBomb(int n);
+    bool useBomb(int n);
+    void addBomb(int n);
+    int getMissile() const { return missile_; }
+    void setMissile(int n);
+    bool useMissile(int n);
+    void addMissile(int n);
+    int getCross() const { return cross_; }
+    void setCross(int n);
+    bool useCross(int n);
+    void addCross(int n);
+    int getSameColor() const { return sameColor_; }
+    void setSameColor(int n);
+    bool useSameColor(int n);
+    void addSameColor(int n);
+    int getGold() const { return gold_; }
+    void setGold(int n);
+    bool useGold(int n);
+    void addGold(int n);
+    int getDiamond() const { return diamond_; }
+    void setDiamond(int n);
+    bool useDiamond(int n);
+    void addDiamond(int n);
+
+    // The application goes to the background: a game in progress is saved and the first-use
+    // flag cleared. Nothing without a game layer.
+    void backExit();
+    // Forwarding to registered screens; each does nothing without its screen.
+    void relive();
+    void showVedioRewardHint();
+    void startLuckyWheel();
+    void updateLuckyBtn();
+
+    // Screen references. A screen registers itself when it is built; a later screen of the
+    // same kind takes the place. A screen going away calls withdraw(this), which clears the
+    // reference only if it is still that screen, so nothing reaches a destroyed screen.
+    void setGameLayer(GameLayerLink* layer) { gameLayer_ = layer; }
+    void setOverLayer(OverLayerLink* layer) { overLayer_ = layer; }
+    void setMenuLayer(MenuLayerLink* layer) { menuLayer_ = layer; }
+    void setINPayLayr(INPayLayerLink* layer) { inPayLayer_ = layer; }
+    void setLuckyLayer(LuckyLayerLink* layer) { luckyLayer_ = layer; }
+    GameLayerLink* getGameLayer() const { return gameLayer_; }
+    OverLayerLink* getOverLayer() const { return overLayer_; }
+    MenuLayerLink* getMenuLayer() const { return menuLayer_; }
+    INPayLayerLink* getINPayLayer() const { return inPayLayer_; }
+    LuckyLayerLink* getLuckyLayer() const { return luckyLayer_; }
+    void withdraw(const GameLayerLink* screen);
+    void withdraw(const OverLayerLink* screen);
+    void withdraw(const MenuLayerLink* screen);
+    void withdraw(const INPayLayerLink* screen);
+    void withdraw(const LuckyLayerLink* screen);
+
+private:
+    GAMEDATA();
+
+    int curLevel_ = 0;
+    int nextLevel_ = 1;
+    int historyScore_ = 0;
+    int curScore_ = 0;
+
+    bool gameStarted_ = false;
+    bool gameLoaded_ = false;
+    bool reliveFlag_ = false;
+
+    int bomb_ = 0;
+    int missile_ = 0;
+    int cross_ = 0;
+    int sameColor_ = 0;
+    int gold_ = 0;
+    int diamond_ = 0;
+
+    GameLayerLink* gameLayer_ = nullptr;
+    OverLayerLink* overLayer_ = nullptr;
+    MenuLayerLink* menuLayer_ = nullptr;
+    INPayLayerLink* inPayLayer_ = nullptr;
+    LuckyLayerLink* luckyLayer_ = nullptr;
+};

@@ -1,0 +1,133 @@
+// Costs of the settings store: durable writes of each type, a read, a batch, and the floor of
+// a bare SQLite commit with the same durability.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/base/Log.h"
+#include "platform/store/SettingsStore.h"
+
+namespace {
+
+// A store in a fresh folder under TMPDIR, removed afterwards.
+class BenchFolder {
+public:
+    BenchFolder() {
+        const char* base = std::getenv("TMPDIR");
+        std::string templ = std::string(base && *base ? base : "/tmp") + "/zelvora-bench-XXXXXX";
+        if (mkdtemp(templ.data())) path_ = templ;
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+template <typename Write>
+void durableWrite(benchmark::State& state, Write write) {
+    BenchFolder folder;
+    zv::SettingsStore store;
+    if (!store.open(folder.path()) || store.isInMemory()) {
+        state.SkipWithError("cannot open a store");
+        return;
+    }
+    int32_t i = 0;
+    for (auto _ : state) {
+        if (!write(store, ++i)) {
+            state.SkipWithError("write failed");
+            return;
+        }
+    }
+}
+
+void BM_WriteBool(benchmark::State& state) {
+    durableWrite(state, [](zv::SettingsStore& s, int32_t i) {
+        return s.setBool("user_data_sound_switch", i & 1);
+    });
+}
+BENCHMARK(BM_WriteBool);
+
+void BM_WriteInt(benchmark::State& state) {
+    durableWrite(state,
+                 [](zv::SettingsStore& s, int32_t i) { return s.setInt("user_data_gold", i); });
+}
+BENCHMARK(BM_WriteInt);
+
+void BM_WriteString(benchmark::State& state) {
+    durableWrite(state, [](zv::SettingsStore& s, int32_t i) {
+        return s.setString("user_data_lucky_time", std::to_string(1718064000 + i));
+    });
+}
+BENCHMARK(BM_WriteString);
+
+void BM_WriteBlob100(benchmark::State& state) {
+    std::vector<uint8_t> board(100);
+    durableWrite(state, [&board](zv::SettingsStore& s, int32_t i) {
+        board[static_cast<size_t>(i) % board.size()] = static_cast<uint8_t>(i);
+        return s.setBlob("user_data_game_data", board);
+    });
+}
+BENCHMARK(BM_WriteBlob100);
+
+// The board's save: two blobs, the level and the score as one transaction.
+void BM_FourWritesInOneTransaction(benchmark::State& state) {
+    std::vector<uint8_t> board(100, 3), ice(100, 0);
+    durableWrite(state, [&](zv::SettingsStore& s, int32_t i) {
+        zv::SettingsStore::Transaction transaction(s);
+        board[static_cast<size_t>(i) % board.size()] = static_cast<uint8_t>(i);
+        s.setBlob("user_data_game_data", board);
+        s.setBlob("user_data_ice", ice);
+        s.setInt("user_data_game_lev", i % 50);
+        s.setInt("user_data_game_score", i);
+        return transaction.commit();
+    });
+}
+BENCHMARK(BM_FourWritesInOneTransaction);
+
+void BM_ReadInt(benchmark::State& state) {
+    BenchFolder folder;
+    zv::SettingsStore store;
+    if (!store.open(folder.path()) || !store.setInt("user_data_gold", 1234)) {
+        state.SkipWithError("cannot open a store");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(store.getInt("user_data_gold", 0));
+}
+BENCHMARK(BM_ReadInt);
+
+// The floor: one prepared INSERT OR REPLACE committed on its own, WAL with synchronous=FULL.
+void BM_BareSqliteInsert(benchmark::State& state) {
+    BenchFolder folder;
+    std::string path = folder.path() + "/bare.db";
+    sqlite3* db = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    bool ok =
+        sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+        sqlite3_exec(db,
+                     "PRAGMA synchronous=FULL; PRAGMA journal_mode=WAL;"
+                     "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
+                     "NULL, value) WITHOUT ROWID",
+                     nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings VALUES('user_data_gold', 2, ?1)",
+                           -1, &insert, nullptr) == SQLITE_OK;
+    int i = 0;
+    for (auto _ : state) {
+        if (!ok) break;
+        sqlite3_bind_int(insert, 1, ++i);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    if (!ok) state.SkipWithError("bare insert failed");
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_BareSqliteInsert);
+
+}  // namespace

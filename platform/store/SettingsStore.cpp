@@ -1,0 +1,556 @@
+#include "platform/store/SettingsStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <limits>
+
+#include "platform/base/Log.h"
+
+namespace zv {
+namespace {
+
+// Another instance of the game (or a desktop tool) may hold the write lock for a moment.
+constexpr int kBusyTimeoutMs = 1000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings("
+    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+
+const char* const kSidecars[] = {"-wal", "-shm", "-journal"};
+
+const char* typeName(int type) {
+    switch (type) {
+        case static_cast<int>(SettingsStore::Type::Bool):
+            return "a boolean";
+        case static_cast<int>(SettingsStore::Type::Int):
+            return "an integer";
+        case static_cast<int>(SettingsStore::Type::String):
+            return "a string";
+        case static_cast<int>(SettingsStore::Type::Blob):
+            return "a blob";
+        default:
+            return "an unknown type";
+    }
+}
+
+int storageClassOf(SettingsStore::Type type) {
+    switch (type) {
+        case SettingsStore::Type::Bool:
+        case SettingsStore::Type::Int:
+            return SQLITE_INTEGER;
+        case SettingsStore::Type::String:
+            return SQLITE_TEXT;
+        case SettingsStore::Type::Blob:
+            return SQLITE_BLOB;
+    }
+    return SQLITE_NULL;
+}
+
+// Only these say something about the file itself; every other failure (I/O, permissions,
+// locks, memory) may pass, so the file is left where it is.
+bool meansDamaged(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool pathExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string parentOf(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    size_t slash = p.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return p.substr(0, slash);
+}
+
+// Makes the folder's entries (files created, renamed or removed in it) durable.
+bool syncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        logf("settings store: cannot open the folder %s to sync it: %s", dir.c_str(),
+             std::strerror(errno));
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0;
+    if (!ok)
+        logf("settings store: cannot sync the folder %s: %s", dir.c_str(), std::strerror(errno));
+    ::close(fd);
+    return ok;
+}
+
+// Like `mkdir -p`. A folder made here is synced into its parent, or a power cut could take the
+// whole new store with it.
+bool makeDirectories(const std::string& dir, std::string* error) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        *error = "it exists and is not a folder";
+        return false;
+    }
+    std::string parent = parentOf(dir);
+    if (parent != dir && !makeDirectories(parent, error)) return false;
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    syncDirectory(parent);
+    return true;
+}
+
+// Renames the store file and its companions to a name no earlier damaged store has taken.
+// Companions go first: a main file left behind by a crash here is found damaged again next
+// time, whereas an orphaned -wal beside a fresh store would be discarded by SQLite.
+bool moveAside(const std::string& path, std::string* aside, std::string* error) {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    std::string base = path + ".broken-" + stamp;
+    for (int n = 1;; ++n) {
+        std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
+        bool taken = pathExists(candidate);
+        for (const char* sidecar : kSidecars) taken = taken || pathExists(candidate + sidecar);
+        if (!taken) {
+            *aside = candidate;
+            break;
+        }
+        if (n >= 1000) {
+            *error = "no free name to move it to";
+            return false;
+        }
+    }
+    for (const char* sidecar : kSidecars) {
+        std::string from = path + sidecar;
+        if (pathExists(from) && ::rename(from.c_str(), (*aside + sidecar).c_str()) != 0) {
+            *error = "renaming " + from + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    if (::rename(path.c_str(), aside->c_str()) != 0) {
+        *error = "renaming " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    syncDirectory(parentOf(path));
+    return true;
+}
+
+// Runs one statement of fixed text to its end, keeping the first column of its first row.
+int runOnce(sqlite3* db, const char* sql, std::string* firstRow) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    bool first = true;
+    while (rc == SQLITE_OK) {
+        int step = sqlite3_step(statement);
+        if (step == SQLITE_DONE) break;
+        if (step != SQLITE_ROW) {
+            rc = step;
+            break;
+        }
+        if (first && firstRow) {
+            const unsigned char* text = sqlite3_column_text(statement, 0);
+            *firstRow = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        first = false;
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+// Resets a cached statement and drops its bindings, which point into the caller's strings.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+    ~StatementUse() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+}  // namespace
+
+SettingsStore& SettingsStore::getInstance() {
+    static SettingsStore instance;
+    return instance;
+}
+
+SettingsStore::SettingsStore() = default;
+
+SettingsStore::~SettingsStore() {
+    close();
+}
+
+bool SettingsStore::open(const std::string& dir, const Options& options) {
+    close();
+    if (dir.empty()) {
+        log("settings store: no data folder given; values are kept in memory for this run");
+        openInMemory();
+        return false;
+    }
+    std::string error;
+    if (!makeDirectories(dir, &error)) {
+        logf(
+            "settings store: cannot create the data folder %s (%s); values are kept in memory "
+            "for this run",
+            dir.c_str(), error.c_str());
+        openInMemory();
+        return false;
+    }
+    std::string path = dir;
+    if (path.back() != '/') path += '/';
+    path += kFileName;
+    const char* vfs = options.vfs.empty() ? nullptr : options.vfs.c_str();
+
+    bool created = !pathExists(path);
+    std::string reason;
+    OpenResult result = openDatabase(path, vfs, &reason);
+    if (result == OpenResult::Damaged) {
+        std::string aside;
+        if (!moveAside(path, &aside, &error)) {
+            logf(
+                "settings store: %s is damaged (%s) and cannot be moved aside (%s); values are "
+                "kept in memory for this run",
+                path.c_str(), reason.c_str(), error.c_str());
+            openInMemory();
+            return false;
+        }
+        logf("settings store: %s is damaged (%s); kept it as %s and started a fresh store",
+             path.c_str(), reason.c_str(), aside.c_str());
+        created = true;
+        result = openDatabase(path, vfs, &reason);
+    }
+    if (result != OpenResult::Ok) {
+        logf("settings store: cannot open %s (%s); values are kept in memory for this run",
+             path.c_str(), reason.c_str());
+        openInMemory();
+        return false;
+    }
+    // SQLite syncs the folder for the journals it creates, not for the main file; a new store
+    // must not vanish in a power cut after its first value was reported durable.
+    if (created) syncDirectory(parentOf(path));
+    path_ = path;
+    return true;
+}
+
+SettingsStore::OpenResult SettingsStore::openDatabase(const std::string& path, const char* vfs,
+                                                      std::string* reason) {
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
+    if (rc != SQLITE_OK) {
+        *reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        closeDatabase(false);
+        return meansDamaged(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    auto fail = [&](int code) {
+        *reason = sqlite3_errmsg(db_);
+        // A connection that gives up must not checkpoint into a file that is about to be kept
+        // aside as it is.
+        closeDatabase(false);
+        return meansDamaged(code) ? OpenResult::Damaged : OpenResult::Unavailable;
+    };
+
+    // Set before the switch to WAL, so that the switch (a transaction of its own on a new
+    // file) is synced too.
+    rc = runOnce(db_, "PRAGMA synchronous=FULL", nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    std::string check;
+    rc = runOnce(db_, "PRAGMA quick_check", &check);
+    if (rc != SQLITE_OK) return fail(rc);
+    if (check != "ok") {
+        *reason = "quick_check: " + check;
+        closeDatabase(false);
+        return OpenResult::Damaged;
+    }
+    // Nothing is written to a file until it is known to be ours: a new file has no schema,
+    // ours has the settings table that our statements fit.
+    std::string tables;
+    rc = runOnce(db_, "SELECT count(*) FROM sqlite_master", &tables);
+    if (rc != SQLITE_OK) return fail(rc);
+    bool fresh = tables == "0";
+    if (!fresh) {
+        rc = prepareStatements();
+        // On a sound database a plain error means the tables of another program.
+        if (rc == SQLITE_ERROR) {
+            *reason = std::string("not a settings store: ") + sqlite3_errmsg(db_);
+            closeDatabase(false);
+            return OpenResult::Damaged;
+        }
+        if (rc != SQLITE_OK) return fail(rc);
+    }
+    std::string mode;
+    rc = runOnce(db_, "PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK) return fail(rc);
+    if (mode != "wal") {
+        // A rollback journal commits by deleting the journal, which only EXTRA syncs.
+        logf(
+            "settings store: %s cannot use a write-ahead log (journal mode %s); syncing every "
+            "commit in full instead",
+            path.c_str(), mode.c_str());
+        rc = runOnce(db_, "PRAGMA synchronous=EXTRA", nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
+    if (fresh) {
+        rc = runOnce(db_, kCreateTable, nullptr);
+        if (rc == SQLITE_OK) rc = prepareStatements();
+        if (rc != SQLITE_OK) return fail(rc);
+    }
+    return OpenResult::Ok;
+}
+
+int SettingsStore::prepareStatements() {
+    struct Entry {
+        sqlite3_stmt** statement;
+        const char* sql;
+    };
+    const Entry entries[] = {
+        {&select_, "SELECT type, value FROM settings WHERE key = ?1"},
+        {&upsert_, "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)"},
+        {&keys_, "SELECT key FROM settings ORDER BY key"},
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+    };
+    for (const Entry& e : entries) {
+        int rc =
+            sqlite3_prepare_v3(db_, e.sql, -1, SQLITE_PREPARE_PERSISTENT, e.statement, nullptr);
+        if (rc != SQLITE_OK) return rc;
+    }
+    return SQLITE_OK;
+}
+
+bool SettingsStore::openInMemory() {
+    close();
+    int rc = sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = runOnce(db_, kCreateTable, nullptr);
+    if (rc == SQLITE_OK) rc = prepareStatements();
+    if (rc == SQLITE_OK) return true;
+    logf("settings store: cannot open an in-memory store: %s",
+         db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    closeDatabase(false);
+    return false;
+}
+
+void SettingsStore::close() {
+    if (scopeDepth_ > 0) {
+        if (inTransaction_) {
+            log("settings store: closed inside a transaction; its writes are rolled back");
+            exec(rollback_);
+        }
+        inTransaction_ = false;
+        scopeFailed_ = true;
+    }
+    closeDatabase(true);
+}
+
+void SettingsStore::closeDatabase(bool checkpoint) {
+    for (sqlite3_stmt** s : {&select_, &upsert_, &keys_, &begin_, &commit_, &rollback_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (db_) {
+        if (!checkpoint) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close_v2(db_);
+    }
+    db_ = nullptr;
+    path_.clear();
+}
+
+bool SettingsStore::ensureOpen() {
+    if (db_) return true;
+    log("settings store: used before it was opened; values are kept in memory for this run");
+    return openInMemory();
+}
+
+bool SettingsStore::exec(sqlite3_stmt* statement) {
+    StatementUse use(statement);
+    return sqlite3_step(statement) == SQLITE_DONE;
+}
+
+template <typename BindValue>
+bool SettingsStore::write(const std::string& key, Type type, BindValue bindValue) {
+    if (!ensureOpen()) return false;
+    if (scopeDepth_ > 0 && (scopeFailed_ || !inTransaction_)) {
+        logf("settings store: not writing %s: its transaction has already failed", key.c_str());
+        return false;
+    }
+    StatementUse use(upsert_);
+    int rc = sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
+    if (rc == SQLITE_OK) rc = bindValue(upsert_);
+    if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+    if (rc == SQLITE_DONE) return true;
+    logf("settings store: cannot write %s: %s", key.c_str(), sqlite3_errmsg(db_));
+    if (scopeDepth_ > 0) scopeFailed_ = true;
+    return false;
+}
+
+bool SettingsStore::readRow(const std::string& key, Type type) {
+    if (!ensureOpen()) return false;
+    sqlite3_bind_text64(select_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    int rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW) {
+        int stored = sqlite3_column_int(select_, 0);
+        if (stored == static_cast<int>(type) &&
+            sqlite3_column_type(select_, 1) == storageClassOf(type))
+            return true;
+        logf("settings store: %s holds %s, not %s; using the default", key.c_str(),
+             stored == static_cast<int>(type) ? "a value of the wrong kind" : typeName(stored),
+             typeName(static_cast<int>(type)));
+    } else if (rc != SQLITE_DONE) {
+        logf("settings store: cannot read %s: %s; using the default", key.c_str(),
+             sqlite3_errmsg(db_));
+    }
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+    return false;
+}
+
+bool SettingsStore::getBool(const std::string& key, bool defaultValue) {
+    if (!readRow(key, Type::Bool)) return defaultValue;
+    StatementUse use(select_);
+    sqlite3_int64 v = sqlite3_column_int64(select_, 1);
+    if (v == 0 || v == 1) return v == 1;
+    logf("settings store: %s holds %lld, not a boolean; using the default", key.c_str(),
+         static_cast<long long>(v));
+    return defaultValue;
+}
+
+int32_t SettingsStore::getInt(const std::string& key, int32_t defaultValue) {
+    if (!readRow(key, Type::Int)) return defaultValue;
+    StatementUse use(select_);
+    sqlite3_int64 v = sqlite3_column_int64(select_, 1);
+    if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+        return static_cast<int32_t>(v);
+    logf("settings store: %s holds %lld, beyond 32 bits; using the default", key.c_str(),
+         static_cast<long long>(v));
+    return defaultValue;
+}
+
+std::string SettingsStore::getString(const std::string& key, const std::string& defaultValue) {
+    if (!readRow(key, Type::String)) return defaultValue;
+    StatementUse use(select_);
+    const unsigned char* text = sqlite3_column_text(select_, 1);
+    int size = sqlite3_column_bytes(select_, 1);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size))
+                : std::string();
+}
+
+std::vector<uint8_t> SettingsStore::getBlob(const std::string& key,
+                                            const std::vector<uint8_t>& defaultValue) {
+    if (!readRow(key, Type::Blob)) return defaultValue;
+    StatementUse use(select_);
+    const uint8_t* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(select_, 1));
+    int size = sqlite3_column_bytes(select_, 1);
+    return bytes ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
+}
+
+bool SettingsStore::setBool(const std::string& key, bool value) {
+    return write(key, Type::Bool,
+                 [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value ? 1 : 0); });
+}
+
+bool SettingsStore::setInt(const std::string& key, int32_t value) {
+    return write(key, Type::Int,
+                 [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value); });
+}
+
+bool SettingsStore::setString(const std::string& key, const std::string& value) {
+    return write(key, Type::String, [&value](sqlite3_stmt* s) {
+        return sqlite3_bind_text64(s, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+    });
+}
+
+bool SettingsStore::setBlob(const std::string& key, const std::vector<uint8_t>& value) {
+    return write(key, Type::Blob, [&value](sqlite3_stmt* s) {
+        // A null pointer would bind NULL; an empty blob must stay a blob.
+        if (value.empty()) return sqlite3_bind_zeroblob(s, 3, 0);
+        return sqlite3_bind_blob64(s, 3, value.data(), value.size(), SQLITE_STATIC);
+    });
+}
+
+std::vector<std::string> SettingsStore::keys() {
+    std::vector<std::string> result;
+    if (!ensureOpen()) return result;
+    StatementUse use(keys_);
+    int rc;
+    while ((rc = sqlite3_step(keys_)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(keys_, 0);
+        int size = sqlite3_column_bytes(keys_, 0);
+        result.emplace_back(text ? reinterpret_cast<const char*>(text) : "",
+                            static_cast<size_t>(size));
+    }
+    if (rc != SQLITE_DONE) logf("settings store: cannot list the keys: %s", sqlite3_errmsg(db_));
+    return result;
+}
+
+void SettingsStore::beginScope() {
+    if (scopeDepth_++ > 0) return;
+    inTransaction_ = false;
+    scopeFailed_ = false;
+    if (!ensureOpen()) {
+        scopeFailed_ = true;
+        return;
+    }
+    if (exec(begin_)) {
+        inTransaction_ = true;
+        return;
+    }
+    logf("settings store: cannot start a transaction: %s", sqlite3_errmsg(db_));
+    scopeFailed_ = true;
+}
+
+bool SettingsStore::endScope() {
+    if (scopeDepth_ == 0) return false;
+    if (--scopeDepth_ > 0) return inTransaction_ && !scopeFailed_;
+    bool ok = false;
+    if (inTransaction_) {
+        if (scopeFailed_) {
+            log("settings store: a write of the transaction failed; all of its writes are rolled "
+                "back");
+        } else {
+            ok = exec(commit_);
+            if (!ok)
+                logf("settings store: cannot commit a transaction (%s); its writes are rolled back",
+                     sqlite3_errmsg(db_));
+        }
+        if (!ok && !sqlite3_get_autocommit(db_) && !exec(rollback_))
+            logf("settings store: cannot roll back a transaction: %s", sqlite3_errmsg(db_));
+    }
+    inTransaction_ = false;
+    scopeFailed_ = false;
+    return ok;
+}
+
+SettingsStore::Transaction::Transaction(SettingsStore& store) : store_(store) {
+    store_.beginScope();
+}
+
+SettingsStore::Transaction::~Transaction() {
+    commit();
+}
+
+bool SettingsStore::Transaction::commit() {
+    if (!ended_) {
+        ended_ = true;
+        result_ = store_.endScope();
+    }
+    return result_;
+}
+
+}  // namespace zv

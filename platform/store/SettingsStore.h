@@ -1,0 +1,139 @@
+// The durable, typed key-value store behind every value the game keeps across restarts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zv {
+
+// One SQLite file ("zelvora.db") in the data folder, one typed row per key.
+//
+// Durability: every setter outside a Transaction is its own committed transaction, and the
+// journal is a WAL synced in full on every commit, so a setter that returned true survives a
+// kill of the process or a power cut right after it. A Transaction groups several writes so
+// that they survive together or not at all.
+//
+// Failure policy: nothing here throws or crashes. Getters answer the caller's default for an
+// absent key, and also (with a log line) for a row of another type or a failed read. Setters
+// return false with a log line. A file that is not a database, fails `PRAGMA quick_check` or
+// is not a settings store is moved aside as "zelvora.db.broken-<UTC time>" (with its -wal,
+// -shm and -journal) and a fresh store takes its place; a damaged file is kept as it is. A
+// file that cannot be used for another reason (an I/O error, no permission, locked by another
+// process) is left untouched and the values live in memory for this run.
+//
+// Main thread only.
+class SettingsStore {
+public:
+    // Stored in the row's type column; values are part of the file format.
+    enum class Type : int { Bool = 1, Int = 2, String = 3, Blob = 4 };
+
+    struct Options {
+        // Name of a registered SQLite VFS to open the file through; empty for the default one.
+        std::string vfs;
+    };
+
+    static constexpr const char* kFileName = "zelvora.db";
+
+    // The process-wide store that the game's user data goes through. It starts closed; when
+    // it is used before open() it falls back to an in-memory store (with a log line) so
+    // callers never fail for want of a folder. Tests point it at a folder of their own with
+    // open() and reset it with close().
+    static SettingsStore& getInstance();
+
+    SettingsStore();
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // Opens (creating it and the folder when missing) the store file in `dir`, closing
+    // whatever was open before. Returns false when no file store could be used; the store then
+    // keeps values in memory for this run.
+    bool open(const std::string& dir, const Options& options);
+    bool open(const std::string& dir) { return open(dir, Options()); }
+    // A store that lives and dies with this object; for tests and as the fallback.
+    bool openInMemory();
+    // Closes the store; the next use opens the in-memory fallback. A Transaction still open
+    // is rolled back and reports false.
+    void close();
+
+    bool isOpen() const { return db_ != nullptr; }
+    bool isInMemory() const { return db_ != nullptr && path_.empty(); }
+    // Full path of the store file, "" when closed or in memory.
+    const std::string& getFilePath() const { return path_; }
+
+    bool getBool(const std::string& key, bool defaultValue);
+    int32_t getInt(const std::string& key, int32_t defaultValue);
+    std::string getString(const std::string& key, const std::string& defaultValue);
+    std::vector<uint8_t> getBlob(const std::string& key,
+                                 const std::vector<uint8_t>& defaultValue = {});
+
+    bool setBool(const std::string& key, bool value);
+    bool setInt(const std::string& key, int32_t value);
+    // Strings are stored byte for byte (embedded NULs included); blobs whole.
+    bool setString(const std::string& key, const std::string& value);
+    bool setBlob(const std::string& key, const std::vector<uint8_t>& value);
+
+    // Every key that has a row, in byte order.
+    std::vector<std::string> keys();
+
+    // Groups the writes made while it is alive into one transaction, committed when the
+    // outermost scope ends. Scopes nest: an inner scope joins the outer one and its commit()
+    // only closes it. A write that fails inside makes every later write of the scope refuse
+    // and the whole transaction roll back; commit() then reports false. Scopes must end in
+    // the reverse order of their creation (plain stack objects do).
+    class Transaction {
+    public:
+        explicit Transaction(SettingsStore& store = SettingsStore::getInstance());
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+        // Ends the scope now. True when every write of the transaction so far succeeded and,
+        // for the outermost scope, the commit is durable. Later calls repeat the answer.
+        bool commit();
+
+    private:
+        SettingsStore& store_;
+        bool ended_ = false;
+        bool result_ = false;
+    };
+
+private:
+    enum class OpenResult { Ok, Damaged, Unavailable };
+
+    OpenResult openDatabase(const std::string& path, const char* vfs, std::string* reason);
+    int prepareStatements();
+    void closeDatabase(bool checkpoint);
+    bool ensureOpen();
+    // Binds the key and steps the cached upsert; `bindValue` binds parameter 3.
+    template <typename BindValue>
+    bool write(const std::string& key, Type type, BindValue bindValue);
+    // Leaves `select_` on the key's row; false (statement reset) when the key has no row of
+    // the type or the read failed, with a log line for anything but an absent key.
+    bool readRow(const std::string& key, Type type);
+    bool exec(sqlite3_stmt* statement);
+
+    void beginScope();
+    bool endScope();
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* keys_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+
+    int scopeDepth_ = 0;
+    // The outermost scope's BEGIN succeeded on the current connection.
+    bool inTransaction_ = false;
+    // A write (or the BEGIN) of the current scope failed: the scope will roll back.
+    bool scopeFailed_ = false;
+};
+
+}  // namespace zv

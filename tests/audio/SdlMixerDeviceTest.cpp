@@ -1,0 +1,151 @@
+// The SDL_mixer backend, through the player, on SDL's dummy output: it mixes in real time
+// without sound hardware.
+#include "platform/backend/sdl/SdlMixerDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "audio/SoundTestSupport.h"
+#include "platform/audio/SoundPlayer.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using zv::SoundHandle;
+using zv::SoundState;
+
+// Sets SDL_AUDIODRIVER while it lives.
+class AudioDriverScope {
+public:
+    explicit AudioDriverScope(const char* driver) {
+        const char* old = std::getenv("SDL_AUDIODRIVER");
+        had_ = old != nullptr;
+        if (old) old_ = old;
+        setenv("SDL_AUDIODRIVER", driver, 1);
+    }
+    ~AudioDriverScope() {
+        if (had_)
+            setenv("SDL_AUDIODRIVER", old_.c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+    }
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
+
+class SdlMixerDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        player().reset();
+        player().init(false);
+        if (player().isSilent()) GTEST_SKIP() << "SDL's dummy sound output does not open here";
+        folder_.add("long.wav", toneWav(500));
+        folder_.add("short.wav", toneWav(60));
+    }
+    void TearDown() override { player().reset(); }
+    static zv::SoundPlayer& player() { return zv::SoundPlayer::getInstance(); }
+
+    // Polls until `done` holds; gives up after 10 s of real time (the mixer runs in real time).
+    static bool eventually(const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    AudioDriverScope driver_{"dummy"};
+    SoundFolder folder_;
+};
+
+TEST_F(SdlMixerDeviceTest, AFinishedEffectFreesItsHandleWhileItsChannelGoesOn) {
+    EXPECT_STREQ(player().backendName(), "sdl_mixer");
+    SoundHandle once = player().playEffect("long.wav");
+    ASSERT_NE(once, zv::kNoSound);
+    EXPECT_EQ(player().getEffectState(once), SoundState::Playing);
+    ASSERT_TRUE(eventually([&] { return player().getEffectState(once) == SoundState::Stopped; }));
+    EXPECT_TRUE(player().getActiveEffects().empty());
+
+    // The mixer hands the freed channel to the next effect; the old handle must not reach it.
+    SoundHandle loop = player().playEffect("short.wav", true);
+    ASSERT_GT(loop, once);
+    player().pauseEffect(once);
+    player().stopEffect(once);
+    EXPECT_EQ(player().getEffectState(loop), SoundState::Playing);
+
+    // Several times its length later a loop still sounds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_EQ(player().getEffectState(loop), SoundState::Playing);
+    player().pauseEffect(loop);
+    EXPECT_EQ(player().getEffectState(loop), SoundState::Paused);
+    player().resumeEffect(loop);
+    EXPECT_EQ(player().getEffectState(loop), SoundState::Playing);
+    player().stopEffect(loop);
+    EXPECT_EQ(player().getEffectState(loop), SoundState::Stopped);
+    EXPECT_TRUE(player().getActiveEffects().empty());
+}
+
+TEST_F(SdlMixerDeviceTest, MusicLoopsPausesAndEnds) {
+    player().playBackgroundMusic("short.wav", true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_EQ(player().getBackgroundMusicState(), SoundState::Playing);
+    player().pauseAll();
+    EXPECT_EQ(player().getBackgroundMusicState(), SoundState::Paused);
+    player().resumeAll();
+    EXPECT_EQ(player().getBackgroundMusicState(), SoundState::Playing);
+    player().stopBackgroundMusic();
+    EXPECT_EQ(player().getBackgroundMusicState(), SoundState::Stopped);
+
+    player().playBackgroundMusic("short.wav", false);
+    EXPECT_TRUE(
+        eventually([&] { return player().getBackgroundMusicState() == SoundState::Stopped; }));
+}
+
+TEST_F(SdlMixerDeviceTest, BadFilesAndFullChannelsPlayNothingAndSayItOnce) {
+    folder_.add("bad.wav", "not a sound at all");
+    LogCapture log;
+    player().preloadEffect("bad.wav");
+    EXPECT_EQ(player().playEffect("bad.wav"), zv::kNoSound);
+    EXPECT_EQ(player().playEffect("bad.wav", true), zv::kNoSound);
+    EXPECT_EQ(player().playCounts().at("bad.wav"), 2);
+    EXPECT_EQ(log.count("cannot decode"), 1) << log.joined();
+
+    log.clear();
+    std::vector<SoundHandle> started;
+    for (int i = 0; i < zv::SdlMixerDevice::kChannels + 2; ++i)
+        started.push_back(player().playEffect("short.wav", true));
+    for (int i = 0; i < zv::SdlMixerDevice::kChannels; ++i) EXPECT_NE(started[i], zv::kNoSound);
+    EXPECT_EQ(started[zv::SdlMixerDevice::kChannels], zv::kNoSound);
+    EXPECT_EQ(started[zv::SdlMixerDevice::kChannels + 1], zv::kNoSound);
+    EXPECT_EQ(log.count("busy"), 1) << log.joined();
+    EXPECT_EQ(player().getActiveEffects().size(), size_t{zv::SdlMixerDevice::kChannels});
+
+    player().stopAllEffects();
+    EXPECT_TRUE(player().getActiveEffects().empty());
+    EXPECT_NE(player().playEffect("short.wav"), zv::kNoSound);
+}
+
+TEST(SdlMixerFallback, AWindowWithoutSoundOutputCountsSilently) {
+    AudioDriverScope driver("no_such_driver");
+    SoundFolder folder;
+    folder.add("click.mp3");
+    zv::SoundPlayer& player = zv::SoundPlayer::getInstance();
+    player.reset();
+    LogCapture log;
+    player.init(false);
+    EXPECT_TRUE(player.isSilent());
+    EXPECT_EQ(log.count("no sound output"), 1) << log.joined();
+    EXPECT_EQ(log.lines().size(), 1u) << log.joined();
+    EXPECT_NE(player.playEffect("click.mp3"), zv::kNoSound);
+    EXPECT_EQ(player.playCounts().at("click.mp3"), 1);
+    player.reset();
+}
+
+}  // namespace
