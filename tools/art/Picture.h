@@ -1,0 +1,49 @@
+// One named picture of the game: its size, where it is shipped and how it is drawn.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace art {
+
+// How the game reaches a picture: as a sprite-sheet frame, as a picture file found through
+// the search folders, or both where the game may use either.
+enum class Place { Frame, Loose, Both };
+enum class Sheet { Phone, Public };
+
+struct Picture {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    Place place = Place::Frame;
+    Sheet sheet = Sheet::Phone;     // for frames
+    std::string folder = "iphone";  // for picture files, relative to the resource root
+    int slices = 1;                 // equal slices side by side (strips, fonts)
+    std::function<void(Canvas&)> draw;
+};
+
+// Each part of the artwork appends its pictures; names are unique across all of them.
+void addBoardPictures(std::vector<Picture>& out);
+void addEffectStrips(std::vector<Picture>& out);
+void addFonts(std::vector<Picture>& out);
+void addGamePictures(std::vector<Picture>& out);
+void addMenuPictures(std::vector<Picture>& out);
+void addPanelPictures(std::vector<Picture>& out);
+void addBossPictures(std::vector<Picture>& out);
+
+inline std::vector<Picture> allPictures() {
+    std::vector<Picture> all;
+    addBoardPictures(all);
+    addEffectStrips(all);
+    addFonts(all);
+    addGamePictures(all);
+    addMenuPictures(all);
+    addPanelPictures(all);
+    addBossPictures(all);
+    return all;
+}
+
+}  // namespace art
