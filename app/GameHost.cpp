@@ -6,6 +6,11 @@
 #include <sstream>
 
 #include "data/UserData.h"
+#include "front/AppDelegate.h"
+#include "front/HelloWorld.h"
+#include "front/MenuScene.h"
+#include "host/VideoCallback.h"
+#include "platform/host/HostBridge.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FileUtils.h"
@@ -29,15 +34,16 @@ bool GameHost::start() {
         zv::logf("settings: cannot use the data folder %s; this run keeps its values in memory",
                  options_.dataDir.c_str());
     zv::SoundPlayer::getInstance().init(options_.headless);
+    host_.setVideoAvailable(options_.video);
+    zv::HostBridge::setCurrent(&host_);
+    registerVideoCallback();
     zv::FileUtils::getInstance().setResourceRoot(
         options_.resourceDir.empty() ? ZELVORA_DEFAULT_RESOURCES : options_.resourceDir);
     zv::Director* director = zv::Director::getInstance();
     director->setFrameSize(static_cast<float>(options_.width), static_cast<float>(options_.height));
-    director->setDesignResolutionWidth(768);
-    director->setAnimationInterval(1.0 / 60);
-    director->runWithScene(zv::Scene::create());
+    director->setViewFactory([](const std::string&) { return true; });
     started_ = true;
-    return true;
+    return app_.applicationDidFinishLaunching();
 }
 
 void GameHost::shutdown() {
@@ -46,6 +52,7 @@ void GameHost::shutdown() {
     zv::Director::reset();
     zv::SoundPlayer::getInstance().reset();
     zv::SettingsStore::getInstance().close();
+    zv::HostBridge::setCurrent(nullptr);
 }
 
 void GameHost::runFrames(int n) {
@@ -73,9 +80,9 @@ void GameHost::backKey() {
     d->dispatchKey(zv::KeyCode::Back, false);
 }
 
-void GameHost::background() { zv::SoundPlayer::getInstance().pauseAll(); }
+void GameHost::background() { app_.applicationDidEnterBackground(); }
 
-void GameHost::foreground() { zv::SoundPlayer::getInstance().resumeAll(); }
+void GameHost::foreground() { app_.applicationWillEnterForeground(); }
 
 void GameHost::advanceClock(double seconds) { zv::Clock::advance(seconds); }
 
@@ -129,6 +136,16 @@ void writeCounts(JsonWriter& w, const std::map<std::string, int>& counts) {
 }
 }  // namespace
 
+namespace {
+const char* sceneName(zv::Scene* scene) {
+    if (!scene) return nullptr;
+    if (dynamic_cast<MenuScene*>(scene)) return "menu";
+    for (zv::Node* child : scene->getChildren())
+        if (dynamic_cast<HelloWorld*>(child)) return "splash";
+    return nullptr;
+}
+}  // namespace
+
 std::string GameHost::dump() {
     rapidjson::StringBuffer buffer;
     JsonWriter w(buffer);
@@ -137,15 +154,33 @@ std::string GameHost::dump() {
     w.Uint64(zv::Director::getInstance()->getTotalFrames());
     w.Key("time");
     w.Int64(zv::Clock::now());
+    if (const char* scene = sceneName(zv::Director::getInstance()->getRunningScene())) {
+        w.Key("scene");
+        w.String(scene);
+    }
     w.Key("store");
     writeStore(w);
     w.Key("sounds");
     writeCounts(w, zv::SoundPlayer::getInstance().playCounts());
+    w.Key("host");
+    writeCounts(w, host_.callCounts());
     w.EndObject();
     return buffer.GetString();
 }
 
 bool GameHost::command(const std::string& name, const std::vector<std::string>& args,
                        std::ostream& out, std::string* error) {
+    if (name == "video") {
+        if (!args.empty()) *error = "video takes no argument";
+        else zv::HostBridge::videoClosed();
+        return true;
+    }
+    if (name == "host") {
+        if (args.size() == 2 && args[0] == "video" && (args[1] == "on" || args[1] == "off"))
+            host_.setVideoAvailable(args[1] == "on");
+        else
+            *error = "host knows only: host video on|off";
+        return true;
+    }
     return false;
 }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "RunnerOptions.h"
+#include "front/AppDelegate.h"
+#include "platform/host/DesktopHost.h"
 #include "ScriptRunner.h"
 
 class GameHost : public ScriptHost {
@@ -29,5 +31,7 @@ public:
 
 private:
     RunnerOptions options_;
+    AppDelegate app_;
+    zv::DesktopHost host_;
     bool started_ = false;
 };

@@ -139,11 +139,24 @@ void Director::setNextScene() {
     if (sceneListener_) sceneListener_(running_);
 }
 
+bool Director::createView(const std::string& title) {
+    if (hasView_) return true;
+    if (!viewFactory_) {
+        log("no view can be made: the host gave no view factory");
+        return false;
+    }
+    hasView_ = viewFactory_(title);
+    if (hasView_) viewTitle_ = title;
+    return hasView_;
+}
+
 void Director::mainLoop() {
+    if (!animating_) return;
     if (next_) setNextScene();
     scheduler_->update(static_cast<float>(interval_));
     actionManager_->update(static_cast<float>(interval_));
-    if (next_) setNextScene();
+    // A scene change asked for during this frame shows from the next one: the frame that
+    // asked for it is still drawn with the scene that asked.
     drawScene();
     ++frames_;
     Clock::advanceFrames(1);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/base/Geometry.h"
@@ -48,6 +49,21 @@ public:
 
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
+    // The frame loop: while stopped (the application is in the background) mainLoop() runs no
+    // frame at all, so no time passes for the game.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
+    // The view the frames are shown in. The host that runs the library supplies how to make
+    // one (a window, or an offscreen surface headless); the game asks for it by title.
+    void setViewFactory(std::function<bool(const std::string& title)> factory) {
+        viewFactory_ = std::move(factory);
+    }
+    bool hasView() const { return hasView_; }
+    // Creates the view once; false when there is no factory or it fails.
+    bool createView(const std::string& title);
+    const std::string& getViewTitle() const { return viewTitle_; }
 
     // Scenes.
     void runWithScene(Scene* scene);
@@ -57,7 +73,7 @@ public:
     Scene* getRunningScene() const { return running_; }
     size_t getSceneCount() const { return stack_.size(); }
 
-    // Runs one frame of the frame interval.
+    // Runs one frame of the frame interval (nothing while the frame loop is stopped).
     void mainLoop();
     uint64_t getTotalFrames() const { return frames_; }
 
@@ -86,6 +102,10 @@ private:
     Size winSize_{768, 768.0f * 1280 / 720};
     double interval_ = 1.0 / 60;
     uint64_t frames_ = 0;
+    bool animating_ = true;
+    std::function<bool(const std::string&)> viewFactory_;
+    bool hasView_ = false;
+    std::string viewTitle_;
 
     std::vector<Scene*> stack_;  // retained
     Scene* running_ = nullptr;

@@ -1,0 +1,29 @@
+#include "front/AppDelegate.h"
+
+#include "data/DataManger.h"
+#include "front/HelloWorld.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
+#include "play/GAMEDATA.h"
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    zv::Director* director = zv::Director::getInstance();
+    if (!director->hasView()) director->createView("ZELVORA");
+    // Fixed width: the screen's width is always 768 units and the height follows its aspect
+    // (1024 on a 3:4 screen), with no letter-boxing.
+    director->setDesignResolutionWidth(kDesignWidth);
+    director->setAnimationInterval(1.0 / 60);
+    zv::Scene* splash = HelloWorld::createScene();
+    DataManger::getInstance()->parseJsonFile();
+    director->runWithScene(splash);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    zv::Director::getInstance()->stopAnimation();
+    GAMEDATA::getInstance()->backExit();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    zv::Director::getInstance()->startAnimation();
+}

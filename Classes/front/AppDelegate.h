@@ -1,0 +1,17 @@
+// The application object: receives the host's three life-cycle calls.
+#pragma once
+
+// One instance for the life of the process; it holds no game state.
+class AppDelegate {
+public:
+    // The launch sequence: view, design resolution, frame interval, splash scene, level
+    // parameters, then the splash runs as the first scene. Answers true.
+    bool applicationDidFinishLaunching();
+    // Stops the frame loop, then saves a game in progress.
+    void applicationDidEnterBackground();
+    // Restarts the frame loop; sounds are neither paused nor resumed here.
+    void applicationWillEnterForeground();
+
+    static constexpr float kDesignWidth = 768;
+    static constexpr float kDesignHeight = 1024;
+};

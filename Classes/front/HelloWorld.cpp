@@ -1,0 +1,43 @@
+#include "front/HelloWorld.h"
+
+#include "data/ResourceUtil.h"
+#include "data/UserData.h"
+#include "front/MenuScene.h"
+#include "host/Analytics.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/SpriteFrameCache.h"
+#include "play/GameUtil.h"
+#include "rewards/Audio.h"
+
+const char* const s_plist_all_image_phone = "all_image_phone.plist";
+// Declared beside the phone sheet; both screen classes use the phone sheet.
+const char* const s_plist_all_image_pad = "all_image_pad.plist";
+
+zv::Scene* HelloWorld::createScene() {
+    zv::Scene* scene = zv::Scene::create();
+    if (HelloWorld* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+HelloWorld* HelloWorld::create() { return zv::createNode<HelloWorld>(); }
+
+bool HelloWorld::init() {
+    if (!zv::Layer::init()) return false;
+    ResourceUtil::initLocal();
+    scheduleOnce([this](float dt) { initGame(dt); }, 0.001f, "initGame");
+    return true;
+}
+
+void HelloWorld::initGame(float) {
+    GameUtil::initRandSeed();
+    ResourceUtil::initLocal();
+    zv::SpriteFrameCache& frames = zv::SpriteFrameCache::getInstance();
+    frames.addSpriteFramesWithFile(s_plist_all_image_phone);
+    frames.addSpriteFramesWithFile("public/all_image_public.plist");
+    UserData::setInGame(true);
+    UserData::setAdInGame(true);
+    UserData::setLuckyVideo(false);
+    Audio::getInstance()->preLoad();
+    Analytics::setAccount();
+    zv::Director::getInstance()->replaceScene(MenuScene::create());
+}

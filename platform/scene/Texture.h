@@ -1,0 +1,57 @@
+// A picture the renderer can draw: premultiplied pixels, or a render target's surface.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/base/Geometry.h"
+#include "platform/base/Ref.h"
+
+namespace zv {
+
+class Image;
+class Renderer;
+
+// One texel is one design unit: the game's art is drawn at design size, and the renderer scales
+// the whole screen from design units to pixels.
+//
+// A texture read from a file may give up its CPU pixels once a renderer that does not draw from
+// them has its own copy; getImage() reads the file again if they are needed later.
+class Texture : public Ref {
+public:
+    // Takes the pixels. `name` is the file or a label for log lines.
+    static Texture* createWithImage(Image image, const std::string& name);
+    // A picture read from a file through no lookup; nullptr with a log line when it cannot be read.
+    static Texture* createWithFile(const std::string& path);
+    // A render target of the given size in pixels, transparent until drawn into.
+    static Texture* createRenderTarget(int pixelsWide, int pixelsHigh);
+    ~Texture() override;
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const {
+        return Size(static_cast<float>(width_), static_cast<float>(height_));
+    }
+    bool isRenderTarget() const { return renderTarget_; }
+    const std::string& getName() const { return name_; }
+
+    // The CPU pixels (premultiplied ARGB), nullptr for render targets.
+    const Image* getImage() const;
+    // Called by a renderer that holds its own copy; ignored for pictures not read from a file.
+    void dropImagePixels() const;
+
+private:
+    friend class Renderer;
+    Texture() = default;
+
+    int width_ = 0, height_ = 0;
+    bool renderTarget_ = false;
+    std::string name_;
+    std::string path_;  // set when the pixels can be read again from this file
+    mutable std::unique_ptr<Image> image_;
+
+    mutable Renderer* renderer_ = nullptr;
+    mutable void* backend_ = nullptr;
+};
+
+}  // namespace zv

@@ -1,0 +1,65 @@
+#include "platform/scene/TextureCache.h"
+
+#include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Texture.h"
+
+namespace zv {
+
+TextureCache& TextureCache::getInstance() {
+    static TextureCache cache;
+    return cache;
+}
+
+std::string TextureCache::keyFor(const std::string& name) const {
+    return FileUtils::getInstance().fullPathForFilename(name);
+}
+
+Texture* TextureCache::addImage(const std::string& name) {
+    if (name.empty()) return nullptr;
+    auto named = textures_.find(name);
+    if (named != textures_.end()) return named->second.get();
+    std::string path = keyFor(name);
+    if (path.empty()) {
+        if (failed_.insert(name).second) logf("picture \"%s\" not found", name.c_str());
+        return nullptr;
+    }
+    auto it = textures_.find(path);
+    if (it != textures_.end()) return it->second.get();
+    if (failed_.count(path)) return nullptr;
+    Texture* t = Texture::createWithFile(path);
+    if (!t) {
+        failed_.insert(path);
+        return nullptr;
+    }
+    textures_[path] = t;
+    return t;
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& name) const {
+    auto it = textures_.find(name);
+    if (it != textures_.end()) return it->second.get();
+    std::string path = keyFor(name);
+    if (path.empty()) return nullptr;
+    it = textures_.find(path);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::addTexture(const std::string& key, Texture* texture) {
+    if (key.empty() || !texture) return;
+    textures_[key] = texture;
+    failed_.erase(key);
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) {
+    if (textures_.erase(name)) return;
+    std::string path = keyFor(name);
+    if (!path.empty()) textures_.erase(path);
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    failed_.clear();
+}
+
+}  // namespace zv

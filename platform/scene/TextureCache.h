@@ -1,0 +1,36 @@
+// The picture cache: each picture file is read once and shared by everything that shows it.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/base/Ref.h"
+#include "platform/scene/Texture.h"
+
+namespace zv {
+
+// Pictures are named as FileUtils names files (bare names found through the search folders, or
+// absolute paths) and kept by their full path. A picture that cannot be found or read gives one
+// log line and nullptr; asking again for the same name stays quiet until the cache is cleared.
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+
+    Texture* addImage(const std::string& name);
+    // The cached texture, without reading anything.
+    Texture* getTextureForKey(const std::string& name) const;
+    // Keeps a texture made elsewhere (a generated picture) under a name.
+    void addTexture(const std::string& key, Texture* texture);
+    void removeTextureForKey(const std::string& name);
+    // Forgets every picture (tests, and a full reset of the platform).
+    void removeAllTextures();
+    size_t size() const { return textures_.size(); }
+
+private:
+    std::string keyFor(const std::string& name) const;
+    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    std::unordered_set<std::string> failed_;
+};
+
+}  // namespace zv

@@ -1,0 +1,76 @@
+// End-to-end: the real runner, headless, with a fresh data folder and a fixed clock.
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include "support/RunnerProcess.h"
+#include "support/TempDir.h"
+
+namespace {
+
+rapidjson::Document parse(const std::string& line) {
+    rapidjson::Document d;
+    d.Parse(line.c_str());
+    return d;
+}
+
+TEST(Runner, ScriptDrivesFramesClockAndDump) {
+    TempDir data;
+    RunnerResult r = runRunner({"--data", data.path(), "--clock", "1700000000"},
+                               "# comment\n\nframes 1\ndump\nwait 1\nclock +600\ndump\necho the end\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.out.size(), 3u) << r.err;
+    auto first = parse(r.out[0]);
+    ASSERT_TRUE(first.IsObject()) << r.out[0];
+    EXPECT_EQ(first["frame"].GetInt(), 1);
+    EXPECT_EQ(first["time"].GetInt64(), 1700000000);
+    EXPECT_STREQ(first["scene"].GetString(), "splash");
+    auto second = parse(r.out[1]);
+    EXPECT_EQ(second["frame"].GetInt(), 61);
+    EXPECT_EQ(second["time"].GetInt64(), 1700000000 + 1 + 600);
+    EXPECT_STREQ(second["scene"].GetString(), "menu");
+    // The start-up step stored its flags; everything else reads its default.
+    const auto& store = second["store"];
+    EXPECT_TRUE(store["user_data_ingame"].GetBool());
+    EXPECT_FALSE(store["user_data_lucky_video"].GetBool());
+    EXPECT_EQ(store["user_data_gold"].GetInt(), 0);
+    EXPECT_STREQ(store["user_data_login_time"].GetString(), "0");
+    EXPECT_STREQ(store["user_data_game_data"].GetString(), "");
+    EXPECT_TRUE(second["sounds"].IsObject());
+    EXPECT_EQ(r.out[2], "the end");
+}
+
+TEST(Runner, ValuesSurviveARestartOfTheRunner) {
+    TempDir data;
+    RunnerResult a = runRunner({"--data", data.path(), "--clock", "1700000000"}, "wait 0.1\n");
+    ASSERT_EQ(a.status, 0) << a.err;
+    RunnerResult b = runRunner({"--data", data.path(), "--clock", "1700000000"}, "dump\n");
+    ASSERT_EQ(b.status, 0) << b.err;
+    auto d = parse(b.out.at(0));
+    EXPECT_TRUE(d["store"]["user_data_game_ingame"].GetBool());  // written by the first run
+}
+
+TEST(Runner, BadLinesStopWithTheirLineNumber) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"frames 1\nfly away\n", "line 2: unknown command fly"},
+        {"wait soon\n", "line 1: wait wants seconds"},
+        {"\n\ntap 1\n", "line 3: tap wants X Y"},
+        {"clock 5\n", "line 1: clock wants +SECONDS"},
+        {"host video on\nhost video maybe\n", "line 2: host knows only: host video on|off"},
+        {"video now\n", "line 1: video takes no argument"},
+    };
+    TempDir data;
+    for (const Case& c : cases) {
+        RunnerResult r = runRunner({"--data", data.path()}, c.script);
+        EXPECT_EQ(r.status, 2) << c.script;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    RunnerResult r = runRunner({"--size", "big"}, "");
+    EXPECT_EQ(r.status, 2);
+}
+
+}  // namespace

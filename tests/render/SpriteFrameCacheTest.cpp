@@ -1,0 +1,197 @@
+#include "platform/scene/SpriteFrameCache.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/scene/Sprite.h"
+#include "platform/scene/SpriteFrame.h"
+#include "platform/scene/Texture.h"
+#include "render/RenderFixture.h"
+
+using namespace zv;
+
+namespace {
+
+const Color4B kBlack(0, 0, 0, 255);
+const Color4B kWhite(255, 255, 255, 255);
+const Color4B kRed(255, 0, 0, 255);
+
+// The upright look of the rotated frame "turned.png" (20 × 10): red in its top half, green on
+// its left and blue on its right, so a wrong turn or a mirror shows.
+Color4B upright(int ux, int uy) {
+    return Color4B(uy < 5 ? 255 : 0, ux < 10 ? 255 : 0, ux >= 10 ? 255 : 0, 255);
+}
+
+std::string frameEntry(const std::string& name, const std::string& body) {
+    return "<key>" + name + "</key><dict>" + body + "</dict>";
+}
+
+std::string sheet(const std::string& frames, const std::string& texture, int format) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+           "<key>frames</key><dict>" +
+           frames + "</dict><key>metadata</key><dict><key>format</key><integer>" +
+           std::to_string(format) + "</integer><key>textureFileName</key><string>" + texture +
+           "</string></dict></dict></plist>";
+}
+
+std::string format2(const std::string& rect, bool rotated, const std::string& offset,
+                    const std::string& source) {
+    return "<key>frame</key><string>" + rect + "</string><key>offset</key><string>" + offset +
+           "</string><key>rotated</key>" + (rotated ? "<true/>" : "<false/>") +
+           "<key>sourceColorRect</key><string>{{0,0},{1,1}}</string><key>sourceSize</key><string>" +
+           source + "</string>";
+}
+
+class SpriteFrameCacheTest : public RenderFixture {
+protected:
+    // A 64 × 32 sheet: "red.png" at (0, 0), "turned.png" stored turned at (16, 0), and the
+    // trimmed "dot.png" (a 10 × 10 white square of a 30 × 30 picture) at (32, 0).
+    void writeSheetPicture() {
+        writePicture("sheets/all.png", 64, 32, [](int x, int y) {
+            if (x < 16 && y < 16) return kRed;
+            if (x >= 16 && x < 26 && y < 20) return upright(y, 9 - (x - 16));
+            if (x >= 32 && x < 42 && y < 10) return kWhite;
+            return Color4B(0, 0, 0, 0);
+        });
+    }
+    std::string frames() {
+        return frameEntry("red.png", format2("{{0,0},{16,16}}", false, "{0,0}", "{16,16}")) +
+               frameEntry("turned.png", format2("{{16,0},{20,10}}", true, "{0,0}", "{20,10}")) +
+               frameEntry("dot.png", format2("{{32,0},{10,10}}", false, "{5,-5}", "{30,30}"));
+    }
+    SpriteFrameCache& cache() { return SpriteFrameCache::getInstance(); }
+    static int row(int y) { return kHeight - 1 - y; }
+};
+
+TEST_F(SpriteFrameCacheTest, FindsFramesByNameWithTheirRectanglesAndSizes) {
+    writeSheetPicture();
+    writeText("sheets/all.plist", sheet(frames(), "all.png", 2));
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("sheets/all.plist"));
+    EXPECT_TRUE(cache().isSpriteFramesWithFileLoaded("sheets/all.plist"));
+    SpriteFrame* dot = cache().getSpriteFrameByName("dot.png");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->getRect().origin, Vec2(32, 0));
+    EXPECT_EQ(dot->getOriginalSize(), Size(30, 30));
+    EXPECT_EQ(dot->getOffset(), Vec2(5, -5));
+    EXPECT_EQ(dot->getTexture()->getPixelsWide(), 64);
+    EXPECT_TRUE(cache().getSpriteFrameByName("turned.png")->isRotated());
+    EXPECT_EQ(cache().getSpriteFrameByName("nothing.png"), nullptr);
+    // A sprite of a frame name takes the whole picture's size.
+    EXPECT_EQ(Sprite::create("dot.png")->getContentSize(), Size(30, 30));
+}
+
+TEST_F(SpriteFrameCacheTest, DrawsARotatedFrameUpright) {
+    writeSheetPicture();
+    writeText("sheets/all.plist", sheet(frames(), "all.png", 2));
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("sheets/all.plist"));
+    Sprite* s = Sprite::create("turned.png");
+    EXPECT_EQ(s->getContentSize(), Size(20, 10));
+    s->setPosition(100, 100);  // x 90..109, y 95..104
+    scene()->addChild(s);
+    RenderFixture::frames();
+    Image img = screen();
+    EXPECT_PIXEL(img, 90, row(104), upright(0, 0));
+    EXPECT_PIXEL(img, 109, row(104), upright(19, 0));
+    EXPECT_PIXEL(img, 90, row(95), upright(0, 9));
+    EXPECT_PIXEL(img, 109, row(95), upright(19, 9));
+    EXPECT_PIXEL(img, 95, row(101), upright(5, 3));
+    EXPECT_PIXEL(img, 89, row(100), kBlack);
+    EXPECT_PIXEL(img, 100, row(105), kBlack);
+}
+
+TEST_F(SpriteFrameCacheTest, DrawsATrimmedFrameWhereItsOffsetPutsIt) {
+    writeSheetPicture();
+    writeText("sheets/all.plist", sheet(frames(), "all.png", 2));
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("sheets/all.plist"));
+    Sprite* s = Sprite::create("dot.png");
+    s->setPosition(200, 200);  // the 30 × 30 box is x 185..214; the dot is x 200..209, y 190..199
+    scene()->addChild(s);
+    RenderFixture::frames();
+    Image img = screen();
+    EXPECT_PIXEL(img, 200, row(190), kWhite);
+    EXPECT_PIXEL(img, 209, row(199), kWhite);
+    EXPECT_PIXEL(img, 199, row(195), kBlack);
+    EXPECT_PIXEL(img, 205, row(200), kBlack);
+    EXPECT_PIXEL(img, 210, row(195), kBlack);
+}
+
+TEST_F(SpriteFrameCacheTest, ReadsFormat3WithAliases) {
+    writeSheetPicture();
+    std::string body =
+        "<key>textureRect</key><string>{{16,0},{20,10}}</string>"
+        "<key>spriteOffset</key><string>{0,0}</string>"
+        "<key>spriteSize</key><string>{20,10}</string>"
+        "<key>spriteSourceSize</key><string>{20,10}</string>"
+        "<key>textureRotated</key><true/>"
+        "<key>aliases</key><array><string>also.png</string></array>";
+    writeText("v3.plist", sheet(frameEntry("turned.png", body), "sheets/all.png", 3));
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("v3.plist"));
+    SpriteFrame* f = cache().getSpriteFrameByName("also.png");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f, cache().getSpriteFrameByName("turned.png"));
+    EXPECT_TRUE(f->isRotated());
+    EXPECT_EQ(f->getTexelRect().size, Size(10, 20));
+}
+
+TEST_F(SpriteFrameCacheTest, SheetFramesComeBeforePictureFilesOfTheSameName) {
+    writeSheetPicture();
+    writeText("sheets/all.plist", sheet(frames(), "all.png", 2));
+    writeSolid("red.png", 40, 40, kWhite);  // a file that the frame hides
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("sheets/all.plist"));
+    EXPECT_EQ(Sprite::create("red.png")->getContentSize(), Size(16, 16));
+}
+
+TEST_F(SpriteFrameCacheTest, BadSheetsAddNoFramesAndSayWhy) {
+    writeSheetPicture();
+    struct Case {
+        const char* what;
+        std::string text;  // "" writes no file
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"missing", "", "not found"},
+        {"not XML", "<plist><dict><key>frames</key>", "not well-formed"},
+        {"no frames", sheet("", "all.png", 2), "no usable frame"},
+        {"missing picture", sheet(frames(), "gone.png", 2), "gone.png"},
+        {"unknown format", sheet(frames(), "all.png", 7), "format 7"},
+        {"not a plist", "<html></html>", "not a valid property list"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string name = std::string("sheets/bad ") + c.what + ".plist";
+        if (!c.text.empty()) writeText(name, c.text);
+        LogLines log;
+        EXPECT_FALSE(cache().addSpriteFramesWithFile(name));
+        EXPECT_GE(log.count({c.what, c.logged}), 1) << log.joined();
+        EXPECT_EQ(cache().size(), 0u);
+    }
+}
+
+TEST_F(SpriteFrameCacheTest, SkipsAMalformedFrameAndKeepsTheRest) {
+    writeSheetPicture();
+    std::string bad =
+        frameEntry("outside.png", format2("{{60,0},{16,16}}", false, "{0,0}", "{16,16}")) +
+        frameEntry("garbled.png", format2("{{0,0},{x,16}}", false, "{0,0}", "{16,16}"));
+    writeText("all.plist", sheet(frames() + bad, "sheets/all.png", 2));
+    LogLines log;
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("all.plist"));
+    EXPECT_EQ(cache().size(), 3u);
+    EXPECT_EQ(log.count({"outside.png", "outside the sheet"}), 1) << log.joined();
+    EXPECT_EQ(log.count({"garbled.png", "malformed"}), 1) << log.joined();
+}
+
+TEST_F(SpriteFrameCacheTest, AMissingPictureGivesAnEmptySpriteAndOneLogLine) {
+    LogLines log;
+    Sprite* s = Sprite::create("nowhere.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getContentSize(), Size(0, 0));
+    EXPECT_EQ(s->getTexture(), nullptr);
+    scene()->addChild(s);
+    RenderFixture::frames();
+    Sprite::create("nowhere.png");
+    EXPECT_EQ(log.count({"nowhere.png", "not found"}), 1) << log.joined();
+    writeText("broken.png", "not a picture");
+    EXPECT_EQ(Sprite::create("broken.png")->getTexture(), nullptr);
+    EXPECT_EQ(log.count({"broken.png", "not a PNG"}), 1) << log.joined();
+}
+
+}  // namespace

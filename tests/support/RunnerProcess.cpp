@@ -1,0 +1,69 @@
+#include "support/RunnerProcess.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#ifndef ZELVORA_RUNNER
+#define ZELVORA_RUNNER "zelvora"
+#endif
+
+namespace {
+std::string readAll(int fd) {
+    std::string s;
+    char buf[65536];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<size_t>(n));
+    return s;
+}
+}  // namespace
+
+RunnerResult runRunner(const std::vector<std::string>& args, const std::string& script) {
+    RunnerResult result;
+    char scriptPath[] = "/tmp/zelvora-script-XXXXXX";
+    int fd = mkstemp(scriptPath);
+    if (fd < 0) return result;
+    if (write(fd, script.data(), script.size()) != static_cast<ssize_t>(script.size())) {
+        close(fd);
+        return result;
+    }
+    close(fd);
+    char outPath[] = "/tmp/zelvora-out-XXXXXX";
+    char errPath[] = "/tmp/zelvora-err-XXXXXX";
+    int outFd = mkstemp(outPath);
+    int errFd = mkstemp(errPath);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in = open(scriptPath, O_RDONLY);
+        dup2(in, 0);
+        dup2(outFd, 1);
+        dup2(errFd, 2);
+        std::vector<std::string> all = {ZELVORA_RUNNER, "--headless"};
+        all.insert(all.end(), args.begin(), args.end());
+        all.push_back("--script");
+        all.push_back("-");
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    lseek(outFd, 0, SEEK_SET);
+    lseek(errFd, 0, SEEK_SET);
+    std::istringstream lines(readAll(outFd));
+    result.err = readAll(errFd);
+    for (std::string line; std::getline(lines, line);) result.out.push_back(line);
+    close(outFd);
+    close(errFd);
+    unlink(scriptPath);
+    unlink(outPath);
+    unlink(errPath);
+    return result;
+}

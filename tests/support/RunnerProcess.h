@@ -1,0 +1,14 @@
+// Runs the real runner headless with a script and collects what it prints.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct RunnerResult {
+    int status = -1;
+    std::vector<std::string> out;  // standard output, line by line
+    std::string err;               // standard error
+};
+
+// Runs `zelvora --headless <args> --script -` with `script` on standard input.
+RunnerResult runRunner(const std::vector<std::string>& args, const std::string& script);
