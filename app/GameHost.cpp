@@ -3,6 +3,10 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <SDL.h>
+
+#include <cstdlib>
+#include <ctime>
 #include <sstream>
 
 #include "data/UserData.h"
@@ -12,6 +16,8 @@
 #include "host/VideoCallback.h"
 #include "platform/host/HostBridge.h"
 #include "platform/audio/SoundPlayer.h"
+#include "TouchTargets.h"
+#include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
@@ -23,6 +29,21 @@
 #ifndef ZELVORA_DEFAULT_RESOURCES
 #define ZELVORA_DEFAULT_RESOURCES "resources"
 #endif
+
+namespace {
+// With ZELVORA_TRACE_STARTUP set, start-up milestones go to standard error as
+// "startup NAME NANOSECONDS" on the monotonic clock, for the start-up benchmark to compare with
+// the moment it started the process.
+void traceStartup(const char* milestone) {
+    static const bool enabled = std::getenv("ZELVORA_TRACE_STARTUP") != nullptr;
+    if (!enabled) return;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    std::fprintf(stderr, "startup %s %lld\n", milestone,
+                 static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+    std::fflush(stderr);
+}
+}  // namespace
 
 GameHost::GameHost(const RunnerOptions& options) : options_(options) {}
 
@@ -41,22 +62,118 @@ bool GameHost::start() {
         options_.resourceDir.empty() ? ZELVORA_DEFAULT_RESOURCES : options_.resourceDir);
     zv::Director* director = zv::Director::getInstance();
     director->setFrameSize(static_cast<float>(options_.width), static_cast<float>(options_.height));
-    director->setViewFactory([](const std::string&) { return true; });
+    director->setViewFactory([this](const std::string& title) { return makeView(title); });
     started_ = true;
     return app_.applicationDidFinishLaunching();
+}
+
+bool GameHost::makeView(const std::string& title) {
+    if (options_.headless) {
+        renderer_ = zv::SdlRenderer::createHeadless(options_.width, options_.height);
+    } else {
+        // The window keeps the screen's aspect and fits the desktop.
+        int w = options_.width, h = options_.height;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            SDL_Rect usable{};
+            if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+                double fit = std::min({1.0, 0.95 * usable.w / w, 0.92 * usable.h / h});
+                w = std::max(1, static_cast<int>(w * fit));
+                h = std::max(1, static_cast<int>(h * fit));
+            }
+        }
+        renderer_ = zv::SdlRenderer::createWindow(title, w, h);
+        windowWidth_ = w;
+        windowHeight_ = h;
+    }
+    if (!renderer_) return false;
+    zv::Director::getInstance()->setRenderer(renderer_.get());
+    return true;
+}
+
+void GameHost::windowToDesign(int x, int y, float* dx, float* dy) const {
+    zv::Size win = zv::Director::getInstance()->getWinSize();
+    *dx = windowWidth_ > 0 ? x * win.width / windowWidth_ : 0;
+    *dy = windowHeight_ > 0 ? (windowHeight_ - y) * win.height / windowHeight_ : 0;
+}
+
+bool GameHost::pumpWindowEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        float x = 0, y = 0;
+        switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                windowToDesign(e.button.x, e.button.y, &x, &y);
+                mouseDown_ = true;
+                touchDown(x, y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (!mouseDown_) break;
+                windowToDesign(e.motion.x, e.motion.y, &x, &y);
+                touchMove(x, y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+                windowToDesign(e.button.x, e.button.y, &x, &y);
+                mouseDown_ = false;
+                touchUp(x, y);
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat &&
+                    (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE))
+                    backKey();
+                break;
+            case SDL_WINDOWEVENT:
+                if (!mappedTraced_ && (e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                       e.window.event == SDL_WINDOWEVENT_EXPOSED)) {
+                    mappedTraced_ = true;
+                    traceStartup("mapped");
+                }
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) background();
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) foreground();
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+void GameHost::playInWindow() {
+    // Frames are paced by the display's refresh (vsync); without it, by the clock.
+    const uint32_t frameMs = 16;
+    while (pumpWindowEvents()) {
+        uint32_t start = SDL_GetTicks();
+        runFrames(1);
+        uint32_t spent = SDL_GetTicks() - start;
+        if (spent < frameMs && !zv::Director::getInstance()->isAnimating()) SDL_Delay(frameMs);
+        else if (spent < frameMs / 2) SDL_Delay(frameMs / 2 - spent);
+    }
 }
 
 void GameHost::shutdown() {
     if (!started_) return;
     started_ = false;
     zv::Director::reset();
+    renderer_.reset();
     zv::SoundPlayer::getInstance().reset();
     zv::SettingsStore::getInstance().close();
     zv::HostBridge::setCurrent(nullptr);
 }
 
 void GameHost::runFrames(int n) {
-    for (int i = 0; i < n; ++i) zv::Director::getInstance()->mainLoop();
+    for (int i = 0; i < n; ++i) {
+        // A scripted run in a window keeps the window responsive and honours its closing.
+        if (!options_.headless && renderer_ && !pumpWindowEvents()) return;
+        zv::Director* director = zv::Director::getInstance();
+        director->mainLoop();
+        if (!menuTraced_ && dynamic_cast<MenuScene*>(director->getRunningScene())) {
+            menuTraced_ = true;
+            traceStartup("menu-frame");
+        }
+    }
 }
 
 void GameHost::touchDown(float x, float y) {
@@ -170,6 +287,53 @@ std::string GameHost::dump() {
 
 bool GameHost::command(const std::string& name, const std::vector<std::string>& args,
                        std::ostream& out, std::string* error) {
+    zv::Scene* scene = zv::Director::getInstance()->getRunningScene();
+    if (name == "shot") {
+        if (args.size() != 1) {
+            *error = "shot wants FILE";
+            return true;
+        }
+        std::string path = args[0];
+        if (!options_.shotsDir.empty() && !path.empty() && path[0] != '/')
+            path = options_.shotsDir + "/" + path;
+        if (!renderer_ || !renderer_->saveScreenshot(path)) *error = "cannot write " + path;
+        return true;
+    }
+    if (name == "press" || name == "find") {
+        long n = 0;
+        bool ok = args.size() == 1 || args.size() == 2;
+        if (ok && args.size() == 2) {
+            char* end = nullptr;
+            n = std::strtol(args[1].c_str(), &end, 10);
+            ok = *end == 0 && n >= 1 && name == "press";
+        }
+        if (!ok) {
+            *error = name == "press" ? "press wants NAME [N]" : "find wants NAME";
+            return true;
+        }
+        std::vector<zv::Node*> matches = TouchTargets::find(scene, args[0]);
+        if (name == "find") {
+            rapidjson::StringBuffer buffer;
+            JsonWriter w(buffer);
+            w.StartObject();
+            w.Key("find");
+            writeString(w, args[0]);
+            w.Key("count");
+            w.Uint64(matches.size());
+            w.EndObject();
+            out << buffer.GetString() << std::endl;
+            return true;
+        }
+        zv::Node* target = TouchTargets::pick(matches, static_cast<int>(n));
+        if (!target) {
+            *error = "press: no " + args[0] + (n ? " number " + args[1] : "") + " on screen";
+            return true;
+        }
+        zv::Vec2 p = TouchTargets::centreOf(target);
+        touchDown(p.x, p.y);
+        touchUp(p.x, p.y);
+        return true;
+    }
     if (name == "video") {
         if (!args.empty()) *error = "video takes no argument";
         else zv::HostBridge::videoClosed();

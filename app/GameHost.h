@@ -1,11 +1,16 @@
 // The runner's side of the game: sets the platform up, drives frames and answers scripts.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "RunnerOptions.h"
 #include "front/AppDelegate.h"
 #include "platform/host/DesktopHost.h"
+
+namespace zv {
+class SdlRenderer;
+}
 #include "ScriptRunner.h"
 
 class GameHost : public ScriptHost {
@@ -16,6 +21,11 @@ public:
     bool start();
     // Ends the game and releases the platform.
     void shutdown();
+    // Plays in the window until it is closed (the mouse is the finger, Escape and Backspace
+    // the back key), one frame per display refresh.
+    void playInWindow();
+    // Delivers the window's pending input; false once the window was closed.
+    bool pumpWindowEvents();
 
     void runFrames(int n) override;
     void touchDown(float x, float y) override;
@@ -30,7 +40,16 @@ public:
                  std::ostream& out, std::string* error) override;
 
 private:
+    bool makeView(const std::string& title);
+    // Window pixels to design units.
+    void windowToDesign(int x, int y, float* dx, float* dy) const;
+
     RunnerOptions options_;
+    std::unique_ptr<zv::SdlRenderer> renderer_;
+    int windowWidth_ = 0, windowHeight_ = 0;
+    bool mouseDown_ = false;
+    bool mappedTraced_ = false;
+    bool menuTraced_ = false;
     AppDelegate app_;
     zv::DesktopHost host_;
     bool started_ = false;

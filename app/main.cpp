@@ -29,9 +29,11 @@ int main(int argc, char** argv) {
             }
             status = runner.run(in, std::cerr);
         }
+    } else if (!options.headless) {
+        host.playInWindow();
     } else {
-        // Without a script and without a window there is nothing to drive the game: run one
-        // second of frames so a smoke run shows the game starts and stops cleanly.
+        // Headless without a script nothing drives the game: one second of frames shows that
+        // it starts and stops cleanly.
         host.runFrames(60);
     }
     host.shutdown();

@@ -93,6 +93,13 @@ size_t EventDispatcher::getListenerCount() const {
                                              [](EventListener* l) { return l->registered_; }));
 }
 
+bool EventDispatcher::hasTouchListenerFor(const Node* node) const {
+    for (const EventListener* l : listeners_)
+        if (l->registered_ && l->node_ == node && l->kind_ == EventListener::Kind::TouchOneByOne)
+            return true;
+    return false;
+}
+
 void EventDispatcher::purge() {
     if (dispatching_ > 0) return;
     std::vector<EventListener*> gone;

@@ -41,6 +41,8 @@ public:
     void pauseEventListenersForTarget(Node* node);
     void resumeEventListenersForTarget(Node* node);
     size_t getListenerCount() const;
+    // Whether a touch listener with scene-graph priority is registered for the node.
+    bool hasTouchListenerFor(const Node* node) const;
 
     // Input, in design units.
     enum class TouchPhase { Began, Moved, Ended, Cancelled };

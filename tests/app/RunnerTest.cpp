@@ -3,6 +3,8 @@
 
 #include <rapidjson/document.h>
 
+#include <cstdio>
+
 #include "support/RunnerProcess.h"
 #include "support/TempDir.h"
 
@@ -62,6 +64,8 @@ TEST(Runner, BadLinesStopWithTheirLineNumber) {
         {"clock 5\n", "line 1: clock wants +SECONDS"},
         {"host video on\nhost video maybe\n", "line 2: host knows only: host video on|off"},
         {"video now\n", "line 1: video takes no argument"},
+        {"wait 0.1\npress no_such_button\n", "line 2: press: no no_such_button on screen"},
+        {"press btn_close 0\n", "line 1: press wants NAME [N]"},
     };
     TempDir data;
     for (const Case& c : cases) {
@@ -71,6 +75,28 @@ TEST(Runner, BadLinesStopWithTheirLineNumber) {
     }
     RunnerResult r = runRunner({"--size", "big"}, "");
     EXPECT_EQ(r.status, 2);
+}
+
+TEST(Runner, ShotWritesTheFrameAsAPngOfTheScreenSize) {
+    TempDir data, shots;
+    RunnerResult r = runRunner({"--data", data.path(), "--clock", "1700000000", "--size",
+                                "360x640", "--shots", shots.path()},
+                               "wait 0.1\nshot a.png\nfind anything\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.out.size(), 1u);
+    EXPECT_EQ(r.out[0], R"({"find":"anything","count":0})");
+    FILE* f = std::fopen(shots.file("a.png").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char header[24] = {};
+    ASSERT_EQ(std::fread(header, 1, sizeof header, f), sizeof header);
+    std::fclose(f);
+    EXPECT_EQ(header[1], 'P');
+    EXPECT_EQ(header[2], 'N');
+    auto be32 = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
+    EXPECT_EQ(be32(16), 360);
+    EXPECT_EQ(be32(20), 640);
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// Finds the nodes a script can press by name: on screen and taking touches.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/base/Geometry.h"
+
+namespace zv {
+class Node;
+}
+
+// A node matches NAME when its own name is NAME, or, for a picture button or menu item, when
+// the picture or frame it shows is NAME. It counts when it takes touches (an enabled button, an
+// enabled item of an enabled menu, or a node with a touch listener of its own), when it and
+// every node above it are visible, and when its box overlaps the screen.
+class TouchTargets {
+public:
+    // Matches in drawing order (the last is the topmost).
+    static std::vector<zv::Node*> find(zv::Node* root, const std::string& name);
+    // The press target: the topmost match, or with n ≥ 1 the n-th match ordered by centres
+    // from left to right, then top to bottom. nullptr when there is none.
+    static zv::Node* pick(const std::vector<zv::Node*>& matches, int n);
+    // The centre of the node's box on screen.
+    static zv::Vec2 centreOf(const zv::Node* node);
+};
