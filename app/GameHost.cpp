@@ -14,6 +14,7 @@
 #include "front/HelloWorld.h"
 #include "front/MenuScene.h"
 #include "host/VideoCallback.h"
+#include "play/GAMEDATA.h"
 #include "platform/host/HostBridge.h"
 #include "platform/audio/SoundPlayer.h"
 #include "TouchTargets.h"
@@ -274,6 +275,24 @@ std::string GameHost::dump() {
     if (const char* scene = sceneName(zv::Director::getInstance()->getRunningScene())) {
         w.Key("scene");
         w.String(scene);
+    }
+    GAMEDATA* game = GAMEDATA::getInstance();
+    const std::pair<const char*, int> numbers[] = {
+        {"level", game->getCurLevel()},   {"score", game->getCurScore()},
+        {"best", game->getHistoryScore()}, {"gold", game->getGold()},
+        {"diamond", game->getDiamond()},   {"bomb", game->getBomb()},
+        {"missile", game->getMissile()},   {"cross", game->getCross()},
+        {"samecolor", game->getSameColor()}};
+    for (const auto& [key, value] : numbers) {
+        w.Key(key);
+        w.Int(value);
+    }
+    const std::pair<const char*, bool> flags[] = {{"started", game->isGameStared()},
+                                                  {"loaded", game->isGameLoaded()},
+                                                  {"relive", game->isRelive()}};
+    for (const auto& [key, value] : flags) {
+        w.Key(key);
+        w.Bool(value);
     }
     w.Key("store");
     writeStore(w);

@@ -31,6 +31,9 @@ TEST(Runner, ScriptDrivesFramesClockAndDump) {
     EXPECT_EQ(second["frame"].GetInt(), 61);
     EXPECT_EQ(second["time"].GetInt64(), 1700000000 + 1 + 600);
     EXPECT_STREQ(second["scene"].GetString(), "menu");
+    EXPECT_EQ(second["level"].GetInt(), 0);
+    EXPECT_EQ(second["score"].GetInt(), 0);
+    EXPECT_FALSE(second["started"].GetBool());
     // The start-up step stored its flags; everything else reads its default.
     const auto& store = second["store"];
     EXPECT_TRUE(store["user_data_ingame"].GetBool());
