@@ -1,0 +1,190 @@
+#include "board/Star.h"
+
+#include <algorithm>
+
+#include "board/BoardGrid.h"
+#include "platform/action/CompositeActions.h"
+#include "platform/action/InstantActions.h"
+#include "platform/action/IntervalActions.h"
+#include "play/GameUtil.h"
+
+namespace {
+
+const char* const kIceFrame = "ice.png";
+const char* const kLightFrame = "light.png";
+
+}  // namespace
+
+Star* Star::create(int color) {
+    auto* star = new Star();
+    if (!star->initWithColor(color)) {
+        delete star;
+        return nullptr;
+    }
+    star->autorelease();
+    return star;
+}
+
+bool Star::initWithColor(int color) {
+    if (!initWithName(getImage(color))) return false;
+    color_ = color;
+    selected_ = false;
+    tipSelected_ = false;
+    const zv::Size size = getContentSize();
+
+    selectedSprite_ = zv::Sprite::create(getImage(color));
+    selectedSprite_->setPosition(size.width / 2, size.height / 2);
+    selectedSprite_->setVisible(false);
+    addChild(selectedSprite_);
+
+    lightSprite_ = zv::Sprite::create(kLightFrame);
+    lightSprite_->setVisible(false);
+    addChild(lightSprite_);
+
+    playLightEffect();
+    perColor_ = kNoPerColor;
+    return true;
+}
+
+std::string Star::getImage(int color) {
+    switch (color) {
+        case StarCode::Green:
+            return "star_green.png";
+        case StarCode::Red:
+            return "star_red.png";
+        case StarCode::Yellow:
+            return "star_yellow.png";
+        case StarCode::Purple:
+            return "star_purple.png";
+        case StarCode::Blue:
+            return "star_blue.png";
+        case StarCode::Grey:
+            return kIceFrame;
+        case StarCode::RowMissile:
+            return "row_missile.png";
+        case StarCode::ColumnMissile:
+            return "col_missile.png";
+        case StarCode::BombStar:
+            return "bomb_missile.png";
+        default:
+            return "";
+    }
+}
+
+int Star::getStarWith() {
+    return GameUtil::isPhone() ? 65 : 62;
+}
+
+int Star::getStarHeight() {
+    return GameUtil::isPhone() ? 65 : 62;
+}
+
+void Star::setFrame(const std::string& frameName) {
+    setSpriteFrame(frameName);
+    // The selection overlay shows the star's own picture, so it follows the frame.
+    if (selectedSprite_) selectedSprite_->setSpriteFrame(frameName);
+    setSelected(false);
+    stopLight();
+}
+
+void Star::changeColor(int color) {
+    if (StarCode::isPlain(color)) {
+        setSpriteFrame(getImage(color));
+        if (selectedSprite_) selectedSprite_->setSpriteFrame(getImage(color));
+        color_ = color;
+    }
+    setSelected(false);
+    stopLight();
+}
+
+void Star::grey() {
+    setSpriteFrame(getImage(color_));
+    addIceOverlay(zv::Node::kInvalidTag);
+    color_ = StarCode::Grey;
+    stopLight();
+}
+
+bool Star::isGrey() const {
+    return color_ == StarCode::Grey;
+}
+
+bool Star::isIce() const {
+    return getChildByTag(kIceTag) != nullptr;
+}
+
+void Star::addIce() {
+    if (!isIce()) addIceOverlay(kIceTag);
+}
+
+zv::Sprite* Star::addIceOverlay(int tag) {
+    zv::Sprite* overlay = zv::Sprite::create(kIceFrame);
+    overlay->setAnchorPoint(zv::Vec2(0, 0));
+    overlay->setPosition(0, 0);
+    addChild(overlay, 1, tag);
+    return overlay;
+}
+
+void Star::setSelected(bool selected) {
+    if (isGrey()) return;
+    selected_ = selected;
+    if (selectedSprite_) selectedSprite_->setVisible(selected);
+}
+
+void Star::showTipEffect() {
+    stopAllActionsByTag(kTipEffectTag);
+    auto* pulse =
+        zv::Sequence::create(zv::ScaleTo::create(0.5f, 0.5f), zv::ScaleTo::create(0.5f, 1.1f),
+                             zv::ScaleTo::create(0.5f, 1.0f));
+    zv::Action* repeat = zv::Repeat::create(pulse, 5);
+    repeat->setTag(kTipEffectTag);
+    runAction(repeat);
+}
+
+void Star::stopTipEffect() {
+    stopAllActionsByTag(kTipEffectTag);
+    setScale(1.0f);
+}
+
+void Star::playLightEffect() {
+    if (!lightSprite_ || isGrey()) return;
+    const float pause = static_cast<float>(GameUtil::getRandomNum(1, 30));
+    zv::Sprite* light = lightSprite_;
+    // A star without a picture has no inside to flare in; the light then stays at its corner
+    // instead of asking for an empty range.
+    const int w = static_cast<int>(getContentSize().width);
+    const int h = static_cast<int>(getContentSize().height);
+    auto flare = [light, w, h]() {
+        const int x = GameUtil::getRandomNum(5, std::max(5, w - 10));
+        const int y = GameUtil::getRandomNum(5, std::max(5, h - 10));
+        light->setPosition(static_cast<float>(x), static_cast<float>(y));
+        light->setScale(0.2f);
+        light->setOpacity(100);
+        light->setVisible(true);
+    };
+    auto* round = zv::Sequence::create(
+        zv::DelayTime::create(pause), zv::CallFunc::create(flare),
+        zv::Spawn::create(zv::FadeIn::create(0.3f), zv::RotateBy::create(0.8f, 32),
+                          zv::ScaleTo::create(0.2f, 0.3f)),
+        zv::Spawn::create(zv::FadeOut::create(0.8f), zv::RotateBy::create(0.8f, 32),
+                          zv::ScaleTo::create(0.4f, 0.1f)));
+    light->runAction(zv::RepeatForever::create(round));
+}
+
+void Star::stopLight() {
+    if (!lightSprite_) return;
+    lightSprite_->stopAllActions();
+    lightSprite_->setVisible(false);
+}
+
+void Star::updatePosition() {
+    zv::Vec2 p = getPosition();
+    if (p.y != desPosition_.y) {
+        p.y -= kGlideStep;
+        if (p.y < desPosition_.y) p.y = desPosition_.y;
+    }
+    if (p.x != desPosition_.x) {
+        p.x -= kGlideStep;
+        if (p.x < desPosition_.x) p.x = desPosition_.x;
+    }
+    setPosition(p);
+}

@@ -1,0 +1,1006 @@
+#include "board/StarMatrix.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "board/BoardBlobs.h"
+#include "data/DataManger.h"
+#include "data/UserData.h"
+#include "host/Analytics.h"
+#include "platform/action/Animate.h"
+#include "platform/action/CompositeActions.h"
+#include "platform/action/InstantActions.h"
+#include "platform/action/IntervalActions.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Animation.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/LabelAtlas.h"
+#include "platform/scene/ParticleSystem.h"
+#include "platform/scene/Sprite.h"
+#include "platform/scene/TextureCache.h"
+#include "play/GAMEDATA.h"
+#include "play/GameEvent.h"
+#include "play/GameLayer.h"
+#include "play/GameUtil.h"
+#include "rewards/Audio.h"
+
+using zv::Vec2;
+
+namespace {
+
+// Above the stars: effects, numbers and bullets.
+constexpr int kEffectZ = 100;
+constexpr int kScoreNumberZ = 3;
+// Behind the stars.
+constexpr int kFireworkZ = -1;
+
+// The floating number of a removed star.
+const char* const kScoreFont = "number_3.png";
+constexpr int kScoreFontW = 18;
+constexpr int kScoreFontH = 25;
+
+// A picture cut into `slices` frames of equal width, shown `delay` seconds each, first to last or
+// (reversed) last to first.
+struct Strip {
+    const char* image;
+    int slices;
+    float delay;
+    bool reversed = false;
+};
+
+// The pictures are strips of eighths; the ice break shows all eight at 0.03 s, the power-star
+// flash all eight at 0.05 s.
+const Strip kIceBreak{"ani_ice2.png", 8, 0.03f};
+const Strip kToolCreate{"ani_toolcreate.png", 8, 0.05f};
+// Power stars: the bomb's explosion in eighths at 0.05 s; each missile half trails a flame of
+// five slices at 0.05 s, the second half's played backwards.
+const Strip kBombBlast{"ani_bomb2.png", 8, 0.05f};
+const Strip kRowFlameLeft{"ani_row.png", 5, 0.05f};
+const Strip kRowFlameRight{"ani_row2.png", 5, 0.05f, true};
+const Strip kColFlameUp{"ani_col.png", 5, 0.05f};
+const Strip kColFlameDown{"ani_col_2.png", 5, 0.05f, true};
+// Units a second the missile halves fly.
+constexpr float kMissileSpeed = 1500;
+// Chains fire at most this many caught power stars, this far apart.
+constexpr size_t kChainLength = 5;
+constexpr float kChainInterval = 0.7f;
+
+// A removed plain star flashes in its colour: six slices at 0.05 s.
+constexpr int kFlashSlices = 6;
+constexpr float kFlashDelay = 0.05f;
+// The burst is decoration; its size is free.
+constexpr int kBurstParticles = 20;
+
+// Fireworks: strips of nine frames at 0.1 s.
+const char* const kFireworkPictures[4] = {"ani_chense1.png", "ani_chense2.png", "ani_chense3.png",
+                                          "ani_chense_fire.png"};
+const char* const kFireworkSpark = "ani_chense_fire.png";
+constexpr int kFireworkFrames = 9;
+constexpr float kFireworkDelay = 0.1f;
+constexpr float kFireworkSeconds = 5;
+
+// The tapped star of a group of 5 to 7 becomes a row missile with this chance (per cent).
+constexpr int kRowMissileRate = 65;
+
+// Distance from the screen's bottom edge to the board's, on top of centring the board.
+float boardLift() {
+    return GameUtil::isPhone() ? 50.0f : 30.0f;
+}
+
+// A strip played once on `parent` at `position`, then removed. `onStart` runs as it starts and
+// `onEnd` as it ends, just before the picture goes. A missing picture still gives a node that
+// takes its time and removes itself.
+zv::Sprite* playStripOn(zv::Node* parent, const Strip& strip, const Vec2& position, int z,
+                        const Vec2& anchor = Vec2(0.5f, 0.5f),
+                        std::function<void()> onStart = nullptr,
+                        std::function<void()> onEnd = nullptr) {
+    zv::Animation* animation =
+        zv::Animation::createWithStrip(strip.image, strip.slices, strip.delay);
+    if (strip.reversed) {
+        std::vector<zv::SpriteFrame*> frames;
+        for (auto it = animation->getFrames().rbegin(); it != animation->getFrames().rend(); ++it)
+            frames.push_back(it->spriteFrame.get());
+        animation = zv::Animation::createWithSpriteFrames(frames, strip.delay);
+    }
+    zv::Sprite* sprite =
+        animation->getFrames().empty()
+            ? zv::Sprite::create()
+            : zv::Sprite::createWithSpriteFrame(animation->getFrames().front().spriteFrame.get());
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    std::vector<zv::FiniteTimeAction*> steps;
+    if (onStart) steps.push_back(zv::CallFunc::create(std::move(onStart)));
+    steps.push_back(zv::Animate::create(animation));
+    if (onEnd) steps.push_back(zv::CallFunc::create(std::move(onEnd)));
+    steps.push_back(zv::RemoveSelf::create());
+    sprite->runAction(zv::Sequence::create(steps));
+    return sprite;
+}
+
+std::string flashPicture(int color) {
+    switch (color) {
+        case StarCode::Green:
+            return "ani_green.png";
+        case StarCode::Red:
+            return "ani_red.png";
+        case StarCode::Yellow:
+            return "ani_yellow.png";
+        case StarCode::Purple:
+            return "ani_purple.png";
+        case StarCode::Blue:
+            return "ani_blue.png";
+        default:
+            return "";
+    }
+}
+
+GridCell cellOf(const Star* star) {
+    return GridCell{star->getIndexI(), star->getIndexJ()};
+}
+
+}  // namespace
+
+// --- Free effects --------------------------------------------------------------------------
+
+std::string getParticleStarImage(int color) {
+    switch (color) {
+        case StarCode::Green:
+            return "bomb_green.png";
+        case StarCode::Red:
+            return "bomb_red.png";
+        case StarCode::Yellow:
+            return "bomb_yellow.png";
+        case StarCode::Purple:
+            return "bomb_purple.png";
+        case StarCode::Blue:
+            return "bomb_blue.png";
+        case StarCode::Grey:
+            return "ice.png";
+        default:
+            return "bomb_blue.png";
+    }
+}
+
+// On the engine's floating colour scale, where values above 1 act as 1.
+zv::Color4F getColor4F(int color) {
+    switch (color) {
+        case StarCode::Green:
+            return {128, 128, 32, 1};
+        case StarCode::Red:
+            return {128, 32, 32, 1};
+        case StarCode::Yellow:
+            return {128, 128, 32, 1};
+        case StarCode::Purple:
+            return {128, 32, 128, 1};
+        case StarCode::Blue:
+            return {32, 128, 128, 1};
+        default:
+            return {1, 1, 1, 0};
+    }
+}
+
+void showStarParticleEffect(int color, const Vec2& position, zv::Node* node, bool flash) {
+    if (!node) return;
+    Audio::getInstance()->playShatter();
+    if (flash && StarCode::isPlain(color)) {
+        const std::string picture = flashPicture(color);
+        playStripOn(node, Strip{picture.c_str(), kFlashSlices, kFlashDelay}, position, kEffectZ);
+    }
+    zv::ParticleSystem* burst = zv::ParticleSystem::createExplosion(kBurstParticles);
+    burst->setTextureName(getParticleStarImage(color));
+    burst->setStartSize(8);
+    burst->setStartSizeVar(2);
+    burst->setEndSize(8);
+    burst->setEndSizeVar(8);
+    burst->setLife(2);
+    burst->setLifeVar(0);
+    burst->setGravity(Vec2(0, -128));
+    burst->setStartColor(getColor4F(color));
+    burst->setEndColor(getColor4F(color));
+    burst->setAutoRemoveOnFinish(true);
+    burst->setPosition(position);
+    node->addChild(burst, kEffectZ);
+}
+
+// --- Creation --------------------------------------------------------------------------------
+
+StarMatrix::StarMatrix(StarMatrix* previous) : prevMatrix_(previous) {}
+
+StarMatrix* StarMatrix::create(GameLayer* layer, StarMatrix* previous, bool restore) {
+    auto* board = new StarMatrix(previous);
+    if (!board->init(layer, restore)) {
+        delete board;
+        return nullptr;
+    }
+    board->autorelease();
+    return board;
+}
+
+StarMatrix* StarMatrix::createWithGrid(GameLayer* layer, const BoardGrid& grid) {
+    auto* board = new StarMatrix(nullptr);
+    board->givenGrid_ = grid;
+    if (!board->init(layer, false)) {
+        delete board;
+        return nullptr;
+    }
+    board->givenGrid_.reset();
+    board->autorelease();
+    return board;
+}
+
+bool StarMatrix::init(GameLayer* layer, bool restore) {
+    if (!zv::Node::init()) return false;
+    autoToolRunning_ = false;
+    gameLayer_ = layer;
+    for (auto& row : stars_)
+        for (Star*& cell : row) cell = nullptr;
+    initMatrix(restore);
+    initFirework();
+    prevMatrix_ = nullptr;
+    return true;
+}
+
+void StarMatrix::initMatrix(bool restore) {
+    targetReached_ = false;
+    GeneratedBoard built;
+    if (givenGrid_) {
+        built.grid = *givenGrid_;
+    } else {
+        // Seeded with the clock's whole seconds: two boards of a level built within one second
+        // are equal.
+        BoardGenerator::seedFromClock();
+        GAMEDATA* game = GAMEDATA::getInstance();
+        GenerationInput input;
+        input.weights = BoardGenerator::weightsOf(
+            *DataManger::getInstance()->getLevelRecord(game->getCurLevel()));
+        input.restore = restore;
+        if (restore) {
+            input.savedColours = UserData::getData();
+            input.savedIce = UserData::getIceData();
+        }
+        input.tutorial = isFirstLevel1();
+        input.relive = game->isRelive();
+        if (input.relive) {
+            input.levelIce = UserData::getLevelIceData();
+            input.levelIceColours = UserData::getLevelIceColorData();
+        }
+        if (prevMatrix_) {
+            Leftovers leftovers;
+            for (int k = 0; k < BoardGrid::kCells; ++k) {
+                const GridCell c = GridCell::fromIndex(k);
+                leftovers[k] = prevMatrix_->isStarGrey(c.i, c.j) ? prevMatrix_->perColor(c.i, c.j)
+                                                                 : BoardGenerator::kNoLeftover;
+            }
+            input.leftovers = leftovers;
+        }
+        built = BoardGenerator::generate(input);
+    }
+    layOut(built, restore);
+}
+
+void StarMatrix::layOut(const GeneratedBoard& built, bool restore) {
+    for (int k = 0; k < BoardGrid::kCells; ++k) {
+        const GridCell c = GridCell::fromIndex(k);
+        if (!built.grid.hasStar(c)) continue;
+        const int code = built.grid.code(c);
+        Star* star = Star::create(code);
+        if (!star) {
+            zv::logf("board: no star could be made for cell (%d, %d); left empty", c.i, c.j);
+            continue;
+        }
+        if (built.grid.isIce(c)) {
+            star->setPerColor(code);
+            star->addIce();
+        } else {
+            star->setPerColor(Star::kNoPerColor);
+        }
+        star->setToolType(ToolNone);
+        stars_[c.i][c.j] = star;
+        // The previous board's grey star still stands here until that board is removed.
+        if (built.fromPrevious[k] && !restore) star->setVisible(false);
+        const Vec2 centre = getPositionByIndex(c.i, c.j);
+        star->setPosition(centre + Vec2(0, kDropHeight));
+        star->setDesPosition(centre);
+        star->setIndex_ij(c.i, c.j);
+        addChild(star);
+    }
+    levelScore_ = GAMEDATA::getInstance()->getCurScore();
+
+    // The ice the level starts with, for a later relive; both blobs or neither.
+    const BoardGrid grid = toGrid();
+    {
+        UserData::Batch batch;
+        UserData::setLevelIceData(BoardBlobs::encodeLevelIce(grid));
+        UserData::setLevelIceColorData(BoardBlobs::encodeLevelIceColors(grid));
+        if (!batch.commit()) zv::log("board: the level's starting ice could not be stored");
+    }
+
+    if (BoardRules::isEnded(grid)) {
+        matrixEnded_ = true;
+        if (gameLayer_) gameLayer_->floatLeftStarMsg(getLeftStarNum());
+        zv::log("ENDED");
+    } else {
+        saveData();
+    }
+}
+
+void StarMatrix::initFirework() {
+    for (int t = 0; t < 4; ++t) {
+        fireworkPictures_[t] = zv::TextureCache::getInstance().addImage(kFireworkPictures[t]);
+    }
+}
+
+// --- Geometry and touch ----------------------------------------------------------------------
+
+Vec2 StarMatrix::getPositionByIndex(int i, int j) {
+    const int w = Star::getStarWith();
+    const int h = Star::getStarHeight();
+    return Vec2(static_cast<float>(j * w + w / 2), static_cast<float>((10 - i) * h - h / 2));
+}
+
+Vec2 StarMatrix::boardOrigin() {
+    const zv::Size visible = zv::Director::getInstance()->getVisibleSize();
+    return Vec2((visible.width - 10 * Star::getStarWith()) / 2,
+                (visible.height - 10 * Star::getStarHeight()) / 2 + boardLift());
+}
+
+Star* StarMatrix::getStarByTouch(const Vec2& p) {
+    if (!touchVisibleSize_) touchVisibleSize_ = zv::Director::getInstance()->getVisibleSize();
+    const zv::Size visible = *touchVisibleSize_;
+    const int w = Star::getStarWith();
+    const int h = Star::getStarHeight();
+    const float y =
+        static_cast<float>(static_cast<double>(p.y) -
+                           (static_cast<double>(visible.height) - 10.0 * h) * 0.5 - boardLift());
+    const float x = static_cast<float>(static_cast<double>(p.x) -
+                                       (static_cast<double>(visible.width) - 10.0 * w) * 0.5);
+    // Truncation toward zero; out-of-range (and NaN) points are refused before any cast.
+    const float rowsUp = std::trunc(y / static_cast<float>(h));
+    const float column = std::trunc(x / static_cast<float>(w));
+    if (!(rowsUp >= 0 && rowsUp <= 9) || !(column >= 0 && column <= 9)) return nullptr;
+    const int i = 9 - static_cast<int>(rowsUp);
+    const int j = static_cast<int>(column);
+    Star* star = stars_[i][j];
+    if (!star) return nullptr;
+    zv::logf("i=%d,j=%d", i, j);
+    return star;
+}
+
+Star* StarMatrix::getStar(int i, int j) const {
+    return BoardGrid::inside(i, j) ? stars_[i][j] : nullptr;
+}
+
+BoardGrid StarMatrix::toGrid() const {
+    BoardGrid grid;
+    for (int i = 0; i < kRows; ++i) {
+        for (int j = 0; j < kColumns; ++j) {
+            if (const Star* s = stars_[i][j]) grid.put(GridCell{i, j}, s->getColor(), s->isIce());
+        }
+    }
+    return grid;
+}
+
+// --- Taps and scoring ------------------------------------------------------------------------
+
+void StarMatrix::onTouch(const Vec2& p) {
+    Star* star = getStarByTouch(p);
+    if (!star || star->isGrey() || star->isIce()) return;
+    switch (star->getColor()) {
+        case StarCode::RowMissile:
+            genRowMissileSelectedList(star);
+            zv::logf("SIZE = %ld", static_cast<long>(rowMissileList_.size()));
+            playRowMissileEffectAndClearStar(star);
+            break;
+        case StarCode::ColumnMissile:
+            genColMissileSelectedList(star);
+            playColMissileEffectAndClearStar(star);
+            break;
+        case StarCode::BombStar:
+            onBomb(p);
+            break;
+        default:
+            genSelectedList(star);
+            zv::logf("SIZE = %d", static_cast<int>(selectedList_.size()));
+            zv::logf("COLOR = %d", star->getColor());
+            zv::logf("TOOL = %d", static_cast<int>(star->getToolType()));
+            deleteSelectedList(star);
+            break;
+    }
+}
+
+void StarMatrix::genSelectedList(Star* start) {
+    selectedList_.clear();
+    if (!start) return;
+    for (GridCell c : BoardRules::findGroup(toGrid(), cellOf(start))) {
+        Star* s = starAt(c);
+        s->setSelected(true);
+        selectedList_.push_back(s);
+    }
+    if (selectedList_.size() > 1) clearTipStar();
+}
+
+void StarMatrix::deleteSelectedList(Star* tapped) {
+    const int n = static_cast<int>(selectedList_.size());
+    if (n <= 1 || !tapped) {
+        if (gameLayer_) gameLayer_->hideLinkNum();
+        if (n == 1) selectedList_.front()->setSelected(false);
+        selectedList_.clear();
+        return;
+    }
+    const Vec2 tappedAt = tapped->getPosition();
+
+    std::vector<GridCell> group;
+    group.reserve(selectedList_.size());
+    for (const zv::RefPtr<Star>& s : selectedList_) group.push_back(cellOf(s.get()));
+    BoardGrid grid = toGrid();
+    // The rule only needs to know that the tapped star stays; which missile it becomes is drawn
+    // below, at the moment the tapped star is handled.
+    const ClearResult result =
+        BoardRules::clearGroup(grid, group, BoardRules::powerStarFor(n, true));
+
+    for (const ClearedStar& member : result.stars) {
+        Star* s = starAt(member.cell);
+        zv::logf("i = %d, j = %d", member.cell.i, member.cell.j);
+        for (GridCell iced : member.iceBrokenAround) playIceBombAndClean(starAt(iced));
+        if (member.fate == ClearedStar::BecamePower) {
+            if (BoardRules::groupMakesMissile(n)) {
+                zv::log("CREATE MISSILE");
+                if (GameUtil::getRateInt(kRowMissileRate) || guideForceRow_) {
+                    s->setFrame(Star::getImage(StarCode::RowMissile));
+                    s->setColor(StarCode::RowMissile);
+                } else {
+                    s->setFrame(Star::getImage(StarCode::ColumnMissile));
+                    s->setColor(StarCode::ColumnMissile);
+                }
+            } else {
+                s->setFrame(Star::getImage(StarCode::BombStar));
+                s->setColor(StarCode::BombStar);
+            }
+            playCreateToolEffect(s);
+        } else {
+            removeStar(s, result.value, true);
+        }
+    }
+
+    refreshScore(result.points, tappedAt);
+    if (gameLayer_) gameLayer_->showLinkNum(n);
+    adjustMatrix();
+    checkEnded();
+    selectedList_.clear();
+}
+
+void StarMatrix::removeStar(Star* star, int value, bool flash) {
+    const zv::RefPtr<Star> keep(star);
+    showStarParticleEffect(star->getColor(), star->getPosition(), this, flash);
+    feedback(star, value);
+    detach(star);
+}
+
+void StarMatrix::feedback(Star* star, int value) {
+    if (GameUtil::bossCome()) {
+        playAttrackBossEffect(star->getPosition(), value);
+    } else {
+        showScoreEffect(star->getPosition(), star->getColor(), value);
+    }
+}
+
+void StarMatrix::detach(Star* star) {
+    const zv::RefPtr<Star> keep(star);
+    stars_[star->getIndexI()][star->getIndexJ()] = nullptr;
+    star->setSelected(false);
+    star->removeFromParent();
+}
+
+void StarMatrix::checkEnded() {
+    if (!isEnded() || matrixEnded_) return;
+    matrixEnded_ = true;
+    if (GameLayer* layer = gameLayer_) {
+        const zv::RefPtr<StarMatrix> self(this);
+        layer->runAction(
+            zv::Sequence::create(zv::DelayTime::create(0.1f), zv::CallFunc::create([self, layer]() {
+                                     layer->floatLeftStarMsg(self->getLeftStarNum());
+                                 })));
+    }
+    zv::log("ENDED");
+}
+
+void StarMatrix::refreshScore(int points, const Vec2& position) {
+    if (GameUtil::bossCome()) return;
+    GAMEDATA* game = GAMEDATA::getInstance();
+    {
+        // The record flag, the board, the level and the score of one clear are stored together.
+        UserData::Batch batch;
+        game->setCurScore(game->getCurScore() + points);
+        if (game->getCurScore() > game->getHistoryScore()) {
+            game->setHistoryScore(game->getCurScore());
+            UserData::setNewRecord(true);
+        }
+        if (gameLayer_) gameLayer_->refreshScore();
+        saveData();
+        batch.commit();
+    }
+
+    const int target = GameUtil::getTarget(GameUtil::getTargetIndex(game->getCurLevel() + 1));
+    if (game->getCurScore() < target || targetReached_) return;
+    // Marked at once, so that two clears before the next frame cannot start two shows.
+    targetReached_ = true;
+    runAction(zv::Sequence::create(zv::CallFunc::create([this]() {
+                                       playLowFireworkAction();
+                                       playHighFireworkAction();
+                                   }),
+                                   zv::DelayTime::create(kFireworkSeconds),
+                                   zv::CallFunc::create([this]() {
+                                       stopAllActionsByTag(kLowFireworkTag);
+                                       stopAllActionsByTag(kHighFireworkTag);
+                                       for (int n = 1; n <= 3; ++n)
+                                           Audio::getInstance()->stopFireWork1(n);
+                                   })));
+}
+
+void StarMatrix::playIceBombAndClean(Star* star) {
+    if (!star) return;
+    if (zv::Node* ice = star->getChildByTag(Star::kIceTag)) star->removeChild(ice);
+    const Vec2 at = star->getPosition();
+    // The shards of the shatter come with its own effect; the board plays its sound.
+    playStripOn(this, kIceBreak, at, kEffectZ, Vec2(0.5f, 0.5f),
+                []() { Audio::getInstance()->playIceBomb(); });
+}
+
+void StarMatrix::showScoreEffect(const Vec2& position, int color, int value) {
+    zv::LabelAtlas* label =
+        zv::LabelAtlas::create(std::to_string(value), kScoreFont, kScoreFontW, kScoreFontH, '0');
+    label->setColor(getScoreColor(color));
+    label->setPosition(position);
+    addChild(label, kScoreNumberZ);
+    label->setScale(0.8f);
+    label->runAction(zv::Sequence::create(
+        zv::Spawn::create(zv::MoveBy::create(0.5f, Vec2(0, 8)), zv::ScaleTo::create(0.5f, 1.2f),
+                          zv::FadeOut::create(0.8f)),
+        zv::RemoveSelf::create()));
+}
+
+zv::Color3B StarMatrix::getScoreColor(int color) {
+    switch (color) {
+        case StarCode::Green:
+            return {1, 210, 39};
+        case StarCode::Red:
+            return {255, 26, 3};
+        case StarCode::Yellow:
+            return {215, 119, 1};
+        case StarCode::Purple:
+            return {248, 24, 235};
+        default:
+            return {1, 124, 211};
+    }
+}
+
+void StarMatrix::playAttrackBossEffect(const Vec2& position, int value) {
+    if (!gameLayer_ || gameLayer_->bossIsDeath()) return;
+    zv::Sprite* bullet = zv::Sprite::create("icon_bullet.png");
+    bullet->setPosition(position);
+    addChild(bullet, kEffectZ);
+
+    // The curve ends above the board's centre, 30 units below the top of the screen.
+    const float half = 10 * Star::getStarWith() * 0.5f;
+    const zv::Size visible = zv::Director::getInstance()->getVisibleSize();
+    zv::BezierConfig path;
+    const float side = position.x < half ? 100.0f : -100.0f;
+    path.controlPoint1 = Vec2(position.x + side, position.y + 50);
+    path.controlPoint2 = Vec2(position.x + side, position.y + 100);
+    path.endPosition = Vec2(half, visible.height - boardOrigin().y - 30);
+    bullet->runAction(zv::Sequence::create(
+        zv::ScaleTo::create(0.1f, 1.5f), zv::DelayTime::create(0.4f),
+        zv::Spawn::create(zv::BezierTo::create(0.4f, path), zv::ScaleTo::create(0.4f, 1.0f),
+                          zv::FadeOut::create(0.4f)),
+        zv::CallFunc::create([this, value]() {
+            if (gameLayer_) gameLayer_->onAttrackBoss(value);
+        }),
+        zv::RemoveSelf::create()));
+}
+
+void StarMatrix::playCreateToolEffect(Star* star) {
+    if (!star) return;
+    const zv::Size size = star->getContentSize();
+    playStripOn(star, kToolCreate, Vec2(size.width / 2, size.height / 2), kEffectZ);
+}
+
+// --- Power stars ---------------------------------------------------------------------------
+
+void StarMatrix::genRowMissileSelectedList(Star* star) {
+    rowMissileList_.clear();
+    if (!star) return;
+    for (GridCell c : BoardRules::rowTargets(toGrid(), cellOf(star)))
+        rowMissileList_.push_back(starAt(c));
+    if (rowMissileList_.size() > 1) clearTipStar();
+}
+
+void StarMatrix::genColMissileSelectedList(Star* star) {
+    colMissileList_.clear();
+    if (!star) return;
+    for (GridCell c : BoardRules::columnTargets(toGrid(), cellOf(star)))
+        colMissileList_.push_back(starAt(c));
+    if (colMissileList_.size() > 1) clearTipStar();
+}
+
+void StarMatrix::genBombSelectedList(Star* star) {
+    bombList_.clear();
+    if (!star) return;
+    for (GridCell c : BoardRules::bombTargets(toGrid(), cellOf(star)))
+        bombList_.push_back(starAt(c));
+    if (bombList_.size() > 1) clearTipStar();
+}
+
+void StarMatrix::playRowMissileEffectAndClearStar(Star* star) {
+    if (!star) return;
+    star->setOpacity(0);
+    const Vec2 at = star->getPosition();
+    const float width = zv::Director::getInstance()->getWinSize().width;
+    // The two halves fly apart along the row, each trailing its flame.
+    zv::Sprite* left = zv::Sprite::create("row_left.png");
+    left->setAnchorPoint(Vec2(1, 0.5f));
+    zv::Sprite* right = zv::Sprite::create("row_right.png");
+    right->setAnchorPoint(Vec2(0, 0.5f));
+    const zv::Size leftSize = left->getContentSize();
+    const zv::Size rightSize = right->getContentSize();
+    playStripOn(left, kRowFlameLeft, Vec2(leftSize.width, leftSize.height / 2), 0, Vec2(0, 0.5f));
+    playStripOn(right, kRowFlameRight, Vec2(0, rightSize.height / 2), 0, Vec2(1, 0.5f));
+    flyAway(left, at, Vec2(-50, at.y));
+    flyAway(right, at, Vec2(width + 50, at.y));
+    Audio::getInstance()->playMissile();
+    shakeAllStar();
+    deleteRowMissileSelectedList(star);
+}
+
+void StarMatrix::playColMissileEffectAndClearStar(Star* star) {
+    if (!star) return;
+    star->setOpacity(0);
+    const Vec2 at = star->getPosition();
+    const float height = zv::Director::getInstance()->getWinSize().height;
+    zv::Sprite* up = zv::Sprite::create("col_up.png");
+    up->setAnchorPoint(Vec2(0.5f, 0));
+    zv::Sprite* down = zv::Sprite::create("col_down.png");
+    down->setAnchorPoint(Vec2(0.5f, 1));
+    const zv::Size upSize = up->getContentSize();
+    const zv::Size downSize = down->getContentSize();
+    playStripOn(up, kColFlameUp, Vec2(upSize.width / 2, 0), 0, Vec2(0.5f, 1));
+    playStripOn(down, kColFlameDown, Vec2(downSize.width / 2, downSize.height), 0, Vec2(0.5f, 0));
+    flyAway(up, at, Vec2(at.x, 0.55f * height));
+    flyAway(down, at, Vec2(at.x, -100));
+    Audio::getInstance()->playMissile();
+    shakeAllStar();
+    deleteColMissileSelectedList(star);
+}
+
+void StarMatrix::flyAway(zv::Sprite* half, const Vec2& from, const Vec2& to) {
+    half->setPosition(from);
+    addChild(half, kEffectZ);
+    const float seconds = from.distance(to) / kMissileSpeed;
+    half->runAction(
+        zv::Sequence::create(zv::MoveTo::create(seconds, to), zv::RemoveSelf::create()));
+}
+
+bool StarMatrix::onBomb(const Vec2& p) {
+    Star* star = getStarByTouch(p);
+    if (!star) return false;
+    genBombSelectedList(star);
+    zv::logf("SIZE = %ld", static_cast<long>(bombList_.size()));
+    playBombEffectAndClearStar(star);
+    return true;
+}
+
+void StarMatrix::playBombEffectAndClearStar(Star* star) {
+    if (!star) return;
+    // The layer shakes when the explosion has burnt out.
+    playStripOn(this, kBombBlast, star->getPosition(), kEffectZ, Vec2(0.5f, 0.5f), nullptr,
+                [this]() { shakeAllStar(); });
+    Audio::getInstance()->playBomb();
+    deleteBombSelectedList(star);
+}
+
+void StarMatrix::deleteBombSelectedList(Star* star) {
+    playBlast(BoardRules::BlastKind::Bomb, bombList_, star);
+}
+
+void StarMatrix::deleteRowMissileSelectedList(Star* star) {
+    playBlast(BoardRules::BlastKind::Row, rowMissileList_, star);
+}
+
+void StarMatrix::deleteColMissileSelectedList(Star* star) {
+    playBlast(BoardRules::BlastKind::Column, colMissileList_, star);
+}
+
+void StarMatrix::playBlast(BoardRules::BlastKind kind, std::deque<zv::RefPtr<Star>>& list,
+                           Star* firing) {
+    if (!firing) return;
+    const Vec2 firedAt = firing->getPosition();
+    std::vector<GridCell> targets;
+    targets.reserve(list.size());
+    for (const zv::RefPtr<Star>& s : list) targets.push_back(cellOf(s.get()));
+    BoardGrid grid = toGrid();
+    const ClearResult result = BoardRules::blast(grid, targets, cellOf(firing), kind);
+
+    for (const ClearedStar& target : result.stars) {
+        Star* s = starAt(target.cell);
+        if (target.showsValue) feedback(s, result.value);
+        if (target.fate == ClearedStar::IceBroken) {
+            playIceBombAndClean(s);
+        } else if (target.fate == ClearedStar::Removed) {
+            showStarParticleEffect(s->getColor(), s->getPosition(), this, false);
+            detach(s);
+        }
+    }
+
+    // Caught power stars fire one after another, 0.7 s apart, at most five; a blast that is
+    // itself part of a chain starts none, and what it caught stays.
+    if (!autoToolRunning_) {
+        std::vector<zv::RefPtr<Star>> chain;
+        for (GridCell c : result.chain) chain.push_back(starAt(c));
+        std::vector<zv::FiniteTimeAction*> steps;
+        for (size_t k = 0; k < kChainLength; ++k) {
+            if (k > 0) steps.push_back(zv::DelayTime::create(kChainInterval));
+            zv::RefPtr<Star> member = k < chain.size() ? chain[k] : zv::RefPtr<Star>();
+            steps.push_back(zv::CallFunc::create([this, member]() {
+                if (member) autoUseTool(member.get());
+            }));
+        }
+        steps.push_back(zv::DelayTime::create(kChainInterval));
+        steps.push_back(zv::CallFunc::create([this]() { autoToolRunning_ = false; }));
+        runAction(zv::Sequence::create(steps));
+    }
+
+    refreshScore(result.points, firedAt);
+    adjustMatrix();
+    checkEnded();
+    list.clear();
+}
+
+void StarMatrix::autoUseTool(Star* star) {
+    autoToolRunning_ = true;
+    const zv::RefPtr<Star> member(star);
+    runAction(zv::Sequence::create(zv::DelayTime::create(0), zv::CallFunc::create([this, member]() {
+                                       Star* s = member.get();
+                                       if (s->getParent() != this)
+                                           return;  // gone from the board since it was caught
+                                       switch (s->getColor()) {
+                                           case StarCode::RowMissile:
+                                               genRowMissileSelectedList(s);
+                                               playRowMissileEffectAndClearStar(s);
+                                               break;
+                                           case StarCode::ColumnMissile:
+                                               genColMissileSelectedList(s);
+                                               playColMissileEffectAndClearStar(s);
+                                               break;
+                                           case StarCode::BombStar:
+                                               genBombSelectedList(s);
+                                               playBombEffectAndClearStar(s);
+                                               break;
+                                           default:
+                                               break;
+                                       }
+                                   })));
+}
+
+void StarMatrix::shakeAllStar() {
+    GameUtil::shake(gameLayer_);
+}
+
+// --- Compaction ------------------------------------------------------------------------------
+
+void StarMatrix::adjustMatrix() {
+    BoardGrid grid = toGrid();
+    for (const StarMove& move : BoardRules::compact(grid)) {
+        Star* star = starAt(move.from);
+        stars_[move.to.i][move.to.j] = star;
+        stars_[move.from.i][move.from.j] = nullptr;
+        star->setIndex_ij(move.to.i, move.to.j);
+        star->setDesPosition(getPositionByIndex(move.to.i, move.to.j));
+    }
+    tipTool();
+    clearTipStar();
+}
+
+void StarMatrix::updateStar(float) {
+    for (auto& row : stars_)
+        for (Star* star : row)
+            if (star) star->updatePosition();
+}
+
+// --- Level end and hints ---------------------------------------------------------------------
+
+bool StarMatrix::isEnded() const {
+    return BoardRules::isEnded(toGrid());
+}
+
+bool StarMatrix::readyEnd() const {
+    return BoardRules::readyEnd(toGrid());
+}
+
+void StarMatrix::tipTool() {
+    const BoardGrid grid = toGrid();
+    if (!BoardRules::readyEnd(grid)) return;
+    for (GridCell c : BoardRules::powerStarCells(grid)) {
+        Star* star = starAt(c);
+        star->setTipSelected(false);
+        star->showTipEffect();
+    }
+}
+
+void StarMatrix::tipStarList() {
+    for (int i = 0; i < kRows; ++i)
+        for (int j = 0; j < kColumns; ++j)
+            if (tipOneStarList(stars_[i][j])) return;
+}
+
+bool StarMatrix::tipOneStarList(Star* star) {
+    if (!star || star->isGrey()) return false;
+    tipList_.clear();
+    for (GridCell c : BoardRules::findGroup(toGrid(), cellOf(star))) {
+        Star* member = starAt(c);
+        member->setTipSelected(true);
+        tipList_.push_back(member);
+    }
+    if (tipList_.size() <= 1) {
+        star->setTipSelected(false);
+        return false;
+    }
+    bool iced = false;
+    for (const zv::RefPtr<Star>& member : tipList_) iced = iced || member->isIce();
+    if (iced) {
+        for (const zv::RefPtr<Star>& member : tipList_) member->setTipSelected(false);
+        return false;
+    }
+    // During the first-level guide the search still succeeds, but nothing pulses.
+    const bool guide = isFirstLevel1();
+    for (const zv::RefPtr<Star>& member : tipList_) {
+        member->setTipSelected(false);
+        if (!guide) member->showTipEffect();
+    }
+    return true;
+}
+
+void StarMatrix::clearTipStar() {
+    for (const zv::RefPtr<Star>& member : tipList_) member->stopTipEffect();
+    tipList_.clear();
+}
+
+int StarMatrix::getLeftStarNum() const {
+    int left = 0;
+    for (const auto& row : stars_)
+        for (const Star* star : row) left += star != nullptr;
+    return left;
+}
+
+void StarMatrix::setGrey() {
+    // The decision may remove this board from the layer (game over); it lives to the end here.
+    const zv::RefPtr<StarMatrix> keep(this);
+    for (auto& row : stars_) {
+        for (Star* star : row) {
+            if (!star) continue;
+            star->stopTipEffect();
+            star->setPerColor(star->getColor());
+            star->grey();
+        }
+    }
+    GAMEDATA* game = GAMEDATA::getInstance();
+    const int level = game->getCurLevel();
+    const int target = GameUtil::getTarget(GameUtil::getTargetIndex(level + 1));
+    const bool allGrey = isAllGrey();
+    bool passed = false;
+    if (!allGrey) {
+        // A score equal to the target does not pass, although it started the fireworks.
+        passed = GameUtil::bossCome() ? (gameLayer_ && gameLayer_->bossIsDeath())
+                                      : game->getCurScore() > target;
+    }
+    if (passed) {
+        game->setCurLevel(level + 1);
+        UserData::setLevel(level);
+        Analytics::onComplete(level + 1);
+        if (gameLayer_) gameLayer_->gotoNextLevel();
+        GameEvent::throwEvent(LevelUpdate);
+    } else if (allGrey) {
+        Analytics::onFailed(level + 1);
+        if (gameLayer_) gameLayer_->gameOver();
+        zv::log("GAME OVER");
+    } else {
+        if (gameLayer_) gameLayer_->gotoGameOver();
+    }
+}
+
+bool StarMatrix::isAllGrey() const {
+    for (const auto& row : stars_)
+        for (const Star* star : row)
+            if (!star || !star->isGrey()) return false;
+    return true;
+}
+
+bool StarMatrix::isStarGrey(int i, int j) const {
+    const Star* star = getStar(i, j);
+    return star && star->isGrey();
+}
+
+int StarMatrix::perColor(int i, int j) const {
+    return isStarGrey(i, j) ? getStar(i, j)->getPerColor() : Star::kNoPerColor;
+}
+
+void StarMatrix::setGreyVisible(bool visible) {
+    for (auto& row : stars_)
+        for (Star* star : row)
+            if (star && star->isIce()) star->setVisible(visible);
+}
+
+bool StarMatrix::isFirstLevel1() {
+    return GAMEDATA::getInstance()->getCurLevel() == 0 && UserData::getFirstUsedFlag();
+}
+
+// --- Saved board -----------------------------------------------------------------------------
+
+void StarMatrix::saveData() {
+    // Saved as the board stands once its gaps are closed: a clear scores, and so saves, before
+    // its stars fall, and a board resumed from that moment must not hang in mid-air.
+    BoardGrid grid = toGrid();
+    BoardRules::compact(grid);
+    GAMEDATA* game = GAMEDATA::getInstance();
+    UserData::Batch batch;
+    UserData::setData(BoardBlobs::encodeColors(grid));
+    UserData::setIceData(BoardBlobs::encodeIce(grid));
+    UserData::setLevel(game->getCurLevel());
+    UserData::setScore(game->getCurScore());
+    if (!batch.commit()) zv::log("board: the save failed; the previous saved board stands");
+}
+
+// --- Fireworks -------------------------------------------------------------------------------
+
+void StarMatrix::playFireworkAction(int type, bool rise, bool low) {
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    zv::Animation* spark =
+        zv::Animation::createWithStrip(kFireworkSpark, kFireworkFrames, kFireworkDelay);
+    zv::Sprite* sprite =
+        spark->getFrames().empty()
+            ? zv::Sprite::create()
+            : zv::Sprite::createWithSpriteFrame(spark->getFrames().front().spriteFrame.get());
+    const int column = GameUtil::getRandomNum(1, 9);
+    const float x = column * 0.1f * win.width;
+    const float y = low ? static_cast<float>(GameUtil::getRandomNum(400, 448))
+                        : GameUtil::getRandomNum(6, 9) * 0.1f * win.height;
+    sprite->setPosition(x, y);
+    addChild(sprite, kFireworkZ);
+
+    std::vector<zv::FiniteTimeAction*> steps;
+    if (rise) steps.push_back(zv::Animate::create(spark));
+    steps.push_back(zv::CallFuncN::create([type](zv::Node* node) {
+        Audio::getInstance()->playFireWork1(GameUtil::getRandomNum(1, 3));
+        if (type != 2) node->setPositionY(node->getPositionY() + 130);
+    }));
+    const std::string burst = "ani_chense" + std::to_string(type) + ".png";
+    steps.push_back(zv::Animate::create(
+        zv::Animation::createWithStrip(burst, kFireworkFrames, kFireworkDelay)));
+    steps.push_back(zv::FadeOut::create(0.5f));
+    steps.push_back(zv::RemoveSelf::create());
+    sprite->runAction(zv::Sequence::create(steps));
+}
+
+void StarMatrix::playLowFireworkAction() {
+    auto firework = [this](int type) {
+        return zv::CallFunc::create([this, type]() { playFireworkAction(type, true, true); });
+    };
+    zv::Action* loop = zv::RepeatForever::create(zv::Sequence::create(
+        firework(1), zv::DelayTime::create(1.0f), firework(2), zv::DelayTime::create(0.8f),
+        firework(3), zv::DelayTime::create(1.2f)));
+    loop->setTag(kLowFireworkTag);
+    runAction(loop);
+}
+
+void StarMatrix::playHighFireworkAction() {
+    auto firework = [this](int type) {
+        return zv::CallFunc::create([this, type]() { playFireworkAction(type, false, false); });
+    };
+    zv::Action* loop = zv::RepeatForever::create(
+        zv::Sequence::create(firework(3), zv::DelayTime::create(0.8f), firework(1),
+                             zv::DelayTime::create(1.5f), firework(2), zv::DelayTime::create(1.2f),
+                             firework(1), zv::DelayTime::create(0.8f), firework(3)));
+    loop->setTag(kHighFireworkTag);
+    runAction(loop);
+}

@@ -1,0 +1,228 @@
+// The board of one level: a 10 × 10 grid of star nodes, its taps, scoring, glide, end and saves.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "board/BoardGenerator.h"
+#include "board/BoardGrid.h"
+#include "board/BoardRules.h"
+#include "board/Star.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/Ref.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Texture.h"
+
+class GameLayer;
+
+// The grid of Star nodes is the board's state. Each rule is asked of BoardRules on a BoardGrid
+// mirror of that grid (toGrid), and the answer is played on the stars in the rule's order:
+// frames, overlays, effects and sounds, then the grid of nodes changes to match. So the board,
+// the bots and the tests share one set of rules, and the order of removals, scores and log lines
+// is the rules' order.
+//
+// Board space: the origin is the board's lower-left corner, row 0 is the top row, and the centre
+// of cell (i, j) is getPositionByIndex(i, j). The game layer places the board at boardOrigin().
+//
+// Delayed steps (the end report 0.1 s after the last clear, the five seconds of fireworks, the
+// bullets to the boss) are actions on the board or on the game layer, so they end with their
+// node and never reach a board or layer that is gone.
+class StarMatrix : public zv::Node {
+public:
+    static constexpr int kRows = BoardGrid::kRows;
+    static constexpr int kColumns = BoardGrid::kColumns;
+    // Action tags of the two firework loops started when the level target is reached.
+    static constexpr int kLowFireworkTag = 100;
+    static constexpr int kHighFireworkTag = 101;
+    // New stars start this far above their cells and glide down.
+    static constexpr float kDropHeight = 32;
+
+    // A board for the level being played (GAMEDATA's): restored from the saved blobs, or drawn
+    // from the level's colour weights with the previous board's frozen stars coming back as ice.
+    // nullptr when initialisation fails. `previous` is read only while the board is built.
+    static StarMatrix* create(GameLayer* layer, StarMatrix* previous, bool restore);
+    // A board laid out from `grid` instead of drawn: every step of building except the draw
+    // (no seeding, no previous board), so the level-ice record, the end test and the first
+    // save happen as for a drawn board. For tests, bots and tools.
+    static StarMatrix* createWithGrid(GameLayer* layer, const BoardGrid& grid);
+
+    virtual bool init(GameLayer* layer, bool restore);
+
+    // --- Geometry and touch ----------------------------------------------------------------
+
+    // Centre of cell (i, j) in board space: (j·W + W/2, (10 − i)·H − H/2) in whole units.
+    static zv::Vec2 getPositionByIndex(int i, int j);
+    // Where the game layer puts the board's lower-left corner on the screen.
+    static zv::Vec2 boardOrigin();
+    // The star under a screen point, or nullptr. Truncation toward zero widens the bottom row
+    // and the left column by up to one cell outside the board.
+    Star* getStarByTouch(const zv::Vec2& screenPoint);
+    // The star in a cell, or nullptr for an empty cell or a position outside the grid.
+    Star* getStar(int i, int j) const;
+    // The grid the rules see: each star's code and ice.
+    BoardGrid toGrid() const;
+
+    // --- Taps and scoring ------------------------------------------------------------------
+
+    // A tap at a screen point; does nothing outside the grid, on an empty cell, or on a grey or
+    // iced star.
+    void onTouch(const zv::Vec2& screenPoint);
+    // The group of `start`, breadth-first from it, into selectedList; its stars are selected.
+    void genSelectedList(Star* start);
+    // Clears and scores selectedList, whose first star is the tapped one; a group of one is
+    // only deselected.
+    void deleteSelectedList(Star* tapped);
+    // Adds the points of a clear to the running score (nothing on a boss level), raises the
+    // best score, saves the board and starts the fireworks on reaching the target.
+    void refreshScore(int points, const zv::Vec2& position);
+    // Breaks the ice of one star at once and plays the breaking at its place.
+    void playIceBombAndClean(Star* star);
+    // The number a removed star shows, floating up from its place.
+    void showScoreEffect(const zv::Vec2& position, int color, int value);
+    static zv::Color3B getScoreColor(int color);
+    // Boss levels: a bullet carries a removed star's value to the boss (none once it is dead).
+    void playAttrackBossEffect(const zv::Vec2& position, int value);
+    // The flash on a star that has just become a power star.
+    void playCreateToolEffect(Star* star);
+
+    // --- Power stars (tapped) --------------------------------------------------------------
+
+    // Each power star clears its targets (its row, its column, the 3 × 3 square around it) at
+    // once while its animation plays. Power stars it catches stay and fire in a chain, one
+    // every 0.7 s, at most five; the blasts of a chain start no chain of their own.
+    void genRowMissileSelectedList(Star* star);
+    void playRowMissileEffectAndClearStar(Star* star);
+    void deleteRowMissileSelectedList(Star* star);
+    void genColMissileSelectedList(Star* star);
+    void playColMissileEffectAndClearStar(Star* star);
+    void deleteColMissileSelectedList(Star* star);
+    // A bomb at a screen point (a tapped bomb star, or the bomb tool); false on an empty cell.
+    bool onBomb(const zv::Vec2& screenPoint);
+    void genBombSelectedList(Star* star);
+    void playBombEffectAndClearStar(Star* star);
+    void deleteBombSelectedList(Star* star);
+    // Fires one caught power star on the next frame, unless it has left the board by then.
+    void autoUseTool(Star* star);
+    bool isAutoToolRunning() const { return autoToolRunning_; }
+    // The game layer shakes after a blast.
+    void shakeAllStar();
+
+    // --- Compaction ------------------------------------------------------------------------
+
+    // Stars fall into the gaps and empty columns close up to the left; each moved star gets
+    // its new cell and destination at once and glides there. Then the power-star tips are
+    // updated and the hint ends.
+    void adjustMatrix();
+    // One frame of the glide for every star, row by row. The time is not used: the glide is a
+    // fixed step per frame.
+    void updateStar(float dt);
+
+    // --- Level end and hints ---------------------------------------------------------------
+
+    // No move is left: no free pair and no free power star.
+    bool isEnded() const;
+    // No free pair is left; power stars count as codes.
+    bool readyEnd() const;
+    // Once only power stars are left, they pulse.
+    void tipTool();
+    // Pulses the first clearable group in reading order.
+    void tipStarList();
+    // The hint search from one star; true when it found and showed a group.
+    bool tipOneStarList(Star* star);
+    void clearTipStar();
+    // Occupied cells, iced stars included.
+    int getLeftStarNum() const;
+    // Freezes every star and decides the level: next level, the relive offer, or game over.
+    void setGrey();
+    // Every one of the 100 cells holds a grey star: not a single star was cleared.
+    bool isAllGrey() const;
+    bool isStarGrey(int i, int j) const;
+    // The colour a grey star had; Star::kNoPerColor for any other cell.
+    int perColor(int i, int j) const;
+    // Shows or hides every iced star (the ones that stand in for the previous board's grey
+    // stars while that board is still shown).
+    void setGreyVisible(bool visible);
+    bool isMatrixEnded() const { return matrixEnded_; }
+    int getLevelScore() const { return levelScore_; }
+    bool isTargetReached() const { return targetReached_; }
+
+    // The first level of a new player (level index 0 and the first-use flag set).
+    static bool isFirstLevel1();
+
+    // --- Saved board -----------------------------------------------------------------------
+
+    // Writes the board's colour and ice blobs, the level and the score as one transaction.
+    void saveData();
+
+    // --- Fireworks -------------------------------------------------------------------------
+
+    void initFirework();
+    // One firework of type 1, 2 or 3: an optional rising spark, a sound, then the burst.
+    void playFireworkAction(int type, bool rise, bool low);
+    void playLowFireworkAction();
+    void playHighFireworkAction();
+
+    // --- Inspection ------------------------------------------------------------------------
+
+    const std::deque<zv::RefPtr<Star>>& getSelectedList() const { return selectedList_; }
+    const std::deque<zv::RefPtr<Star>>& getTipList() const { return tipList_; }
+    GameLayer* getGameLayer() const { return gameLayer_; }
+    // The game layer is going away: the board no longer calls it.
+    void forgetGameLayer() { gameLayer_ = nullptr; }
+
+protected:
+    explicit StarMatrix(StarMatrix* previous);
+
+private:
+    // Fills the grid: drawn or restored, then laid out.
+    void initMatrix(bool restore);
+    // Places the stars of a built board, records its starting ice and runs its end test.
+    void layOut(const GeneratedBoard& built, bool restore);
+    Star* starAt(GridCell c) const { return getStar(c.i, c.j); }
+    // A tapped group's member leaves: its burst, its value (number or bullet), its cell.
+    void removeStar(Star* star, int value, bool flash);
+    // The value a cleared star shows: a floating number, or on a boss level a bullet.
+    void feedback(Star* star, int value);
+    // Empties the star's cell and takes it out of the scene.
+    void detach(Star* star);
+    // After every clearing path: the end test, and on the first true answer the report to the
+    // game layer 0.1 s later.
+    void checkEnded();
+    // The blast of `list` fired from `firing`, as the rules decide it; then the chain, the
+    // score, the compaction and the end test.
+    void playBlast(BoardRules::BlastKind kind, std::deque<zv::RefPtr<Star>>& list, Star* firing);
+    // A missile half flies from `from` to `to` at the missiles' speed and is removed there.
+    void flyAway(zv::Sprite* half, const zv::Vec2& from, const zv::Vec2& to);
+
+    Star* stars_[kRows][kColumns] = {};
+    std::deque<zv::RefPtr<Star>> selectedList_;
+    std::deque<zv::RefPtr<Star>> tipList_;
+    std::deque<zv::RefPtr<Star>> rowMissileList_;
+    std::deque<zv::RefPtr<Star>> colMissileList_;
+    std::deque<zv::RefPtr<Star>> bombList_;
+
+    // Not owned; the layer outlives its boards or tells them (forgetGameLayer).
+    GameLayer* gameLayer_ = nullptr;
+    // Not owned, and read only while the board is built.
+    StarMatrix* prevMatrix_ = nullptr;
+    bool matrixEnded_ = false;
+    int levelScore_ = 0;
+    bool autoToolRunning_ = false;
+    bool targetReached_ = false;
+    // The first-level guide forces the missile of its six greens to be a row missile.
+    bool guideForceRow_ = false;
+    // The visible screen size, read at the first touch.
+    std::optional<zv::Size> touchVisibleSize_;
+    // A laid-out board given by createWithGrid, used in place of the draw.
+    std::optional<BoardGrid> givenGrid_;
+    // Kept loaded for the board's life: the three bursts and the rising spark.
+    zv::RefPtr<zv::Texture> fireworkPictures_[4];
+};
+
+// The burst of a removed star: the shatter sound, a flash of its colour (plain taps) and a
+// particle burst, on `node` at `position`.
+void showStarParticleEffect(int color, const zv::Vec2& position, zv::Node* node, bool flash);
+// The burst's particle picture and its colour, by star code.
+std::string getParticleStarImage(int color);
+zv::Color4F getColor4F(int color);

@@ -1,0 +1,416 @@
+#include "play/GameLayer.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "data/UserData.h"
+#include "host/Analytics.h"
+#include "platform/action/CompositeActions.h"
+#include "platform/action/EaseActions.h"
+#include "platform/action/InstantActions.h"
+#include "platform/action/IntervalActions.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/LayerColor.h"
+#include "platform/scene/TextureCache.h"
+#include "play/GAMEDATA.h"
+#include "play/GameEvent.h"
+#include "play/GameUtil.h"
+#include "rewards/Audio.h"
+
+using zv::Vec2;
+
+namespace {
+
+const char* const kIdleTimerKey = "idle-hint";
+
+// Z orders inside the layer.
+constexpr int kBackdropZ = -2;
+constexpr int kBackgroundZ = -1;
+constexpr int kPlateZ = 0;
+constexpr int kRewardBarZ = 10;
+constexpr int kTipZ = 15;
+
+// Bitmap-number fonts of the tips; their first glyph is '.'.
+constexpr int kFontFirst = '.';
+const char* const kBeatFont = "number_beat.png";
+constexpr int kBeatFontW = 29, kBeatFontH = 34;
+const char* const kPercentFont = "number_percent.png";
+constexpr int kPercentFontW = 20, kPercentFontH = 24;
+const char* const kRewardFont = "number_reward.png";
+constexpr int kRewardFontW = 33, kRewardFontH = 42;
+
+const char* const kFireworkPictures[4] = {"ani_chense1.png", "ani_chense2.png", "ani_chense3.png",
+                                          "ani_chense_fire.png"};
+
+zv::Size winSize() {
+    return zv::Director::getInstance()->getWinSize();
+}
+
+zv::LabelAtlas* number(const char* font, int w, int h) {
+    return zv::LabelAtlas::create("0", font, w, h, kFontFirst);
+}
+
+}  // namespace
+
+GameLayer* GameLayer::create() {
+    auto* layer = new GameLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+GameLayer::~GameLayer() {
+    // Boards kept alive elsewhere (a pending action) must not call a layer that is gone.
+    if (starMatrix_) starMatrix_->forgetGameLayer();
+    if (prevStarMatrix_) prevStarMatrix_->forgetGameLayer();
+    GAMEDATA::getInstance()->withdraw(static_cast<GameLayerLink*>(this));
+}
+
+bool GameLayer::init() {
+    if (!zv::Layer::init()) return false;
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setGameLayer(this);
+    scheduleUpdate();
+    buildScenery();
+    // The tips and the reward bar exist before the first board: a board that is built already
+    // ended reports its stars left at once, and the bar shows them.
+    buildTips();
+    buildRewardBar();
+    floatLevelWord(game->isGameLoaded());
+    UserData::setGameOverFlag(false);
+    updateBeatTip(false, 0);
+    showReword(false, 0);
+    for (const char* picture : kFireworkPictures) zv::TextureCache::getInstance().addImage(picture);
+    return true;
+}
+
+void GameLayer::buildScenery() {
+    const zv::Size win = winSize();
+    const zv::Size visible = zv::Director::getInstance()->getVisibleSize();
+    const bool phone = GameUtil::isPhone();
+
+    zv::LayerColor* backdrop =
+        zv::LayerColor::create(zv::Color4B(38, 172, 248, 255), win.width, win.height);
+    backdrop->setPosition(0, 0);
+    addChild(backdrop, kBackdropZ);
+
+    zv::Sprite* background = zv::Sprite::create("bg_mainscene.png");
+    background->setAnchorPoint(Vec2(0.5f, 0));
+    background->setPosition(visible.width / 2, 0);
+    const float pictureHeight = background->getContentSize().height;
+    if (phone && pictureHeight > 0) background->setScale(visible.height / pictureHeight);
+    addChild(background, kBackgroundZ);
+
+    zv::Sprite* plate = zv::Sprite::create(phone ? "bg_star_phone.png" : "bg_star_pad.png");
+    if (phone) plate->setScale(1.1f);
+    plate->setPosition(win.width / 2, win.height / 2 + (phone ? 50 : 30));
+    addChild(plate, kPlateZ);
+}
+
+void GameLayer::buildTips() {
+    const zv::Size win = winSize();
+
+    linkTip_ = zv::Sprite::create("label_beat.png");
+    linkTip_->setPosition(0.55f * win.width, win.height - 170);
+    addChild(linkTip_, kTipZ);
+    const zv::Size frame = linkTip_->getContentSize();
+    linkCount_ = number(kBeatFont, kBeatFontW, kBeatFontH);
+    linkCount_->setAnchorPoint(Vec2(1, 0.5f));
+    linkCount_->setPosition(-20, frame.height / 2);
+    linkTip_->addChild(linkCount_);
+    linkPoints_ = number(kBeatFont, kBeatFontW, kBeatFontH);
+    linkPoints_->setPosition(frame.width - 100, frame.height / 2);
+    linkTip_->addChild(linkPoints_);
+
+    percentCaption_ = zv::Sprite::create("label_morethan.png");
+    percentCaption_->setPosition(win.width / 2, linkTip_->getPositionY() - 60);
+    percentNumber_ = number(kPercentFont, kPercentFontW, kPercentFontH);
+    percentNumber_->setAnchorPoint(Vec2(1, 0.5f));
+    percentNumber_->setPosition(percentCaption_->getPositionX() + 60,
+                                percentCaption_->getPositionY());
+    percentSign_ = zv::Sprite::create("percent.png");
+    percentSign_->setAnchorPoint(Vec2(0, 0.5f));
+    percentSign_->setPosition(percentNumber_->getPosition());
+    for (zv::Node* part :
+         {static_cast<zv::Node*>(percentCaption_), static_cast<zv::Node*>(percentNumber_),
+          static_cast<zv::Node*>(percentSign_)}) {
+        part->setVisible(false);
+        part->setScale(2.0f);
+        addChild(part, kTipZ);
+    }
+    percentShown_ = false;
+}
+
+void GameLayer::buildRewardBar() {
+    const zv::Size win = winSize();
+    rewardBar_ = zv::Sprite::create("bg_reward.png");
+    const float barHeight = rewardBar_->getContentSize().height;
+    rewardBar_->setPosition(win.width / 2, win.height + barHeight);
+    addChild(rewardBar_, kRewardBarZ);
+
+    leftLabel_ = zv::Sprite::create("label_left.png");
+    leftLabel_->setAnchorPoint(Vec2(0, 0.5f));
+    leftLabel_->setPosition(0.25f * win.width, barHeight / 2);
+    rewardBar_->addChild(leftLabel_);
+    rewardLabel_ = zv::Sprite::create("label_reward.png");
+    rewardLabel_->setAnchorPoint(Vec2(0, 0.5f));
+    rewardLabel_->setPosition(win.width / 2 + 100, barHeight / 2);
+    rewardBar_->addChild(rewardLabel_);
+
+    leftNumber_ = number(kRewardFont, kRewardFontW, kRewardFontH);
+    rewardNumber_ = number(kRewardFont, kRewardFontW, kRewardFontH);
+    for (auto [label, value] :
+         {std::pair{leftLabel_, leftNumber_}, std::pair{rewardLabel_, rewardNumber_}}) {
+        const zv::Size frame = label->getContentSize();
+        value->setAnchorPoint(Vec2(0, 0.5f));
+        value->setPosition(frame.width + 5, frame.height / 2);
+        label->addChild(value);
+    }
+}
+
+// --- What the board calls --------------------------------------------------------------------
+
+void GameLayer::refreshScore() {
+    updatePercentTip();
+}
+
+void GameLayer::showLinkNum(int n) {
+    updateBeatTip(true, n);
+}
+
+void GameLayer::hideLinkNum() {
+    updateBeatTip(false, 0);
+}
+
+void GameLayer::floatLeftStarMsg(int left) {
+    showReword(true, left);
+}
+
+void GameLayer::gotoNextLevel() {
+    refreshScore();
+    floatLevelWord(false);
+}
+
+void GameLayer::gameOver() {
+    removeBoards();
+    Audio* audio = Audio::getInstance();
+    if (audio->isSoundOpened()) {
+        audio->stopBGM();
+        audio->playOverMusic();
+    }
+    GAMEDATA* game = GAMEDATA::getInstance();
+    {
+        // The best score, the level and the game-over flag agree after a kill at any moment.
+        UserData::Batch batch;
+        game->saveHighestScore();
+        game->setGameStarted(false);
+        UserData::setLevel(0);
+        UserData::setGameOverFlag(true);
+        if (!batch.commit()) zv::log("game over: the end of the game could not be stored");
+    }
+    GameEvent::throwEvent(GameOver);
+}
+
+void GameLayer::gotoGameOver() {
+    GAMEDATA* game = GAMEDATA::getInstance();
+    const int score = game->getCurScore();
+    const int best = game->getHistoryScore();
+    if (score >= 0.8 * best && score < best && !GameUtil::bossCome()) {
+        Audio::getInstance()->playReliveNow();
+    } else {
+        Audio::getInstance()->playAlmostLevel();
+    }
+    game->setRelive(false);
+}
+
+void GameLayer::onAttrackBoss(int) {}
+
+bool GameLayer::bossIsDeath() {
+    return false;
+}
+
+// --- Level flow ------------------------------------------------------------------------------
+
+void GameLayer::floatLevelWord(bool loaded) {
+    const int level = GAMEDATA::getInstance()->getNextLevel();
+    loadStarMatrix(loaded);
+    Analytics::onBegin(level);
+}
+
+void GameLayer::loadStarMatrix(bool loaded) {
+    if (prevStarMatrix_) {
+        prevStarMatrix_->removeFromParent();
+        prevStarMatrix_.reset();
+    }
+    prevStarMatrix_ = starMatrix_;
+    if (prevStarMatrix_) prevStarMatrix_->setGreyVisible(true);
+    starMatrix_ = StarMatrix::create(this, prevStarMatrix_.get(), loaded);
+    if (!starMatrix_) {
+        zv::log("game layer: the level's board could not be built");
+        return;
+    }
+    starMatrix_->setPosition(StarMatrix::boardOrigin());
+    addChild(starMatrix_.get());
+}
+
+void GameLayer::showReword(bool show, int left) {
+    // One report per end: a board that was built ended has reported already when the layer
+    // asks again after building.
+    if (rewardShowing_) return;
+    const zv::Size win = winSize();
+    rewardBar_->setPosition(win.width / 2, win.height + rewardBar_->getContentSize().height);
+    if (!show && (!starMatrix_ || !starMatrix_->isEnded())) {
+        rewardBar_->setVisible(false);
+        return;
+    }
+    if (show) rewardBar_->setVisible(true);
+    const int bonus = GAMEDATA::getInstance()->getJiangli(left);
+    leftNumber_->setString(std::to_string(left));
+    rewardNumber_->setString(std::to_string(bonus));
+    // The stars-left group ends 100 units left of the bar's centre.
+    leftLabel_->setPositionX(
+        win.width / 2 - 100 -
+        (leftLabel_->getContentSize().width + leftNumber_->getContentSize().width + 5));
+
+    rewardShowing_ = true;
+    auto fly = []() { Audio::getInstance()->playFly(); };
+    zv::Action* flight = zv::Sequence::create(
+        zv::CallFunc::create(fly),
+        zv::EaseExponentialOut(zv::MoveTo::create(0.3f, Vec2(win.width / 2, win.height / 2))),
+        zv::DelayTime::create(1.0f), zv::CallFunc::create(fly),
+        zv::EaseExponentialIn(zv::MoveTo::create(0.3f, Vec2(win.width / 2, -100))),
+        zv::CallFunc::create([this, left]() { addBonusAndDecide(left); }));
+    flight->setTag(kRewardTag);
+    rewardBar_->runAction(flight);
+}
+
+void GameLayer::addBonusAndDecide(int left) {
+    rewardShowing_ = false;
+    hideLinkNum();
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setCurScore(game->getCurScore() + game->getJiangli(left));
+    if (game->getCurScore() > game->getHistoryScore()) {
+        game->setHistoryScore(game->getCurScore());
+        UserData::setNewRecord(true);
+    }
+    refreshScore();
+    // The decision may replace or remove the board; it stays alive until setGrey returns.
+    const zv::RefPtr<StarMatrix> board = starMatrix_;
+    if (board) board->setGrey();
+    if (left >= 1) Audio::getInstance()->playShatter();
+}
+
+void GameLayer::updateBeatTip(bool show, int n) {
+    if (!linkTip_ || !linkCount_ || !linkPoints_) return;
+    if (!show) {
+        linkTip_->setVisible(false);
+        return;
+    }
+    linkTip_->setVisible(true);
+    linkCount_->setString(std::to_string(n));
+    linkPoints_->setString(std::to_string(BoardRules::points(n)));
+    if (GameUtil::bossCome()) linkTip_->setVisible(false);
+}
+
+void GameLayer::updatePercentTip() {
+    const int score = GAMEDATA::getInstance()->getCurScore();
+    const int percent = static_cast<int>(100 * (1 - std::pow(2.7, -score / 80000.0)));
+    if (percent % 5 == 0 && percent > 4 && !percentShown_) {
+        percentShown_ = true;
+        percentNumber_->setString(std::to_string(percent));
+        const zv::Size win = winSize();
+        zv::Node* parts[3] = {percentCaption_, percentNumber_, percentSign_};
+        Vec2 rest[3];
+        for (int k = 0; k < 3; ++k) {
+            parts[k]->setVisible(true);
+            rest[k] = parts[k]->getPosition();
+        }
+        percentCaption_->setPositionY(win.height / 2);
+        percentNumber_->setPositionY(percentCaption_->getPositionY());
+        percentSign_->setPositionY(percentCaption_->getPositionY());
+        for (int k = 0; k < 3; ++k) {
+            parts[k]->runAction(zv::Sequence::create(zv::MoveTo::create(1.0f, rest[k]),
+                                                     zv::DelayTime::create(1.5f),
+                                                     zv::Hide::create()));
+        }
+    }
+    if (percent % 6 == 0 && percent > 5) percentShown_ = false;
+}
+
+void GameLayer::clearPrevGreyMatrix() {
+    if (prevStarMatrix_) {
+        prevStarMatrix_->removeFromParent();
+        prevStarMatrix_.reset();
+    }
+    if (starMatrix_) starMatrix_->setGreyVisible(true);
+}
+
+void GameLayer::onGameRestart() {
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setCurLevel(0);
+    game->setCurScore(0);
+    gotoNextLevel();
+    idleSeconds_ = 0;
+}
+
+void GameLayer::removeBoards() {
+    for (zv::RefPtr<StarMatrix>* board : {&starMatrix_, &prevStarMatrix_}) {
+        if (!*board) continue;
+        (*board)->removeFromParent();
+        board->reset();
+    }
+}
+
+void GameLayer::saveGame() {
+    GAMEDATA* game = GAMEDATA::getInstance();
+    if (!starMatrix_ || !game->isGameStared()) return;
+    // A kill between these writes would leave a board of one level with the score of another.
+    UserData::Batch batch;
+    starMatrix_->saveData();
+    UserData::setLevel(game->getCurLevel());
+    UserData::setScore(game->getCurScore());
+    UserData::setGameOverFlag(false);
+    if (!batch.commit()) zv::log("game layer: the game could not be saved");
+}
+
+void GameLayer::relive() {
+    stopAllActionsByTag(kReliveTag);
+    zv::Action* wait =
+        zv::Sequence::create(zv::DelayTime::create(0.5f), zv::CallFunc::create([this]() {
+                                 GAMEDATA* game = GAMEDATA::getInstance();
+                                 if (starMatrix_) game->setCurScore(starMatrix_->getLevelScore());
+                                 game->setRelive(true);
+                             }));
+    wait->setTag(kReliveTag);
+    runAction(wait);
+}
+
+void GameLayer::onTimer(float) {
+    if (!starMatrix_) return;
+    ++idleSeconds_;
+    if (idleSeconds_ > kIdleTicksBeforeHint) {
+        idleSeconds_ = 0;
+        starMatrix_->tipStarList();
+    }
+}
+
+void GameLayer::update(float dt) {
+    if (starMatrix_) starMatrix_->updateStar(dt);
+}
+
+void GameLayer::onEnter() {
+    zv::Layer::onEnter();
+    schedule([this](float dt) { onTimer(dt); }, 1.0f, kIdleTimerKey);
+    idleSeconds_ = 0;
+}
+
+void GameLayer::onExit() {
+    saveGame();
+    unschedule(kIdleTimerKey);
+    zv::Layer::onExit();
+}

@@ -1,0 +1,126 @@
+// The layer of a game in progress: it owns the boards and runs the level from start to decision.
+#pragma once
+
+#include "board/StarMatrix.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/Ref.h"
+#include "platform/scene/LabelAtlas.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "play/ScreenLinks.h"
+
+// Holds the current board and, until the first touch of a new level, the previous level's
+// frozen board. The board reports to it through the calls below (virtual, so that a test can
+// watch them); the layer answers with the panels it owns and with the level flow: the reward bar
+// 1.6 s long, then the board's decision, then the next level, the relive offer or game over.
+//
+// Registers itself with GAMEDATA when it is built and withdraws when it dies, so the host's
+// callbacks and the background save never reach a destroyed layer.
+class GameLayer : public zv::Layer, public GameLayerLink {
+public:
+    // Action tags of the layer's own timed steps.
+    static constexpr int kRewardTag = 200;
+    static constexpr int kReliveTag = 201;
+    // A hint is shown after this many idle ticks of the one-second timer.
+    static constexpr int kIdleTicksBeforeHint = 5;
+
+    static GameLayer* create();
+    // Builds the layer and the first level's board (restored while GAMEDATA says a saved game
+    // is being loaded).
+    bool init() override;
+    ~GameLayer() override;
+
+    // --- What the board calls ----------------------------------------------------------------
+
+    // The score changed: the score panel and the percent tip.
+    virtual void refreshScore();
+    // The group just cleared, n stars (hidden on boss levels).
+    virtual void showLinkNum(int n);
+    virtual void hideLinkNum();
+    // The board has ended with `left` stars: the reward bar, then the bonus and the decision.
+    virtual void floatLeftStarMsg(int left);
+    // The level was passed (the board has already advanced the level index).
+    virtual void gotoNextLevel();
+    // The level was lost without a single clear: the game ends.
+    virtual void gameOver();
+    // The level was lost after clearing stars: the relive offer.
+    virtual void gotoGameOver();
+    // Boss levels: a bullet of `value` reached the boss; the boss is dead. Without a boss layer
+    // a hit changes nothing and the boss is alive.
+    virtual void onAttrackBoss(int value);
+    virtual bool bossIsDeath();
+
+    // --- Level flow --------------------------------------------------------------------------
+
+    // Starts a level: builds its board (restored when `loaded`).
+    void floatLevelWord(bool loaded);
+    void loadStarMatrix(bool loaded);
+    // The reward bar: with `show`, flies in with the stars left and their bonus, then out, then
+    // adds the bonus and lets the board decide. Without `show` only an ended board whose end is
+    // not being shown yet starts it (with no stars counted).
+    void showReword(bool show, int left);
+    // The link tip: size and points of the group just cleared.
+    void updateBeatTip(bool show, int n);
+    // Removes the previous level's board and shows the current board's returning ice.
+    void clearPrevGreyMatrix();
+    // A new game from the first level in this layer, with the score back at 0. The game is not
+    // marked as started again, so nothing is saved until one is started from the menu.
+    void onGameRestart();
+
+    // A game in progress is saved: the board, the level, the score and the game-over flag, as
+    // one transaction. Nothing without a board or before the game has started.
+    void saveGame() override;
+    // The continue after a watched video: 0.5 s later the level restarts with the score it
+    // began with.
+    void relive() override;
+
+    // The one-second timer: a hint after six idle ticks.
+    void onTimer(float dt);
+    // A touch that reached the board or an armed tool.
+    void resetIdle() { idleSeconds_ = 0; }
+    int getIdleSeconds() const { return idleSeconds_; }
+
+    void update(float dt) override;
+    void onEnter() override;
+    void onExit() override;
+
+    StarMatrix* getStarMatrix() const { return starMatrix_.get(); }
+    StarMatrix* getPrevStarMatrix() const { return prevStarMatrix_.get(); }
+    zv::Sprite* getRewardBar() const { return rewardBar_; }
+    zv::Sprite* getLinkTip() const { return linkTip_; }
+    zv::Sprite* getPercentCaption() const { return percentCaption_; }
+    zv::LabelAtlas* getPercentNumber() const { return percentNumber_; }
+
+protected:
+    GameLayer() = default;
+
+private:
+    void buildScenery();
+    void buildTips();
+    void buildRewardBar();
+    // The percent tip at every score refresh.
+    void updatePercentTip();
+    // After the reward bar has flown out: the bonus, then the board's decision.
+    void addBonusAndDecide(int left);
+    void removeBoards();
+
+    zv::RefPtr<StarMatrix> starMatrix_;
+    zv::RefPtr<StarMatrix> prevStarMatrix_;
+    int idleSeconds_ = 0;
+
+    // Children of the layer.
+    zv::Sprite* linkTip_ = nullptr;
+    zv::LabelAtlas* linkCount_ = nullptr;
+    zv::LabelAtlas* linkPoints_ = nullptr;
+    zv::Sprite* percentCaption_ = nullptr;
+    zv::LabelAtlas* percentNumber_ = nullptr;
+    zv::Sprite* percentSign_ = nullptr;
+    bool percentShown_ = false;
+    zv::Sprite* rewardBar_ = nullptr;
+    zv::Sprite* leftLabel_ = nullptr;
+    zv::LabelAtlas* leftNumber_ = nullptr;
+    zv::Sprite* rewardLabel_ = nullptr;
+    zv::LabelAtlas* rewardNumber_ = nullptr;
+    // The reward bar is showing an end; the bonus and the decision follow once per end.
+    bool rewardShowing_ = false;
+};

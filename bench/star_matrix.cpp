@@ -1,0 +1,150 @@
+// Cost of one tap on the board: a group of ten cleared, scored, saved durably and compacted,
+// beside the bare store write of the same four saved values in one transaction.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "board/BoardBlobs.h"
+#include "board/StarMatrix.h"
+#include "data/ResourceUtil.h"
+#include "platform/base/FileUtils.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SpriteFrameCache.h"
+#include "platform/store/SettingsStore.h"
+#include "play/GAMEDATA.h"
+#include "play/GameLayer.h"
+
+namespace {
+
+// A store in a fresh folder under TMPDIR, removed afterwards.
+class BenchFolder {
+public:
+    BenchFolder() {
+        const char* base = std::getenv("TMPDIR");
+        std::string templ = std::string(base && *base ? base : "/tmp") + "/zelvora-bench-XXXXXX";
+        if (mkdtemp(templ.data())) path_ = templ;
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// A full board without a pair, except ten yellows in the bottom-left corner.
+BoardGrid tenGroupBoard() {
+    const char colours[] = {'G', 'R', 'B', 'P'};
+    std::vector<std::string> rows;
+    for (int i = 0; i < 10; ++i) {
+        std::string row;
+        for (int j = 0; j < 10; ++j) row += (i >= 8 && j < 5) ? 'Y' : colours[(i + j) % 4];
+        rows.push_back(row);
+    }
+    return *BoardGrid::fromText(rows);
+}
+
+// The game's pictures, a running scene with a game layer, and the store in `folder` (in memory
+// when `durable` is false).
+bool setUpGame(const BenchFolder& folder, bool durable) {
+    zv::setLogSink([](const std::string&) {});
+    zv::FileUtils& files = zv::FileUtils::getInstance();
+    files.setResourceRoot(ZELVORA_DEFAULT_RESOURCES);
+    ResourceUtil::initLocal();
+    zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_phone.plist");
+    zv::Director::reset();
+    zv::Director* director = zv::Director::getInstance();
+    director->setFrameSize(720, 1280);
+    director->runWithScene(zv::Scene::create());
+    director->mainLoop();
+    zv::SettingsStore& store = zv::SettingsStore::getInstance();
+    if (!durable) {
+        if (!store.openInMemory()) return false;
+    } else if (folder.path().empty() || !store.open(folder.path()) || store.isInMemory()) {
+        return false;
+    }
+    GAMEDATA::destroyInstance();
+    GAMEDATA::getInstance()->setGameStarted(true);
+    GAMEDATA::getInstance()->setCurLevel(3);
+    return true;
+}
+
+void tearDownGame() {
+    zv::Director::reset();
+    GAMEDATA::destroyInstance();
+    zv::SettingsStore::getInstance().close();
+    zv::setLogSink(nullptr);
+}
+
+void tapGroupOfTen(benchmark::State& state, bool durable) {
+    BenchFolder folder;
+    if (!setUpGame(folder, durable)) {
+        state.SkipWithError("cannot open a store");
+        return;
+    }
+    zv::Director* director = zv::Director::getInstance();
+    GameLayer* layer = GameLayer::create();
+    director->getRunningScene()->addChild(layer);
+    const BoardGrid grid = tenGroupBoard();
+    const zv::Vec2 tapAt = StarMatrix::boardOrigin() + StarMatrix::getPositionByIndex(9, 0);
+    for (auto _ : state) {
+        StarMatrix* board = StarMatrix::createWithGrid(layer, grid);
+        board->setPosition(StarMatrix::boardOrigin());
+        layer->addChild(board);
+        const auto start = std::chrono::steady_clock::now();
+        board->onTouch(tapAt);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        board->removeFromParent();
+        director->mainLoop();  // drains the frame's autorelease pool
+    }
+    tearDownGame();
+}
+
+void BM_TapGroupOfTenWithDurableSave(benchmark::State& state) {
+    tapGroupOfTen(state, true);
+}
+BENCHMARK(BM_TapGroupOfTenWithDurableSave)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same tap with the store in memory: what the board itself costs.
+void BM_TapGroupOfTenInMemoryStore(benchmark::State& state) {
+    tapGroupOfTen(state, false);
+}
+BENCHMARK(BM_TapGroupOfTenInMemoryStore)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The floor under the tap: the board's four saved values in one transaction.
+void BM_SaveFourValuesInOneTransaction(benchmark::State& state) {
+    BenchFolder folder;
+    zv::SettingsStore& store = zv::SettingsStore::getInstance();
+    if (folder.path().empty() || !store.open(folder.path()) || store.isInMemory()) {
+        state.SkipWithError("cannot open a store");
+        return;
+    }
+    const BoardGrid grid = tenGroupBoard();
+    const std::vector<uint8_t> colours = BoardBlobs::encodeColors(grid);
+    const std::vector<uint8_t> ice = BoardBlobs::encodeIce(grid);
+    int32_t score = 0;
+    for (auto _ : state) {
+        zv::SettingsStore::Transaction batch(store);
+        store.setBlob("user_data_game_data", colours);
+        store.setBlob("user_data_ice", ice);
+        store.setInt("user_data_game_lev", 3);
+        store.setInt("user_data_game_score", score += 500);
+        if (!batch.commit()) {
+            state.SkipWithError("commit failed");
+            break;
+        }
+    }
+    store.close();
+}
+BENCHMARK(BM_SaveFourValuesInOneTransaction)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,632 @@
+#include "board/StarMatrix.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/BoardBlobs.h"
+#include "data/UserData.h"
+#include "platform/audio/SoundPlayer.h"
+#include "play/GAMEDATA.h"
+#include "play/GameEvent.h"
+#include "play/GameUtil.h"
+#include "support/BoardFixture.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+// Ten rows, the given ones at the bottom, the rest empty.
+Rows bottom(const Rows& lower) {
+    Rows rows(10 - lower.size(), "..........");
+    rows.insert(rows.end(), lower.begin(), lower.end());
+    return rows;
+}
+
+// A full board without a single pair: four colours along the diagonals.
+Rows noPairs() {
+    const char colours[] = {'G', 'R', 'B', 'P'};
+    Rows rows;
+    for (int i = 0; i < 10; ++i) {
+        std::string row;
+        for (int j = 0; j < 10; ++j) row += colours[(i + j) % 4];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+int plays(const std::string& sound) {
+    const auto& counts = zv::SoundPlayer::getInstance().playCounts();
+    auto it = counts.find(sound);
+    return it == counts.end() ? 0 : it->second;
+}
+
+std::vector<std::string> linesStarting(const LogCapture& log, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& line : log.lines())
+        if (line.compare(0, prefix.size(), prefix) == 0) out.push_back(line);
+    return out;
+}
+
+class StarMatrixTest : public BoardFixture {};
+
+// --- Geometry and touch ---------------------------------------------------------------------
+
+TEST_F(StarMatrixTest, CellCentresFollowTheCellSizeOfTheScreenClass) {
+    EXPECT_EQ(StarMatrix::getPositionByIndex(0, 0), zv::Vec2(32, 618));
+    EXPECT_EQ(StarMatrix::getPositionByIndex(9, 9), zv::Vec2(617, 33));
+    director()->setFrameSize(768, 1024);  // a tablet
+    GameUtil::resetScreenClass();
+    EXPECT_EQ(StarMatrix::getPositionByIndex(0, 0), zv::Vec2(31, 589));
+    EXPECT_EQ(StarMatrix::getPositionByIndex(9, 9), zv::Vec2(589, 31));
+}
+
+TEST_F(StarMatrixTest, TouchesMapToCellsWithTheBottomRowAndLeftColumnWidened) {
+    StarMatrix* m = makeBoard(bottom({"RR........", "GB.......Y"}));
+    const zv::Vec2 corner = StarMatrix::boardOrigin();  // lower-left corner of the board
+    struct Case {
+        zv::Vec2 point;
+        int i, j;  // -1: no star
+    } cases[] = {
+        {corner, 9, 0},
+        {corner + zv::Vec2(1, -30), 9, 0},    // less than a cell below the board
+        {corner + zv::Vec2(-30, 1), 9, 0},    // less than a cell left of it
+        {corner + zv::Vec2(1, -65), -1, -1},  // a whole cell below: row 10
+        {corner + zv::Vec2(649, 1), 9, 9},
+        {corner + zv::Vec2(651, 1), -1, -1},
+        {corner + zv::Vec2(100, 100), 8, 1},
+        {corner + zv::Vec2(200, 100), -1, -1},  // an empty cell
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        Star* star = m->getStarByTouch(c.point);
+        if (c.i < 0) {
+            EXPECT_EQ(star, nullptr) << c.point.x << ", " << c.point.y;
+            EXPECT_EQ(log.count("i="), 0);
+        } else {
+            ASSERT_NE(star, nullptr) << c.point.x << ", " << c.point.y;
+            EXPECT_EQ(star, m->getStar(c.i, c.j));
+            EXPECT_EQ(log.count("i=" + std::to_string(c.i) + ",j=" + std::to_string(c.j)), 1);
+        }
+    }
+}
+
+// --- Taps, groups and scores ----------------------------------------------------------------
+
+TEST_F(StarMatrixTest, AGroupIsClearedBreadthFirstFromTheTappedStarAndScoresFiveNSquared) {
+    struct Case {
+        Rows rows;
+        GridCell tap;
+        std::vector<std::string> order;
+        int points;
+        std::string each;
+    } cases[] = {
+        {bottom({"GB........", "RRG......."}), {9, 1}, {"i = 9, j = 1", "i = 9, j = 0"}, 20, "10"},
+        {bottom({"BRRG......", "GRRB......"}),
+         {9, 1},
+         {"i = 9, j = 1", "i = 8, j = 1", "i = 9, j = 2", "i = 8, j = 2"},
+         80,
+         "20"},
+    };
+    for (const Case& c : cases) {
+        StarMatrix* m = makeBoard(c.rows);
+        m->genSelectedList(m->getStar(c.tap.i, c.tap.j));
+        ASSERT_EQ(m->getSelectedList().size(), c.order.size());
+        EXPECT_EQ(m->getSelectedList().front().get(), m->getStar(c.tap.i, c.tap.j));
+        for (const auto& s : m->getSelectedList()) EXPECT_TRUE(s->isSelected());
+
+        const int before = GAMEDATA::getInstance()->getCurScore();
+        LogCapture log;
+        m->deleteSelectedList(m->getStar(c.tap.i, c.tap.j));
+        EXPECT_EQ(linesStarting(log, "i = "), c.order);
+        EXPECT_EQ(GAMEDATA::getInstance()->getCurScore() - before, c.points);
+        EXPECT_EQ(floatingNumbers(m), std::vector<std::string>(c.order.size(), c.each));
+        EXPECT_TRUE(m->getSelectedList().empty());
+        EXPECT_EQ(layer()->callsOf("showLinkNum").back(),
+                  "showLinkNum " + std::to_string(c.order.size()));
+        m->removeFromParent();
+    }
+}
+
+TEST_F(StarMatrixTest, ATapOnALonelyStarOnlyDeselectsItAndHidesTheLinkTip) {
+    StarMatrix* m = makeBoard(bottom({"RG........", "GRRB......"}));
+    const BoardGrid before = m->toGrid();
+    tap(m, 8, 0);
+    EXPECT_EQ(m->toGrid(), before);
+    EXPECT_FALSE(m->getStar(8, 0)->isSelected());
+    EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 0);
+    EXPECT_EQ(layer()->calls.back(), "hideLinkNum");
+}
+
+TEST_F(StarMatrixTest, GreyIcedAndEmptyCellsIgnoreTaps) {
+    StarMatrix* m = makeBoard(bottom({"##rR......", "##rRR....."}));
+    const BoardGrid before = m->toGrid();
+    for (GridCell c : {GridCell{9, 0}, GridCell{9, 2}, GridCell{8, 9}}) tap(m, c.i, c.j);
+    EXPECT_EQ(m->toGrid(), before);
+    EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 0);
+}
+
+TEST_F(StarMatrixTest, LargeGroupsLeaveAPowerStarAtTheTappedCellWhereverItLies) {
+    struct Case {
+        const char* name;
+        Rows rows;
+        GridCell tap;
+        bool rowDraw;
+        Rows after;
+        int points;
+        std::vector<std::string> numbers;
+    } cases[] = {
+        {"five, tapped at the end, row drawn",
+         bottom({"GBGBG.....", "RRRRR....."}),
+         {9, 0},
+         true,
+         bottom({"G.........", "HBGBG....."}),
+         125,
+         std::vector<std::string>(4, "25")},
+        {"six in an L, tapped at its far end, column drawn",
+         bottom({"Y.........", "YBG.......", "YYYYG....."}),
+         {9, 3},
+         false,
+         bottom({"BGVG......"}),
+         180,
+         std::vector<std::string>(5, "30")},
+        {"eight, tapped at a corner",
+         bottom({"PPPP......", "PPPPB....."}),
+         {8, 3},
+         true,
+         bottom({"XB........"}),
+         320,
+         std::vector<std::string>(7, "40")},
+        {"ten",
+         bottom({"GGGGG.....", "GGGGGR...."}),
+         {9, 4},
+         true,
+         bottom({"XR........"}),
+         500,
+         std::vector<std::string>(9, "50")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StarMatrix* m = makeBoard(c.rows);
+        zv::RefPtr<Star> tapped = m->getStar(c.tap.i, c.tap.j);
+        const int before = GAMEDATA::getInstance()->getCurScore();
+        GameUtil::setRandSeed(seedForRowMissile(c.rowDraw));
+        tap(m, c.tap.i, c.tap.j);
+        EXPECT_TRUE(boardIs(m->toGrid(), c.after));
+        EXPECT_EQ(tapped->getParent(), m) << "the tapped star itself became the power star";
+        EXPECT_TRUE(StarCode::isPower(tapped->getColor()));
+        EXPECT_FALSE(tapped->isSelected());
+        EXPECT_EQ(GAMEDATA::getInstance()->getCurScore() - before, c.points);
+        EXPECT_EQ(floatingNumbers(m), c.numbers);
+        m->removeFromParent();
+    }
+}
+
+TEST_F(StarMatrixTest, IceNextToAGroupBreaksOnceAndTheFreedStarDoesNotJoin) {
+    // The iced red touches the tapped star and another member; it is not part of the group.
+    StarMatrix* m = makeBoard(bottom({"RrG.......", "RRB......."}));
+    zv::RefPtr<Star> iced = m->getStar(8, 1);
+    const int icePlays = plays("ice_bomb.mp3");
+    tap(m, 9, 1);
+    EXPECT_FALSE(iced->isIce());
+    EXPECT_EQ(iced->getParent(), m);
+    EXPECT_TRUE(boardIs(m->toGrid(), bottom({".G........", "RB........"})));
+    EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 45);
+    frames(1);
+    EXPECT_EQ(plays("ice_bomb.mp3") - icePlays, 1);
+    // The freed star is an ordinary star now and falls like any other.
+    EXPECT_EQ(iced->getIndexI(), 9);
+    EXPECT_EQ(iced->getIndexJ(), 0);
+}
+
+TEST_F(StarMatrixTest, EveryRemovedStarPlaysOneShatter) {
+    StarMatrix* m = makeBoard(bottom({"RRRRRRRR..", "GBGBGBGB.."}));
+    const int before = plays("shatter.mp3");
+    tap(m, 8, 0);
+    EXPECT_EQ(plays("shatter.mp3") - before, 7);  // eight reds, one became a power star
+}
+
+// --- Score, best score, fireworks and boss levels -------------------------------------------
+
+TEST_F(StarMatrixTest, AScoredTapRaisesTheBestScoreAndSavesTheBoard) {
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setHistoryScore(10);
+    StarMatrix* m = makeBoard(bottom({"GB........", "RRG.....BB"}));
+    UserData::setNewRecord(false);
+    tap(m, 9, 0);
+    EXPECT_EQ(game->getCurScore(), 20);
+    EXPECT_EQ(game->getHistoryScore(), 20);
+    EXPECT_TRUE(UserData::IsNewRecord());
+    EXPECT_EQ(UserData::getData(), BoardBlobs::encodeColors(m->toGrid()));
+    EXPECT_EQ(UserData::getScore(), 20);
+    EXPECT_EQ(layer()->callsOf("refreshScore").size(), 1u);
+}
+
+TEST_F(StarMatrixTest, FireworksStartOncePerBoardOnReachingTheTargetAndStopAfterFiveSeconds) {
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setCurScore(980);  // level 1: the target is 1000
+    StarMatrix* m = makeBoard(bottom({"GB......YY", "RRG.....BB"}));
+    tap(m, 9, 0);  // 1000: reached, although equal
+    EXPECT_TRUE(m->isTargetReached());
+    frames(1);
+    EXPECT_NE(m->getActionByTag(StarMatrix::kLowFireworkTag), nullptr);
+    EXPECT_NE(m->getActionByTag(StarMatrix::kHighFireworkTag), nullptr);
+    const size_t running = m->getNumberOfRunningActions();
+    tap(m, 8, 8);  // the yellows
+    frames(1);
+    EXPECT_EQ(m->getNumberOfRunningActions(), running);
+    frames(298);
+    EXPECT_EQ(m->getActionByTag(StarMatrix::kLowFireworkTag), nullptr);
+    EXPECT_EQ(m->getActionByTag(StarMatrix::kHighFireworkTag), nullptr);
+    const int fireworkSounds =
+        plays("fireworks_01.mp3") + plays("fireworks_02.mp3") + plays("fireworks_03.mp3");
+    EXPECT_GT(fireworkSounds, 0);
+}
+
+TEST_F(StarMatrixTest, OnABossLevelStarsHitTheBossInsteadOfScoring) {
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setCurLevel(4);  // level 5
+    StarMatrix* m = makeBoard(bottom({"GB........", "RRRG...BB."}));
+    const UserData::Blob saved = UserData::getData();
+    tap(m, 9, 0);
+    EXPECT_EQ(game->getCurScore(), 0);
+    EXPECT_EQ(UserData::getData(), saved) << "a boss tap does not save the board";
+    EXPECT_TRUE(floatingNumbers(m).empty());
+    frames(53);
+    EXPECT_TRUE(layer()->callsOf("onAttrackBoss").empty());
+    frames(1);  // 0.9 s after the clear
+    EXPECT_EQ(layer()->callsOf("onAttrackBoss"), std::vector<std::string>(3, "onAttrackBoss 15"));
+
+    layer()->bossDead = true;
+    layer()->calls.clear();
+    tap(m, 9, 4);  // the blues, now in columns 3 and 4
+    frames(60);
+    EXPECT_TRUE(layer()->callsOf("onAttrackBoss").empty());
+}
+
+// --- Power stars ---------------------------------------------------------------------------
+
+TEST_F(StarMatrixTest, ARowMissileClearsItsRowAndOnlyBreaksTheIceInIt) {
+    StarMatrix* m = makeBoard(bottom({"HGRBgRBGRB"}));
+    zv::RefPtr<Star> iced = m->getStar(9, 4);
+    tap(m, 9, 0);
+    EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 500) << "the iced star counts";
+    EXPECT_EQ(floatingNumbers(m), std::vector<std::string>(9, "50")) << "but shows nothing";
+    EXPECT_FALSE(iced->isIce());
+    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"G........."})));
+}
+
+TEST_F(StarMatrixTest, ABombStarFiresTheCaughtPowerStarsInTurnAndTheirCatchStays) {
+    // The bomb's square holds a row and a column missile; the row missile's row holds another
+    // bomb star, which nothing fires.
+    StarMatrix* m = makeBoard(bottom({"GRB.......", "HXV.......", "RBGPX....."}));
+    GAMEDATA* game = GAMEDATA::getInstance();
+    tap(m, 8, 1);
+    EXPECT_EQ(game->getCurScore(), 405);
+    EXPECT_EQ(floatingNumbers(m), std::vector<std::string>(9, "45"));
+    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"HVPX......"})));
+    frames(1);
+    EXPECT_EQ(game->getCurScore(), 405);
+    frames(1);  // the row missile, one frame after its turn
+    EXPECT_EQ(game->getCurScore(), 405 + 80);
+    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"VX........"})));
+    frames(40);
+    EXPECT_EQ(game->getCurScore(), 485);
+    frames(1);  // the column missile, 0.7 s after its predecessor's turn
+    EXPECT_EQ(game->getCurScore(), 485 + 5);
+    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"X........."})));
+    frames(300);
+    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"X........."})));
+    EXPECT_FALSE(m->isAutoToolRunning());
+    EXPECT_FALSE(m->isMatrixEnded()) << "a power star is left";
+    EXPECT_NE(m->getStar(9, 0)->getActionByTag(Star::kTipEffectTag), nullptr);
+}
+
+TEST_F(StarMatrixTest, AChainFiresAtMostFivePowerStars) {
+    StarMatrix* m = makeBoard(bottom({"HVVVVVVG.."}));
+    tap(m, 9, 0);
+    EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 320);
+    frames(2 + 4 * 42 + 60);
+    EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 320 + 5 * 5);
+    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"V........."})));
+    EXPECT_FALSE(m->isAutoToolRunning());
+}
+
+// --- Compaction and the glide ---------------------------------------------------------------
+
+TEST_F(StarMatrixTest, CompactionLetsStarsFallAndClosesEmptyColumns) {
+    struct Case {
+        const char* name;
+        Rows before, after;
+    } cases[] = {
+        {"holes in one column",
+         {"..........", "..........", "..........", "..........", "..........", "P.........",
+          "..........", "Y.........", "..........", "R........."},
+         bottom({"P.........", "Y.........", "R........."})},
+        {"one empty column", bottom({"GR.BGRBGRB", "RG.GBGRBGR"}),
+         bottom({"GRBGRBGRB.", "RGGBGRBGR."})},
+        {"two empty columns", bottom({"GR..BGRBGR", "RG..GBGRBG"}),
+         bottom({"GRBGRBGR..", "RGGBGRBG.."})},
+        {"empty columns at the right edge", bottom({"GRBGRBGR..", "RGBGRBGR.."}),
+         bottom({"GRBGRBGR..", "RGBGRBGR.."})},
+        {"an iced star falls and keeps its ice", bottom({"r.........", "..........", "RG........"}),
+         bottom({"r.........", "RG........"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StarMatrix* m = makeBoard(c.before);
+        m->adjustMatrix();
+        EXPECT_TRUE(boardIs(m->toGrid(), c.after));
+        for (int i = 0; i < 10; ++i) {
+            for (int j = 0; j < 10; ++j) {
+                if (Star* s = m->getStar(i, j)) {
+                    EXPECT_EQ(s->getIndexI(), i);
+                    EXPECT_EQ(s->getIndexJ(), j);
+                    EXPECT_EQ(s->getDesPosition(), StarMatrix::getPositionByIndex(i, j));
+                }
+            }
+        }
+        m->removeFromParent();
+    }
+}
+
+TEST_F(StarMatrixTest, MovedStarsGlideTwelveUnitsAFrameAndStopOnTheirCells) {
+    StarMatrix* m =
+        makeBoard({"..........", "..........", "..........", "..........", "..........",
+                   "P.........", "..........", "Y.........", "..........", "R........."});
+    zv::RefPtr<Star> p = m->getStar(5, 0);
+    m->adjustMatrix();
+    EXPECT_EQ(p->getIndexI(), 7);
+    const float startY = p->getPositionY();
+    const float targetY = StarMatrix::getPositionByIndex(7, 0).y;
+    EXPECT_EQ(startY - targetY, 130);
+    step(m, 10);
+    EXPECT_EQ(p->getPositionY(), startY - 120);
+    step(m, 1);
+    EXPECT_EQ(p->getPositionY(), targetY);
+    step(m, 1);
+    EXPECT_EQ(p->getPositionY(), targetY);
+}
+
+TEST_F(StarMatrixTest, ClosingAColumnGlidesStarsLeftInSixFrames) {
+    StarMatrix* m = makeBoard(bottom({"GR.BGRBGRB", "RG.GBGRBGR"}));
+    zv::RefPtr<Star> moved = m->getStar(9, 3);
+    const float startX = moved->getPositionX();
+    m->adjustMatrix();
+    EXPECT_EQ(moved->getDesPosition().x, startX - 65);
+    step(m, 5);
+    EXPECT_EQ(moved->getPositionX(), startX - 60);
+    step(m, 1);
+    EXPECT_EQ(moved->getPositionX(), startX - 65);
+}
+
+TEST_F(StarMatrixTest, NewStarsStartAboveTheirCellsAndGlideDownInThreeFrames) {
+    StarMatrix* m = StarMatrix::createWithGrid(layer(), board(bottom({"RR........"})));
+    layer()->addChild(m);
+    Star* s = m->getStar(9, 0);
+    const zv::Vec2 centre = StarMatrix::getPositionByIndex(9, 0);
+    EXPECT_EQ(s->getPosition(), centre + zv::Vec2(0, 32));
+    step(m, 2);
+    EXPECT_EQ(s->getPositionY(), centre.y + 8);
+    step(m, 1);
+    EXPECT_EQ(s->getPosition(), centre);
+}
+
+// --- Level end, tips and hints --------------------------------------------------------------
+
+TEST_F(StarMatrixTest, EndTestCountsPowerStarsAsMovesAndIceAsNoPartner) {
+    struct Case {
+        const char* name;
+        Rows rows;
+        bool ended, ready;
+    } cases[] = {
+        {"the only pair lies next to a power star", bottom({"GH........", "RRB......."}), false,
+         false},
+        {"two adjacent row missiles", bottom({"HH........"}), false, false},
+        {"a single power star", bottom({"GBH......."}), false, true},
+        {"an iced twin is no partner", bottom({"Rr........"}), true, true},
+        {"an iced power star cannot be used", bottom({"Gh........"}), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StarMatrix* m = makeBoard(c.rows);
+        EXPECT_EQ(m->isEnded(), c.ended);
+        EXPECT_EQ(m->readyEnd(), c.ready);
+        EXPECT_EQ(m->isMatrixEnded(), c.ended) << "a board built without a move ends at once";
+        m->removeFromParent();
+    }
+}
+
+TEST_F(StarMatrixTest, AClearThatLeavesOnlyAPowerStarMakesItPulse) {
+    StarMatrix* m = makeBoard(bottom({"GRR......H", "BGB......P"}));
+    tap(m, 8, 1);
+    EXPECT_FALSE(m->isMatrixEnded());
+    Star* missile = m->getStar(8, 3);  // column 9 closed up to column 3
+    ASSERT_NE(missile, nullptr);
+    EXPECT_EQ(missile->getColor(), StarCode::RowMissile);
+    EXPECT_NE(missile->getActionByTag(Star::kTipEffectTag), nullptr);
+    EXPECT_EQ(m->getStar(9, 0)->getActionByTag(Star::kTipEffectTag), nullptr);
+}
+
+TEST_F(StarMatrixTest, TheLastClearEndsTheBoardOnceAndReportsTheStarsLeftATenthLater) {
+    StarMatrix* m = makeBoard(bottom({"GBPY......", "RRGB......"}));
+    LogCapture log;
+    tap(m, 9, 0);
+    EXPECT_TRUE(m->isMatrixEnded());
+    EXPECT_EQ(log.count("ENDED"), 1);
+    EXPECT_TRUE(layer()->callsOf("floatLeftStarMsg").empty());
+    frames(5);
+    EXPECT_TRUE(layer()->callsOf("floatLeftStarMsg").empty());
+    frames(1);
+    EXPECT_EQ(layer()->callsOf("floatLeftStarMsg"), std::vector<std::string>{"floatLeftStarMsg 6"});
+    frames(30);
+    EXPECT_EQ(layer()->callsOf("floatLeftStarMsg").size(), 1u);
+    EXPECT_EQ(log.count("ENDED"), 1);
+}
+
+TEST_F(StarMatrixTest, ABoardBuiltWithoutAMoveEndsAtOnceAndIsNotSaved) {
+    LogCapture log;
+    StarMatrix* m = StarMatrix::createWithGrid(layer(), board(noPairs()));
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->isMatrixEnded());
+    EXPECT_EQ(layer()->calls, std::vector<std::string>{"floatLeftStarMsg 100"});
+    EXPECT_EQ(log.count("ENDED"), 1);
+    EXPECT_TRUE(UserData::getData().empty());
+}
+
+TEST_F(StarMatrixTest, TheHintPulsesTheFirstClearableGroupInReadingOrder) {
+    Rows rows = noPairs();
+    rows[1].replace(0, 2, "yY");  // iced: no hint starts here
+    rows[3].replace(4, 2, "YY");
+    rows[6].replace(0, 3, "YYY");
+    StarMatrix* m = makeBoard(rows);
+    m->tipStarList();
+    for (int i = 0; i < 10; ++i) {
+        for (int j = 0; j < 10; ++j) {
+            const bool hinted = i == 3 && (j == 4 || j == 5);
+            Star* s = m->getStar(i, j);
+            EXPECT_EQ(s->getActionByTag(Star::kTipEffectTag) != nullptr, hinted) << i << ", " << j;
+            EXPECT_FALSE(s->isTipSelected());
+        }
+    }
+    EXPECT_EQ(m->getTipList().size(), 2u);
+    frames(449);  // five pulses of 1.5 s
+    EXPECT_NE(m->getStar(3, 4)->getActionByTag(Star::kTipEffectTag), nullptr);
+    frames(1);
+    EXPECT_EQ(m->getStar(3, 4)->getActionByTag(Star::kTipEffectTag), nullptr);
+    EXPECT_EQ(m->getStar(3, 4)->getScale(), 1.0f);
+}
+
+TEST_F(StarMatrixTest, ATapEndsTheHint) {
+    StarMatrix* m = makeBoard(bottom({"GBYY......", "RRGB......"}));
+    m->tipStarList();
+    Star* hinted = m->getStar(8, 2);
+    ASSERT_NE(hinted->getActionByTag(Star::kTipEffectTag), nullptr);
+    frames(20);
+    tap(m, 9, 0);
+    EXPECT_TRUE(m->getTipList().empty());
+    EXPECT_EQ(hinted->getActionByTag(Star::kTipEffectTag), nullptr);
+    EXPECT_EQ(hinted->getScale(), 1.0f);
+}
+
+TEST_F(StarMatrixTest, DuringTheFirstLevelGuideTheHintPulsesNothing) {
+    UserData::setFirstUsedFlag(true);  // level index 0 of a new player
+    StarMatrix* m = makeBoard(bottom({"GBYY......", "RRGB......"}));
+    m->tipStarList();
+    EXPECT_EQ(m->getTipList().size(), 2u);
+    EXPECT_EQ(m->getStar(8, 2)->getActionByTag(Star::kTipEffectTag), nullptr);
+}
+
+// --- Freezing and the level decision --------------------------------------------------------
+
+TEST_F(StarMatrixTest, FreezingGreysEveryStarAndRemembersItsColour) {
+    StarMatrix* m = makeBoard(bottom({"GBr.......", "RPYB......"}));
+    m->setGrey();
+    EXPECT_TRUE(m->isStarGrey(8, 2));
+    EXPECT_EQ(m->perColor(8, 2), StarCode::Red);
+    EXPECT_EQ(m->perColor(9, 1), StarCode::Purple);
+    EXPECT_FALSE(m->isStarGrey(7, 0));
+    EXPECT_EQ(m->perColor(7, 0), Star::kNoPerColor);
+    EXPECT_EQ(m->perColor(-1, 3), Star::kNoPerColor);
+    EXPECT_FALSE(m->isAllGrey()) << "stars were cleared on this board";
+    m->getStar(9, 0)->setSelected(true);
+    EXPECT_FALSE(m->getStar(9, 0)->isSelected());
+}
+
+TEST_F(StarMatrixTest, TheLevelIsPassedOnlyAboveTheTargetOrWithTheBossDead) {
+    struct Case {
+        const char* name;
+        int level;
+        int score;
+        bool bossDead;
+        bool full;
+        std::string call;
+    } cases[] = {
+        {"a score equal to the target fails", 5, 8560, false, false, "gotoGameOver"},
+        {"one point above passes", 5, 8561, false, false, "gotoNextLevel"},
+        {"a boss alive fails", 4, 100000, false, false, "gotoGameOver"},
+        {"a dead boss passes", 4, 0, true, false, "gotoNextLevel"},
+        {"nothing cleared ends the game", 5, 100000, false, true, "gameOver"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GAMEDATA* game = GAMEDATA::getInstance();
+        game->setCurLevel(c.level);
+        game->setCurScore(c.score);
+        UserData::setLevel(77);
+        layer()->bossDead = c.bossDead;
+        StarMatrix* m = makeBoard(c.full ? noPairs() : bottom({"GBGB......", "BGBG......"}));
+        layer()->calls.clear();
+        int levelUpdates = 0;
+        zv::EventListenerCustom* listener =
+            GameEvent::regEvent(LevelUpdate, [&](zv::EventCustom*) { ++levelUpdates; });
+        LogCapture log;
+        m->setGrey();
+        GameEvent::unregEvent(listener);
+        EXPECT_EQ(layer()->calls, std::vector<std::string>{c.call});
+        const bool passed = c.call == "gotoNextLevel";
+        EXPECT_EQ(game->getCurLevel(), passed ? c.level + 1 : c.level);
+        EXPECT_EQ(UserData::getLevel(), passed ? c.level : 77);
+        EXPECT_EQ(levelUpdates, passed ? 1 : 0);
+        EXPECT_EQ(log.count("GAME OVER"), c.call == "gameOver" ? 1 : 0);
+        m->removeFromParent();
+    }
+}
+
+TEST_F(StarMatrixTest, IcedStarsAreShownOrHiddenTogether) {
+    StarMatrix* m = makeBoard(bottom({"Gr........", "RRb......."}));
+    m->setGreyVisible(false);
+    EXPECT_FALSE(m->getStar(8, 1)->isVisible());
+    EXPECT_FALSE(m->getStar(9, 2)->isVisible());
+    EXPECT_TRUE(m->getStar(8, 0)->isVisible());
+    m->setGreyVisible(true);
+    EXPECT_TRUE(m->getStar(8, 1)->isVisible());
+}
+
+// --- The saved board ------------------------------------------------------------------------
+
+TEST_F(StarMatrixTest, ABuiltBoardIsSavedByteForByteAndRestoredAsItWas) {
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setCurLevel(3);
+    game->setCurScore(1234);
+    const Rows rows = bottom({"....X.....", "rGBVh.....", "RRgPBH...."});
+    StarMatrix* built = makeBoard(rows);
+    const UserData::Blob colours = UserData::getData();
+    const UserData::Blob ice = UserData::getIceData();
+    ASSERT_EQ(colours.size(), 100u);
+    ASSERT_EQ(ice.size(), 100u);
+    EXPECT_EQ(colours[80], StarCode::Red);
+    EXPECT_EQ(ice[80], 1);
+    EXPECT_EQ(colours[84], StarCode::RowMissile);
+    EXPECT_EQ(ice[84], 1);
+    EXPECT_EQ(colours[74], StarCode::BombStar);
+    EXPECT_EQ(colours[0], 255);
+    EXPECT_EQ(colours[99], 255);
+    EXPECT_EQ(ice[91], 0);
+    EXPECT_EQ(UserData::getLevel(), 3);
+    EXPECT_EQ(UserData::getScore(), 1234);
+    // The starting ice, for a relive.
+    const UserData::Blob levelIce = UserData::getLevelIceData();
+    const UserData::Blob levelIceColours = UserData::getLevelIceColorData();
+    EXPECT_EQ(levelIce, ice);
+    EXPECT_EQ(levelIceColours[82], 100);
+    EXPECT_EQ(levelIceColours[92], StarCode::Green);
+
+    StarMatrix* restored = StarMatrix::create(layer(), nullptr, true);
+    ASSERT_NE(restored, nullptr);
+    layer()->addChild(restored);
+    EXPECT_TRUE(boardIs(restored->toGrid(), rows));
+    EXPECT_EQ(restored->getStar(8, 0)->getPerColor(), StarCode::Red);
+    EXPECT_EQ(restored->getStar(8, 1)->getPerColor(), Star::kNoPerColor);
+    EXPECT_EQ(restored->getStar(9, 0)->getPosition(),
+              StarMatrix::getPositionByIndex(9, 0) + zv::Vec2(0, 32));
+    restored->saveData();
+    EXPECT_EQ(UserData::getData(), colours);
+    EXPECT_EQ(UserData::getIceData(), ice);
+    EXPECT_EQ(restored->getLevelScore(), 1234);
+    (void)built;
+}
+
+}  // namespace

@@ -1,0 +1,369 @@
+#include "play/GameLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/BoardBlobs.h"
+#include "data/UserData.h"
+#include "platform/audio/SoundPlayer.h"
+#include "platform/scene/LabelAtlas.h"
+#include "play/GAMEDATA.h"
+#include "play/GameEvent.h"
+#include "play/GameUtil.h"
+#include "platform/store/SettingsStore.h"
+#include "rewards/Audio.h"
+#include "store/PowerCutVfs.h"
+#include "support/BoardText.h"
+#include "support/GameResources.h"
+#include "support/LogCapture.h"
+#include "support/StoreFixture.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+Rows bottom(const Rows& lower) {
+    Rows rows(10 - lower.size(), "..........");
+    rows.insert(rows.end(), lower.begin(), lower.end());
+    return rows;
+}
+
+int plays(const std::string& sound) {
+    const auto& counts = zv::SoundPlayer::getInstance().playCounts();
+    auto it = counts.find(sound);
+    return it == counts.end() ? 0 : it->second;
+}
+
+std::string labelText(const zv::Node* parent, int index) {
+    int seen = 0;
+    for (const zv::Node* child : parent->getChildren()) {
+        if (auto* label = dynamic_cast<const zv::LabelAtlas*>(child)) {
+            if (seen++ == index) return label->getString();
+        }
+    }
+    return "";
+}
+
+class GameLayerTest : public StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        GameUtil::resetScreenClass();
+        zv::SoundPlayer::getInstance().reset();
+        zv::SoundPlayer::getInstance().init(true);
+        Audio::resetInstance();
+        UserData::setFirstUsedFlag(false);
+    }
+    void TearDown() override {
+        if (layer_) layer_->removeFromParent();
+        layer_ = nullptr;
+        frames(1);
+        Audio::resetInstance();
+        zv::SoundPlayer::getInstance().reset();
+        StoreFixture::TearDown();
+    }
+
+    // A game resumed at `level` with `score` on the board drawn by `rows`.
+    GameLayer* resume(const Rows& rows, int level, int score) {
+        const BoardGrid grid = board(rows);
+        UserData::setData(BoardBlobs::encodeColors(grid));
+        UserData::setIceData(BoardBlobs::encodeIce(grid));
+        UserData::setLevel(level);
+        UserData::setScore(score);
+        GAMEDATA* game = GAMEDATA::getInstance();
+        game->init(true);
+        game->setGameStarted(true);
+        game->setGameLoaded(true);
+        layer_ = GameLayer::create();
+        game->setGameLoaded(false);
+        scene()->addChild(layer_);
+        return layer_;
+    }
+    // Frames with the board glide, as the layer's own update runs them.
+    void tapCell(int i, int j) {
+        layer_->getStarMatrix()->onTouch(StarMatrix::boardOrigin() +
+                                         StarMatrix::getPositionByIndex(i, j));
+    }
+
+    GameResources resources_;
+    GameLayer* layer_ = nullptr;
+};
+
+TEST_F(GameLayerTest, RegistersWithTheGameStateAndWithdrawsWhenItGoes) {
+    GameLayer* layer = GameLayer::create();
+    EXPECT_EQ(GAMEDATA::getInstance()->getGameLayer(), static_cast<GameLayerLink*>(layer));
+    frames(1);  // nobody kept it
+    EXPECT_EQ(GAMEDATA::getInstance()->getGameLayer(), nullptr);
+    GAMEDATA::getInstance()->backExit();  // reaches nothing
+}
+
+TEST_F(GameLayerTest, ANewGameBuildsItsFirstBoardInPlaceAndSavesIt) {
+    GAMEDATA::getInstance()->setGameStarted(true);
+    layer_ = GameLayer::create();
+    scene()->addChild(layer_);
+    StarMatrix* m = layer_->getStarMatrix();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->getParent(), layer_);
+    EXPECT_EQ(m->getPosition(), StarMatrix::boardOrigin());
+    EXPECT_EQ(m->getLeftStarNum(), 100);
+    EXPECT_EQ(layer_->getPrevStarMatrix(), nullptr);
+    if (!m->isMatrixEnded()) {
+        EXPECT_EQ(UserData::getData(), BoardBlobs::encodeColors(m->toGrid()));
+    }
+    EXPECT_FALSE(UserData::getGameOverFlag());
+    frames(3);
+    EXPECT_EQ(m->getStar(0, 0)->getPosition(), StarMatrix::getPositionByIndex(0, 0))
+        << "the layer drives the glide";
+}
+
+TEST_F(GameLayerTest, ResumingRebuildsTheSavedBoard) {
+    const Rows rows = bottom({"rGB.......", "RRgPH....."});
+    resume(rows, 3, 4000);
+    EXPECT_TRUE(boardIs(layer_->getStarMatrix()->toGrid(), rows));
+    EXPECT_EQ(GAMEDATA::getInstance()->getCurLevel(), 3);
+    EXPECT_EQ(layer_->getStarMatrix()->getLevelScore(), 4000);
+}
+
+TEST_F(GameLayerTest, TheBonusComesOneAndAHalfSecondsAfterTheReportAndThenTheNextLevel) {
+    resume(bottom({"RRGBY....."}), 0, 5000);
+    StarMatrix* first = layer_->getStarMatrix();
+    tapCell(9, 0);  // the last pair; G, B and Y are left
+    EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 5020);
+    frames(6 + 95);
+    EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 5020);
+    EXPECT_FALSE(first->isStarGrey(9, 0));
+    frames(1);
+    EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 5020 + 1820);
+    EXPECT_TRUE(first->isStarGrey(9, 0));
+    EXPECT_EQ(plays("fly.mp3"), 2);
+
+    // Passed: the next level's board is built with the finished one as its previous board.
+    EXPECT_EQ(GAMEDATA::getInstance()->getCurLevel(), 1);
+    EXPECT_EQ(layer_->getPrevStarMatrix(), first);
+    StarMatrix* next = layer_->getStarMatrix();
+    ASSERT_NE(next, first);
+    const int colours[3] = {StarCode::Green, StarCode::Blue, StarCode::Yellow};
+    for (int j = 0; j < 3; ++j) {
+        Star* returned = next->getStar(9, j);
+        EXPECT_TRUE(returned->isIce());
+        EXPECT_EQ(returned->getColor(), colours[j]);
+        EXPECT_FALSE(returned->isVisible()) << "hidden while the grey board is shown";
+    }
+    layer_->clearPrevGreyMatrix();
+    EXPECT_EQ(layer_->getPrevStarMatrix(), nullptr);
+    EXPECT_TRUE(next->getStar(9, 0)->isVisible());
+}
+
+TEST_F(GameLayerTest, AResumedBoardWithoutAMoveIsDecidedOnceWithTheBonusOfItsStarsLeft) {
+    resume(bottom({"GBY......."}), 0, 5000);
+    EXPECT_TRUE(layer_->getStarMatrix()->isMatrixEnded());
+    frames(97);
+    EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 5000 + 1820);
+    EXPECT_EQ(GAMEDATA::getInstance()->getCurLevel(), 1);
+    frames(200);
+    EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 5000 + 1820);
+    EXPECT_EQ(GAMEDATA::getInstance()->getCurLevel(), 1);
+    EXPECT_EQ(plays("fly.mp3"), 2);
+}
+
+TEST_F(GameLayerTest, ANoClearLevelEndsTheGame) {
+    resume(bottom({"RRGBY....."}), 2, 100);
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setHistoryScore(999);
+    int overs = 0;
+    zv::EventListenerCustom* listener =
+        GameEvent::regEvent(GameOver, [&](zv::EventCustom*) { ++overs; });
+    const zv::RefPtr<StarMatrix> m = layer_->getStarMatrix();
+    layer_->gameOver();
+    GameEvent::unregEvent(listener);
+    EXPECT_EQ(layer_->getStarMatrix(), nullptr);
+    EXPECT_EQ(m->getParent(), nullptr);
+    EXPECT_EQ(UserData::getLevel(), 0);
+    EXPECT_TRUE(UserData::getGameOverFlag());
+    EXPECT_EQ(UserData::getBestScore(), 999);
+    EXPECT_FALSE(game->isGameStared());
+    EXPECT_EQ(overs, 1);
+
+    // Nothing is left to save, and the timer and the frame update find no board.
+    UserData::setScore(1);
+    layer_->saveGame();
+    EXPECT_EQ(UserData::getScore(), 1);
+    frames(400);
+}
+
+TEST_F(GameLayerTest, ARestartPlaysTheFirstLevelAgainFromNothingAndSavesNothing) {
+    resume(bottom({"RRGBY....."}), 6, 9000);
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setGameStarted(false);  // as after a game over
+    StarMatrix* old = layer_->getStarMatrix();
+    layer_->onGameRestart();
+    EXPECT_EQ(game->getCurLevel(), 0);
+    EXPECT_EQ(game->getCurScore(), 0);
+    EXPECT_NE(layer_->getStarMatrix(), old);
+    EXPECT_EQ(layer_->getStarMatrix()->getLeftStarNum(), 100);
+    UserData::setScore(5);
+    layer_->removeFromParent();  // leaving the screen
+    layer_ = nullptr;
+    EXPECT_EQ(UserData::getScore(), 5);
+}
+
+TEST_F(GameLayerTest, SavingWritesTheBoardLevelScoreAndFlagOnlyForAStartedGame) {
+    resume(bottom({"RRGBY....."}), 2, 100);
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setCurScore(777);
+    UserData::setGameOverFlag(true);
+    game->setGameStarted(false);
+    layer_->saveGame();
+    EXPECT_EQ(UserData::getScore(), 100);
+    EXPECT_TRUE(UserData::getGameOverFlag());
+
+    game->setGameStarted(true);
+    UserData::setData({});
+    layer_->saveGame();
+    EXPECT_EQ(UserData::getScore(), 777);
+    EXPECT_EQ(UserData::getLevel(), 2);
+    EXPECT_FALSE(UserData::getGameOverFlag());
+    EXPECT_EQ(UserData::getData(), BoardBlobs::encodeColors(layer_->getStarMatrix()->toGrid()));
+
+    // Leaving the screen saves too.
+    game->setCurScore(888);
+    layer_->removeFromParent();
+    EXPECT_EQ(UserData::getScore(), 888);
+    layer_ = nullptr;
+}
+
+TEST_F(GameLayerTest, APowerCutDuringASaveKeepsTheWholeOldSaveOrTheWholeNewOne) {
+    resume(bottom({"RRGBY....."}), 2, 100);
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setCurScore(777);
+    const UserData::Blob newColours = BoardBlobs::encodeColors(layer_->getStarMatrix()->toGrid());
+    const UserData::Blob oldColours = BoardBlobs::encodeColors(board(bottom({"GG........"})));
+    zv::SettingsStore& store = zv::SettingsStore::getInstance();
+    const std::string dir = dataDir().path();
+    zv::SettingsStore::Options throughVfs;
+    throughVfs.vfs = PowerCutVfs::kName;
+    PowerCutVfs vfs;
+    LogCapture quiet;
+
+    bool completed = false;
+    int interrupted = 0;
+    for (int64_t cutAt = 0; !completed && cutAt < 200; ++cutAt) {
+        SCOPED_TRACE("cut after " + std::to_string(cutAt) + " mutations");
+        UserData::setData(oldColours);
+        UserData::setLevel(9);
+        UserData::setScore(1);
+        UserData::setGameOverFlag(true);
+        store.close();
+        vfs.boot(dir);
+        vfs.cutAfter(cutAt);
+        store.open(dir, throughVfs);
+        layer_->saveGame();
+        completed = !vfs.isCut();
+        store.close();
+        ASSERT_TRUE(vfs.restore());
+        ASSERT_TRUE(store.open(dir));
+        const bool isNew = UserData::getData() == newColours;
+        EXPECT_EQ(UserData::getData(), isNew ? newColours : oldColours);
+        EXPECT_EQ(UserData::getLevel(), isNew ? 2 : 9);
+        EXPECT_EQ(UserData::getScore(), isNew ? 777 : 1);
+        EXPECT_EQ(UserData::getGameOverFlag(), !isNew);
+        if (completed) {
+            EXPECT_TRUE(isNew);
+        } else {
+            ++interrupted;
+        }
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_GE(interrupted, 3) << "the save was cut at a few points at least";
+}
+
+TEST_F(GameLayerTest, TheReliveOfferPlaysTheSoundOfHowCloseTheRecordWas) {
+    resume(bottom({"RRGBY....."}), 2, 100);
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setHistoryScore(10000);
+    struct Case {
+        int level, score;
+        const char* sound;
+    } cases[] = {
+        {2, 8000, "relivenow.mp3"},
+        {2, 7999, "almostlevel.mp3"},
+        {2, 10000, "almostlevel.mp3"},
+        {4, 9000, "almostlevel.mp3"},  // a boss level
+    };
+    for (const Case& c : cases) {
+        game->setCurLevel(c.level);
+        game->setCurScore(c.score);
+        game->setRelive(true);
+        const int before = plays(c.sound);
+        layer_->gotoGameOver();
+        EXPECT_EQ(plays(c.sound) - before, 1) << c.score;
+        EXPECT_FALSE(game->isRelive());
+    }
+}
+
+TEST_F(GameLayerTest, AContinueAfterAVideoRestoresTheLevelsStartingScoreHalfASecondLater) {
+    resume(bottom({"RRGBY....."}), 2, 3000);
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setCurScore(4321);
+    game->relive();  // the host's callback reaches the layer through the game state
+    frames(29);
+    EXPECT_EQ(game->getCurScore(), 4321);
+    EXPECT_FALSE(game->isRelive());
+    frames(1);
+    EXPECT_EQ(game->getCurScore(), 3000);
+    EXPECT_TRUE(game->isRelive());
+}
+
+TEST_F(GameLayerTest, SixIdleSecondsShowAHint) {
+    resume(bottom({"GBYY......", "RRGB......"}), 2, 0);
+    StarMatrix* m = layer_->getStarMatrix();
+    frames(359);
+    EXPECT_TRUE(m->getTipList().empty());
+    frames(1);
+    EXPECT_EQ(m->getTipList().size(), 2u);
+    EXPECT_NE(m->getStar(8, 2)->getActionByTag(Star::kTipEffectTag), nullptr);
+}
+
+TEST_F(GameLayerTest, TheLinkTipShowsTheGroupAndItsPointsExceptOnBossLevels) {
+    resume(bottom({"RRGBY....."}), 2, 0);
+    zv::Sprite* tip = layer_->getLinkTip();
+    EXPECT_FALSE(tip->isVisible());
+    layer_->showLinkNum(4);
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_EQ(labelText(tip, 0), "4");
+    EXPECT_EQ(labelText(tip, 1), "80");
+    layer_->hideLinkNum();
+    EXPECT_FALSE(tip->isVisible());
+    GAMEDATA::getInstance()->setCurLevel(9);  // level 10
+    layer_->showLinkNum(4);
+    EXPECT_FALSE(tip->isVisible());
+}
+
+TEST_F(GameLayerTest, ThePercentTipShowsAtMultiplesOfFiveAfterAMultipleOfSix) {
+    resume(bottom({"RRGBY....."}), 2, 0);
+    GAMEDATA* game = GAMEDATA::getInstance();
+    zv::Sprite* caption = layer_->getPercentCaption();
+    struct Step {
+        int score;
+        bool shows;
+        const char* number;
+    } steps[] = {
+        {4131, false, "0"},  // 4 %
+        {4132, true, "5"},   // 5 %
+        {4300, false, "5"},  // still 5 %: shown once
+        {4984, false, "5"},  // 6 %: re-armed
+        {8500, true, "10"},  // 10 %
+    };
+    for (const Step& s : steps) {
+        game->setCurScore(s.score);
+        layer_->refreshScore();
+        EXPECT_EQ(caption->isVisible(), s.shows) << s.score;
+        EXPECT_EQ(layer_->getPercentNumber()->getString(), s.number) << s.score;
+        frames(151);  // moved back, waited, hidden
+        EXPECT_FALSE(caption->isVisible());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include "support/BoardFixture.h"
+
+#include <cstdlib>
+
+#include "data/UserData.h"
+#include "platform/audio/SoundPlayer.h"
+#include "platform/scene/LabelAtlas.h"
+#include "play/GAMEDATA.h"
+#include "play/GameUtil.h"
+#include "rewards/Audio.h"
+
+RecordingGameLayer* RecordingGameLayer::create() {
+    auto* layer = new RecordingGameLayer();
+    layer->init();
+    layer->autorelease();
+    return layer;
+}
+
+std::vector<std::string> RecordingGameLayer::callsOf(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const std::string& c : calls)
+        if (c.compare(0, prefix.size(), prefix) == 0) out.push_back(c);
+    return out;
+}
+
+void BoardFixture::SetUp() {
+    StoreFixture::SetUp();
+    GameUtil::resetScreenClass();
+    zv::SoundPlayer::getInstance().reset();
+    zv::SoundPlayer::getInstance().init(true);
+    Audio::resetInstance();
+    UserData::setFirstUsedFlag(false);
+    GAMEDATA::getInstance()->setCurLevel(0);
+    layer_ = RecordingGameLayer::create();
+    scene()->addChild(layer_);
+}
+
+void BoardFixture::TearDown() {
+    layer_->removeFromParent();
+    layer_ = nullptr;
+    frames(1);
+    Audio::resetInstance();
+    zv::SoundPlayer::getInstance().reset();
+    StoreFixture::TearDown();
+}
+
+StarMatrix* BoardFixture::makeBoard(const std::vector<std::string>& rows) {
+    StarMatrix* m = StarMatrix::createWithGrid(layer_, board(rows));
+    if (!m) {
+        ADD_FAILURE() << "no board";
+        return nullptr;
+    }
+    m->setPosition(StarMatrix::boardOrigin());
+    layer_->addChild(m);
+    step(m, 3);
+    return m;
+}
+
+zv::Vec2 BoardFixture::cellPoint(int i, int j) {
+    return StarMatrix::boardOrigin() + StarMatrix::getPositionByIndex(i, j);
+}
+
+void BoardFixture::step(StarMatrix* board, int n) {
+    for (int k = 0; k < n; ++k) {
+        board->updateStar(1.0f / 60);
+        frames(1);
+    }
+}
+
+std::vector<std::string> floatingNumbers(const zv::Node* board) {
+    std::vector<std::string> out;
+    for (const zv::Node* child : board->getChildren()) {
+        if (auto* label = dynamic_cast<const zv::LabelAtlas*>(child))
+            out.push_back(label->getString());
+    }
+    return out;
+}
+
+long seedForRowMissile(bool row) {
+    for (long seed = 1;; ++seed) {
+        srand48(seed);
+        const long draw = 1 + lrand48() % 100;
+        if ((draw < 65) == row) return seed;
+    }
+}

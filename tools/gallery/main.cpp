@@ -1,0 +1,123 @@
+// Draws every layout of the game on a phone and a tablet screen, and a full board, with the
+// game's own headless renderer, as PNG files to look at: zelvora_gallery RESOURCES OUT_DIR.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BoardGenerator.h"
+#include "board/Star.h"
+#include "data/ResourceUtil.h"
+#include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/base/AutoreleasePool.h"
+#include "platform/base/FileUtils.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/LayerColor.h"
+#include "platform/scene/LayoutReader.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "platform/scene/SpriteFrameCache.h"
+#include "play/GameUtil.h"
+
+namespace {
+
+const char* const kLayouts[] = {
+    "Boss.csb",         "ReliveLayer.csb",    "BuyLayer.csb",       "INPayLayer.csb",
+    "SignLayer.csb",    "LuckWheelLayer.csb", "LuckAwardLayer.csb", "SetLayer.csb",
+    "GameInstrcution.csb", "GiftBagLayer.csb", "NewHandGift.csb",  "lucktime.csb",
+};
+
+struct Screen {
+    const char* name;
+    int width, height;
+};
+const Screen kScreens[] = {{"phone", 720, 1280}, {"tablet", 768, 1024}};
+
+// One scene on a fresh director, drawn once and saved.
+bool shoot(const Screen& screen, const std::string& path,
+           const std::function<void(zv::Scene*)>& build) {
+    zv::Director::reset();
+    GameUtil::resetScreenClass();
+    zv::Director* director = zv::Director::getInstance();
+    director->setFrameSize(static_cast<float>(screen.width), static_cast<float>(screen.height));
+    std::unique_ptr<zv::SdlRenderer> renderer =
+        zv::SdlRenderer::createHeadless(screen.width, screen.height);
+    if (!renderer) return false;
+    director->setRenderer(renderer.get());
+    zv::Scene* scene = zv::Scene::create();
+    zv::Size win = director->getWinSize();
+    // A dim checkerboard-free backdrop shows the panel's own edges.
+    scene->addChild(zv::LayerColor::create(zv::Color4B(40, 52, 84, 255), win.width, win.height),
+                    -10);
+    build(scene);
+    director->runWithScene(scene);
+    director->mainLoop();
+    bool ok = renderer->saveScreenshot(path);
+    zv::Director::reset();
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: zelvora_gallery RESOURCES OUT_DIR\n");
+        return 2;
+    }
+    std::string out = argv[2];
+    mkdir(out.c_str(), 0755);
+    zv::FileUtils::getInstance().setResourceRoot(argv[1]);
+    ResourceUtil::initLocal();
+    zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_phone.plist");
+    zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("public/all_image_public.plist");
+    int failures = 0;
+    for (const Screen& screen : kScreens) {
+        for (const char* layout : kLayouts) {
+            std::string path = out + "/" + screen.name + "-" + layout + ".png";
+            bool ok = shoot(screen, path, [&](zv::Scene* scene) {
+                zv::Node* node = zv::LayoutReader::createNodeWithFile(layout);
+                if (!node) return;
+                zv::Size win = zv::Director::getInstance()->getWinSize();
+                node->setAnchorPoint({0.5f, 0.5f});
+                node->setPosition(win.width / 2, win.height / 2);
+                scene->addChild(node);
+            });
+            if (!ok) ++failures;
+            std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
+        }
+        // A full board of stars, as the game lays it out, with a few iced ones.
+        std::string path = out + "/" + screen.name + "-board.png";
+        bool ok = shoot(screen, path, [&](zv::Scene* scene) {
+            zv::Size win = zv::Director::getInstance()->getWinSize();
+            int w = Star::getStarWith(), h = Star::getStarHeight();
+            zv::Node* board = zv::Node::create();
+            float d = GameUtil::isPhone() ? 50 : 30;
+            board->setPosition((win.width - 10 * w) / 2, (win.height - 10 * h) / 2 + d);
+            scene->addChild(board);
+            BoardGenerator::seed(1700000000);
+            ColourWeights weights{3, 3, 3, 3, 3};
+            BoardGrid grid =
+                BoardGenerator::drawGrid(weights, BoardGenerator::slotColours(weights));
+            for (int i = 0; i < 10; ++i)
+                for (int j = 0; j < 10; ++j) {
+                    Star* star = Star::create(grid.code({i, j}));
+                    if (!star) continue;
+                    star->setPosition(static_cast<float>(j * w + w / 2),
+                                      static_cast<float>((10 - i) * h - h / 2));
+                    if ((i * 10 + j) % 17 == 3) {
+                        zv::Sprite* ice = zv::Sprite::create("ice.png");
+                        ice->setAnchorPoint({0, 0});
+                        star->addChild(ice, 1, 10);
+                    }
+                    board->addChild(star);
+                }
+        });
+        if (!ok) ++failures;
+        std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
+    }
+    zv::AutoreleasePool::getInstance().clear();
+    return failures ? 1 : 0;
+}
