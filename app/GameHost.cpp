@@ -14,7 +14,10 @@
 #include "front/HelloWorld.h"
 #include "front/MenuScene.h"
 #include "host/VideoCallback.h"
+#include "board/Star.h"
+#include "board/StarMatrix.h"
 #include "play/GAMEDATA.h"
+#include "play/GameLayer.h"
 #include "platform/host/HostBridge.h"
 #include "platform/audio/SoundPlayer.h"
 #include "TouchTargets.h"
@@ -264,6 +267,42 @@ const char* sceneName(zv::Scene* scene) {
 }
 }  // namespace
 
+namespace {
+// The board of the running game, if there is one.
+StarMatrix* currentBoard() {
+    auto* layer = dynamic_cast<GameLayer*>(GAMEDATA::getInstance()->getGameLayer());
+    return layer ? layer->getStarMatrix() : nullptr;
+}
+
+void writeBoard(JsonWriter& w, StarMatrix* board) {
+    if (!board) {
+        w.Null();
+        return;
+    }
+    w.StartObject();
+    std::string cells[10], ice[10];
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) {
+            Star* s = board->getStar(i, j);
+            cells[i] += s ? static_cast<char>('0' + s->getColor()) : '.';
+            ice[i] += s && s->isIce() ? '1' : '0';
+        }
+    w.Key("cells");
+    w.StartArray();
+    for (const std::string& row : cells) writeString(w, row);
+    w.EndArray();
+    w.Key("ice");
+    w.StartArray();
+    for (const std::string& row : ice) writeString(w, row);
+    w.EndArray();
+    w.Key("ended");
+    w.Bool(board->isMatrixEnded());
+    w.Key("levelScore");
+    w.Int(board->getLevelScore());
+    w.EndObject();
+}
+}  // namespace
+
 std::string GameHost::dump() {
     rapidjson::StringBuffer buffer;
     JsonWriter w(buffer);
@@ -294,6 +333,8 @@ std::string GameHost::dump() {
         w.Key(key);
         w.Bool(value);
     }
+    w.Key("board");
+    writeBoard(w, currentBoard());
     w.Key("store");
     writeStore(w);
     w.Key("sounds");
@@ -349,6 +390,29 @@ bool GameHost::command(const std::string& name, const std::vector<std::string>& 
             return true;
         }
         zv::Vec2 p = TouchTargets::centreOf(target);
+        touchDown(p.x, p.y);
+        touchUp(p.x, p.y);
+        return true;
+    }
+    if (name == "cell") {
+        long i = -1, j = -1;
+        char* end1 = nullptr;
+        char* end2 = nullptr;
+        if (args.size() == 2) {
+            i = std::strtol(args[0].c_str(), &end1, 10);
+            j = std::strtol(args[1].c_str(), &end2, 10);
+        }
+        if (args.size() != 2 || *end1 || *end2 || i < 0 || i > 9 || j < 0 || j > 9) {
+            *error = "cell wants a row and a column from 0 to 9";
+            return true;
+        }
+        StarMatrix* board = currentBoard();
+        if (!board) {
+            *error = "cell: there is no board";
+            return true;
+        }
+        zv::Vec2 p = board->convertToWorldSpace(
+            StarMatrix::getPositionByIndex(static_cast<int>(i), static_cast<int>(j)));
         touchDown(p.x, p.y);
         touchUp(p.x, p.y);
         return true;

@@ -34,6 +34,7 @@ TEST(Runner, ScriptDrivesFramesClockAndDump) {
     EXPECT_EQ(second["level"].GetInt(), 0);
     EXPECT_EQ(second["score"].GetInt(), 0);
     EXPECT_FALSE(second["started"].GetBool());
+    EXPECT_TRUE(second["board"].IsNull());
     // The start-up step stored its flags; everything else reads its default.
     const auto& store = second["store"];
     EXPECT_TRUE(store["user_data_ingame"].GetBool());
@@ -69,6 +70,8 @@ TEST(Runner, BadLinesStopWithTheirLineNumber) {
         {"video now\n", "line 1: video takes no argument"},
         {"wait 0.1\npress no_such_button\n", "line 2: press: no no_such_button on screen"},
         {"press btn_close 0\n", "line 1: press wants NAME [N]"},
+        {"cell 10 0\n", "line 1: cell wants a row and a column from 0 to 9"},
+        {"cell 0 0\n", "line 1: cell: there is no board"},
     };
     TempDir data;
     for (const Case& c : cases) {
