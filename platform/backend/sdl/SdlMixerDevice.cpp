@@ -52,6 +52,7 @@ SdlMixerDevice::~SdlMixerDevice() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     Mix_ChannelFinished(nullptr);
+    stopDecoding();
     for (auto& entry : chunks_)
         if (entry.second) Mix_FreeChunk(entry.second);
     for (auto& entry : music_)
@@ -68,9 +69,66 @@ void SdlMixerDevice::onChannelFinished(int channel) {
     device->channels_[channel].finished.fetch_add(1, std::memory_order_acq_rel);
 }
 
+bool SdlMixerDevice::preloadEffect(const std::string& path) {
+    auto it = chunks_.find(path);
+    if (it != chunks_.end()) return it->second != nullptr;
+    if (!pending_.insert(path).second) return true;
+    {
+        std::lock_guard<std::mutex> lock(decodeMutex_);
+        queue_.push_back(path);
+    }
+    if (!decoder_.joinable()) decoder_ = std::thread([this] { decodeLoop(); });
+    decodeChanged_.notify_all();
+    return true;
+}
+
+void SdlMixerDevice::decodeLoop() {
+    std::unique_lock<std::mutex> lock(decodeMutex_);
+    for (;;) {
+        decodeChanged_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, nothing left
+        std::string path = queue_.front();
+        queue_.pop_front();
+        lock.unlock();
+        // SDL keeps its error text per thread, so it is read here, beside the failure.
+        Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
+        std::string error = loaded ? "" : Mix_GetError();
+        lock.lock();
+        decoded_[path] = {loaded, error};
+        decodeChanged_.notify_all();
+    }
+}
+
+void SdlMixerDevice::stopDecoding() {
+    if (!decoder_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(decodeMutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    decodeChanged_.notify_all();
+    decoder_.join();
+    for (auto& [path, result] : decoded_)
+        if (!chunks_.count(path)) chunks_[path] = result.first;
+        else if (result.first) Mix_FreeChunk(result.first);
+    decoded_.clear();
+    pending_.clear();
+}
+
 Mix_Chunk* SdlMixerDevice::chunk(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
+    if (pending_.count(path)) {
+        std::unique_lock<std::mutex> lock(decodeMutex_);
+        decodeChanged_.wait(lock, [&] { return decoded_.count(path) > 0; });
+        auto [loaded, error] = decoded_[path];
+        decoded_.erase(path);
+        lock.unlock();
+        pending_.erase(path);
+        if (!loaded) logf("sound: cannot decode \"%s\": %s", path.c_str(), error.c_str());
+        chunks_[path] = loaded;
+        return loaded;
+    }
     Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
     if (!loaded) logf("sound: cannot decode \"%s\": %s", path.c_str(), Mix_GetError());
     chunks_[path] = loaded;

@@ -3,7 +3,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <memory>
 #include <string>
 
@@ -50,7 +55,10 @@ public:
     SoundState musicState() const override;
     void setMusicVolume(float volume) override;
 
-    bool preloadEffect(const std::string& path) override { return chunk(path) != nullptr; }
+    // Decodes on a worker thread, so that preloading every effect at start-up does not hold
+    // up the first frames; a play of a file still being decoded waits for it. True when the
+    // file is decoded or queued.
+    bool preloadEffect(const std::string& path) override;
     bool playEffect(SoundHandle handle, const std::string& path, bool loop) override;
     void stopEffect(SoundHandle handle) override;
     void pauseEffect(SoundHandle handle) override;
@@ -78,6 +86,18 @@ private:
     int freeChannel() const;
     Mix_Chunk* chunk(const std::string& path);
     _Mix_Music* music(const std::string& path);
+
+    // Preloads decoded off the main thread. Only the worker touches `queue_` entries after
+    // they are queued, only the main thread moves results from `decoded_` into `chunks_`.
+    void decodeLoop();
+    void stopDecoding();
+    std::mutex decodeMutex_;
+    std::condition_variable decodeChanged_;
+    std::deque<std::string> queue_;
+    std::set<std::string> pending_;  // queued or being decoded; main thread only
+    std::map<std::string, std::pair<Mix_Chunk*, std::string>> decoded_;  // chunk, error
+    std::thread decoder_;
+    bool stopping_ = false;
 
     std::unique_ptr<Channel[]> channels_;
     int channelCount_ = 0;
