@@ -403,6 +403,64 @@ bool SdlRenderer::canDrawFrom(const Texture* texture) const {
     return true;
 }
 
+// What a software draw needs: the target's pixels (only its drawn part when the blend cannot
+// draw onto a cleared target), where that part lies, and the source pixels.
+struct SdlRenderer::SoftDraw {
+    SoftTarget dst;
+    SoftRenderTarget* into = nullptr;
+    float ox = 0, oy = 0;
+    SoftSource src;
+    int tw = 1, th = 1;
+};
+
+bool SdlRenderer::prepareSoftDraw(const Texture* texture, const BlendFunc& blend,
+                                  SoftDraw* out) {
+    SoftTarget dst = softTargetOf(current().texture);
+    if (!dst.pixels) return false;
+    SoftRenderTarget* into = softTargetDataOf(current().texture);
+    // Pixels of the target to offset vertices by when drawing into only part of it.
+    float ox = 0, oy = 0;
+    if (into && cannotDrawOntoClear(blend)) {
+        if (into->dirty.x0 >= into->dirty.x1) return false;
+        dst = subTarget(dst, into->dirty);
+        ox = static_cast<float>(into->dirty.x0);
+        oy = static_cast<float>(into->dirty.y0);
+        into = nullptr;
+    }
+    SoftSource src;
+    int tw = 1, th = 1;
+    if (texture) {
+        if (texture->isRenderTarget()) {
+            SoftRenderTarget* rt = softTargetDataOf(texture);
+            if (!rt) return false;
+            SDL_Surface* s = rt->surface;
+            src.pixels = static_cast<const uint32_t*>(s->pixels);
+            src.width = s->w;
+            src.height = s->h;
+            src.stride = s->pitch / 4;
+            src.hasActive = true;
+            src.active = rt->dirty;
+        } else {
+            const Image* image = texture->getImage();
+            if (!image || image->empty()) return false;
+            src.pixels = image->data();
+            src.width = image->width();
+            src.height = image->height();
+            src.stride = image->width();
+        }
+        tw = src.width;
+        th = src.height;
+    }
+    out->dst = dst;
+    out->into = into;
+    out->ox = ox;
+    out->oy = oy;
+    out->src = src;
+    out->tw = tw;
+    out->th = th;
+    return true;
+}
+
 void SdlRenderer::drawQuads(const Texture* texture, const TexturedQuad* quads, size_t count,
                             const BlendFunc& blend) {
     if (!quads || count == 0 || !canDrawFrom(texture)) return;
@@ -439,42 +497,13 @@ void SdlRenderer::drawQuads(const Texture* texture, const TexturedQuad* quads, s
                            indices.data(), static_cast<int>(indices.size()));
         return;
     }
-    SoftTarget dst = softTargetOf(current().texture);
-    if (!dst.pixels) return;
-    SoftRenderTarget* into = softTargetDataOf(current().texture);
-    // Pixels of the target to offset vertices by when drawing into only part of it.
-    float ox = 0, oy = 0;
-    if (into && cannotDrawOntoClear(blend)) {
-        if (into->dirty.x0 >= into->dirty.x1) return;
-        dst = subTarget(dst, into->dirty);
-        ox = static_cast<float>(into->dirty.x0);
-        oy = static_cast<float>(into->dirty.y0);
-        into = nullptr;
-    }
-    SoftSource src;
-    int tw = 1, th = 1;
-    if (texture) {
-        if (texture->isRenderTarget()) {
-            SoftRenderTarget* rt = softTargetDataOf(texture);
-            if (!rt) return;
-            SDL_Surface* s = rt->surface;
-            src.pixels = static_cast<const uint32_t*>(s->pixels);
-            src.width = s->w;
-            src.height = s->h;
-            src.stride = s->pitch / 4;
-            src.hasActive = true;
-            src.active = rt->dirty;
-        } else {
-            const Image* image = texture->getImage();
-            if (!image || image->empty()) return;
-            src.pixels = image->data();
-            src.width = image->width();
-            src.height = image->height();
-            src.stride = image->width();
-        }
-        tw = src.width;
-        th = src.height;
-    }
+    SoftDraw draw;
+    if (!prepareSoftDraw(texture, blend, &draw)) return;
+    SoftTarget& dst = draw.dst;
+    SoftRenderTarget* into = draw.into;
+    const float ox = draw.ox, oy = draw.oy;
+    SoftSource& src = draw.src;
+    const int tw = draw.tw, th = draw.th;
     for (size_t q = 0; q < count; ++q) {
         const TexturedQuad& quad = quads[q];
         SoftVertex v[4];
@@ -520,42 +549,13 @@ void SdlRenderer::drawTriangles(const Texture* texture, const TexturedVertex* ve
         SDL_RenderGeometry(sdl_, tex, out.data(), static_cast<int>(count), nullptr, 0);
         return;
     }
-    SoftTarget dst = softTargetOf(current().texture);
-    if (!dst.pixels) return;
-    SoftRenderTarget* into = softTargetDataOf(current().texture);
-    // Pixels of the target to offset vertices by when drawing into only part of it.
-    float ox = 0, oy = 0;
-    if (into && cannotDrawOntoClear(blend)) {
-        if (into->dirty.x0 >= into->dirty.x1) return;
-        dst = subTarget(dst, into->dirty);
-        ox = static_cast<float>(into->dirty.x0);
-        oy = static_cast<float>(into->dirty.y0);
-        into = nullptr;
-    }
-    SoftSource src;
-    int tw = 1, th = 1;
-    if (texture) {
-        if (texture->isRenderTarget()) {
-            SoftRenderTarget* rt = softTargetDataOf(texture);
-            if (!rt) return;
-            SDL_Surface* s = rt->surface;
-            src.pixels = static_cast<const uint32_t*>(s->pixels);
-            src.width = s->w;
-            src.height = s->h;
-            src.stride = s->pitch / 4;
-            src.hasActive = true;
-            src.active = rt->dirty;
-        } else {
-            const Image* image = texture->getImage();
-            if (!image || image->empty()) return;
-            src.pixels = image->data();
-            src.width = image->width();
-            src.height = image->height();
-            src.stride = image->width();
-        }
-        tw = src.width;
-        th = src.height;
-    }
+    SoftDraw draw;
+    if (!prepareSoftDraw(texture, blend, &draw)) return;
+    SoftTarget& dst = draw.dst;
+    SoftRenderTarget* into = draw.into;
+    const float ox = draw.ox, oy = draw.oy;
+    SoftSource& src = draw.src;
+    const int tw = draw.tw, th = draw.th;
     SoftClamp clamp{0, 0, tw, th};
     for (size_t i = 0; i < count; i += 3) {
         SoftVertex v[3];

@@ -78,6 +78,8 @@ private:
     const Target& current() const;
     // Design units of the current target to its pixels.
     void toPixels(const Vec2& p, float* x, float* y) const;
+    struct SoftDraw;
+    bool prepareSoftDraw(const Texture* texture, const BlendFunc& blend, SoftDraw* out);
     SoftTarget softTargetOf(const Texture* target);
     SDL_Surface* softSurfaceOf(const Texture* target);
     SoftRenderTarget* softTargetDataOf(const Texture* target);
