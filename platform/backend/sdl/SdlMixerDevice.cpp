@@ -86,7 +86,12 @@ void SdlMixerDevice::decodeLoop() {
     std::unique_lock<std::mutex> lock(decodeMutex_);
     for (;;) {
         decodeChanged_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) return;  // stopping, nothing left
+        if (queue_.empty()) {  // stopping, nothing left
+            lock.unlock();
+            // SDL keeps per-thread data (its error text) that only its own threads free.
+            SDL_TLSCleanup();
+            return;
+        }
         std::string path = queue_.front();
         queue_.pop_front();
         lock.unlock();
