@@ -51,7 +51,9 @@ void traceStartup(const char* milestone) {
 
 GameHost::GameHost(const RunnerOptions& options) : options_(options) {}
 
-GameHost::~GameHost() { shutdown(); }
+GameHost::~GameHost() {
+    shutdown();
+}
 
 bool GameHost::start() {
     if (options_.fixedClock) zv::Clock::startAt(options_.clockStart);
@@ -152,8 +154,10 @@ void GameHost::playInWindow() {
         uint32_t start = SDL_GetTicks();
         runFrames(1);
         uint32_t spent = SDL_GetTicks() - start;
-        if (spent < frameMs && !zv::Director::getInstance()->isAnimating()) SDL_Delay(frameMs);
-        else if (spent < frameMs / 2) SDL_Delay(frameMs / 2 - spent);
+        if (spent < frameMs && !zv::Director::getInstance()->isAnimating())
+            SDL_Delay(frameMs);
+        else if (spent < frameMs / 2)
+            SDL_Delay(frameMs / 2 - spent);
     }
 }
 
@@ -201,11 +205,17 @@ void GameHost::backKey() {
     d->dispatchKey(zv::KeyCode::Back, false);
 }
 
-void GameHost::background() { app_.applicationDidEnterBackground(); }
+void GameHost::background() {
+    app_.applicationDidEnterBackground();
+}
 
-void GameHost::foreground() { app_.applicationWillEnterForeground(); }
+void GameHost::foreground() {
+    app_.applicationWillEnterForeground();
+}
 
-void GameHost::advanceClock(double seconds) { zv::Clock::advance(seconds); }
+void GameHost::advanceClock(double seconds) {
+    zv::Clock::advance(seconds);
+}
 
 namespace {
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
@@ -317,10 +327,10 @@ std::string GameHost::dump() {
     }
     GAMEDATA* game = GAMEDATA::getInstance();
     const std::pair<const char*, int> numbers[] = {
-        {"level", game->getCurLevel()},   {"score", game->getCurScore()},
-        {"best", game->getHistoryScore()}, {"gold", game->getGold()},
-        {"diamond", game->getDiamond()},   {"bomb", game->getBomb()},
-        {"missile", game->getMissile()},   {"cross", game->getCross()},
+        {"level", game->getCurLevel()},     {"score", game->getCurScore()},
+        {"best", game->getHistoryScore()},  {"gold", game->getGold()},
+        {"diamond", game->getDiamond()},    {"bomb", game->getBomb()},
+        {"missile", game->getMissile()},    {"cross", game->getCross()},
         {"samecolor", game->getSameColor()}};
     for (const auto& [key, value] : numbers) {
         w.Key(key);
@@ -418,8 +428,10 @@ bool GameHost::command(const std::string& name, const std::vector<std::string>& 
         return true;
     }
     if (name == "video") {
-        if (!args.empty()) *error = "video takes no argument";
-        else zv::HostBridge::videoClosed();
+        if (!args.empty())
+            *error = "video takes no argument";
+        else
+            zv::HostBridge::videoClosed();
         return true;
     }
     if (name == "host") {

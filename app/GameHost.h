@@ -36,8 +36,8 @@ public:
     void foreground() override;
     void advanceClock(double seconds) override;
     std::string dump() override;
-    bool command(const std::string& name, const std::vector<std::string>& args,
-                 std::ostream& out, std::string* error) override;
+    bool command(const std::string& name, const std::vector<std::string>& args, std::ostream& out,
+                 std::string* error) override;
 
 private:
     bool makeView(const std::string& title);

@@ -8,12 +8,12 @@ struct RunnerOptions {
     bool headless = false;
     int width = 720;
     int height = 1280;
-    std::string dataDir;       // empty: the default folder
-    std::string resourceDir;   // empty: the built resources
+    std::string dataDir;      // empty: the default folder
+    std::string resourceDir;  // empty: the built resources
     bool fixedClock = false;
     int64_t clockStart = 0;
     bool video = false;
-    std::string script;        // empty: none; "-": standard input
+    std::string script;  // empty: none; "-": standard input
     std::string shotsDir;
 
     // Parses argv; on failure returns false with a message for standard error.

@@ -134,7 +134,8 @@ int bareWindow() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 530,
                                      942, SDL_WINDOW_SHOWN);
-    Uint32 flags = std::getenv("ZELVORA_BARE_SOFTWARE") ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    Uint32 flags =
+        std::getenv("ZELVORA_BARE_SOFTWARE") ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
     SDL_Renderer* r = SDL_CreateRenderer(w, -1, flags);
     bool mapped = false, drawn = false;
     for (;;) {

@@ -19,7 +19,9 @@ zv::Scene* HelloWorld::createScene() {
     return scene;
 }
 
-HelloWorld* HelloWorld::create() { return zv::createNode<HelloWorld>(); }
+HelloWorld* HelloWorld::create() {
+    return zv::createNode<HelloWorld>();
+}
 
 bool HelloWorld::init() {
     if (!zv::Layer::init()) return false;

@@ -1,5 +1,9 @@
 #include "front/MenuScene.h"
 
-MenuScene* MenuScene::create() { return zv::createNode<MenuScene>(); }
+MenuScene* MenuScene::create() {
+    return zv::createNode<MenuScene>();
+}
 
-bool MenuScene::init() { return zv::Scene::init(); }
+bool MenuScene::init() {
+    return zv::Scene::init();
+}

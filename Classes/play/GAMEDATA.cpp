@@ -44,7 +44,9 @@ void GAMEDATA::setCurLevel(int level) {
     nextLevel_ = level + 1;
 }
 
-int GAMEDATA::getJiangli(int left) const { return GameUtil::getJiangli(left); }
+int GAMEDATA::getJiangli(int left) const {
+    return GameUtil::getJiangli(left);
+}
 
 void GAMEDATA::init(bool resume) {
     if (resume) {
@@ -64,14 +66,20 @@ void GAMEDATA::init(bool resume) {
     historyScore_ = UserData::getBestScore();
 }
 
-void GAMEDATA::saveHighestScore() { UserData::setBestScore(historyScore_); }
+void GAMEDATA::saveHighestScore() {
+    UserData::setBestScore(historyScore_);
+}
 
 void GAMEDATA::setBomb(int n) {
     bomb_ = n;
     UserData::setBomb(n);
 }
-bool GAMEDATA::useBomb(int n) { return spend(&bomb_, n, UserData::setBomb, BombChange); }
-void GAMEDATA::addBomb(int n) { gain(&bomb_, n, UserData::setBomb, BombChange); }
+bool GAMEDATA::useBomb(int n) {
+    return spend(&bomb_, n, UserData::setBomb, BombChange);
+}
+void GAMEDATA::addBomb(int n) {
+    gain(&bomb_, n, UserData::setBomb, BombChange);
+}
 
 void GAMEDATA::setMissile(int n) {
     missile_ = n;
@@ -80,14 +88,20 @@ void GAMEDATA::setMissile(int n) {
 bool GAMEDATA::useMissile(int n) {
     return spend(&missile_, n, UserData::setMissile, MissileChange);
 }
-void GAMEDATA::addMissile(int n) { gain(&missile_, n, UserData::setMissile, MissileChange); }
+void GAMEDATA::addMissile(int n) {
+    gain(&missile_, n, UserData::setMissile, MissileChange);
+}
 
 void GAMEDATA::setCross(int n) {
     cross_ = n;
     UserData::setCross(n);
 }
-bool GAMEDATA::useCross(int n) { return spend(&cross_, n, UserData::setCross, CrossChange); }
-void GAMEDATA::addCross(int n) { gain(&cross_, n, UserData::setCross, CrossChange); }
+bool GAMEDATA::useCross(int n) {
+    return spend(&cross_, n, UserData::setCross, CrossChange);
+}
+void GAMEDATA::addCross(int n) {
+    gain(&cross_, n, UserData::setCross, CrossChange);
+}
 
 void GAMEDATA::setSameColor(int n) {
     sameColor_ = n;
@@ -104,8 +118,12 @@ void GAMEDATA::setGold(int n) {
     gold_ = n;
     UserData::setGold(n);
 }
-bool GAMEDATA::useGold(int n) { return spend(&gold_, n, UserData::setGold, GoldChange); }
-void GAMEDATA::addGold(int n) { gain(&gold_, n, UserData::setGold, GoldChange); }
+bool GAMEDATA::useGold(int n) {
+    return spend(&gold_, n, UserData::setGold, GoldChange);
+}
+void GAMEDATA::addGold(int n) {
+    gain(&gold_, n, UserData::setGold, GoldChange);
+}
 
 void GAMEDATA::setDiamond(int n) {
     diamond_ = n;
@@ -114,7 +132,9 @@ void GAMEDATA::setDiamond(int n) {
 bool GAMEDATA::useDiamond(int n) {
     return spend(&diamond_, n, UserData::setDiamond, DiamondChange);
 }
-void GAMEDATA::addDiamond(int n) { gain(&diamond_, n, UserData::setDiamond, DiamondChange); }
+void GAMEDATA::addDiamond(int n) {
+    gain(&diamond_, n, UserData::setDiamond, DiamondChange);
+}
 
 void GAMEDATA::backExit() {
     if (!gameLayer_) return;

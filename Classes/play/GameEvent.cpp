@@ -18,10 +18,9 @@ const char* const s_event_diamond_change = "EVENT_DIAMOND_CHANGE";
 
 const char* GameEvent::getEventName(EnumGameEvent event) {
     static const char* const names[] = {
-        s_event_level_update,   s_event_exit_cancel,    s_event_game_over,
-        s_event_game_pause,     s_event_game_restart,   s_event_bomb_change,
-        s_event_missile_change, s_event_cross_change,   s_event_samecolor_change,
-        s_event_gold_change,    s_event_diamond_change,
+        s_event_level_update,     s_event_exit_cancel, s_event_game_over,      s_event_game_pause,
+        s_event_game_restart,     s_event_bomb_change, s_event_missile_change, s_event_cross_change,
+        s_event_samecolor_change, s_event_gold_change, s_event_diamond_change,
     };
     int i = static_cast<int>(event);
     if (i < 0 || i >= static_cast<int>(sizeof names / sizeof names[0])) return nullptr;

@@ -41,7 +41,9 @@ bool GameUtil::bossCome(int levelNumber) {
     return levelNumber % 5 == 0;
 }
 
-bool GameUtil::bossCome() { return bossCome(GAMEDATA::getInstance()->getNextLevel()); }
+bool GameUtil::bossCome() {
+    return bossCome(GAMEDATA::getInstance()->getNextLevel());
+}
 
 int GameUtil::getJiangli(int left) {
     if (left < 0 || left >= static_cast<int>(kJiangli.size())) return 0;
@@ -141,11 +143,17 @@ void runJump(zv::Node* node, zv::Sequence* jump, bool repeat, float delay) {
 }
 }  // namespace
 
-bool GameUtil::isPhone() { return ratio() > 1.5f; }
+bool GameUtil::isPhone() {
+    return ratio() > 1.5f;
+}
 
-bool GameUtil::isPad() { return static_cast<double>(ratio()) < 1.49; }
+bool GameUtil::isPad() {
+    return static_cast<double>(ratio()) < 1.49;
+}
 
-void GameUtil::resetScreenClass() { screenRatio = 0; }
+void GameUtil::resetScreenClass() {
+    screenRatio = 0;
+}
 
 void GameUtil::shake(zv::Node* node, float a, float b) {
     if (!node) return;
@@ -165,13 +173,13 @@ void GameUtil::shake2(zv::Node* node) {
 
 void GameUtil::jump(zv::Node* node, float height, bool repeat, float delay) {
     if (!node) return;
-    zv::Sequence* one = zv::Sequence::create(
-        ScaleTo::create(0.2f, 1.1f, 0.9f),
-        Spawn::create(EaseExponentialOut(ScaleTo::create(0.1f, 0.9f, 1.1f)),
-                      MoveBy::create(0.2f, Vec2(0, height))),
-        Spawn::create(EaseExponentialIn(ScaleTo::create(0.1f, 1.2f, 0.9f)),
-                      MoveBy::create(0.2f, Vec2(0, -height))),
-        ScaleTo::create(0.1f, 1.0f, 1.0f));
+    zv::Sequence* one =
+        zv::Sequence::create(ScaleTo::create(0.2f, 1.1f, 0.9f),
+                             Spawn::create(EaseExponentialOut(ScaleTo::create(0.1f, 0.9f, 1.1f)),
+                                           MoveBy::create(0.2f, Vec2(0, height))),
+                             Spawn::create(EaseExponentialIn(ScaleTo::create(0.1f, 1.2f, 0.9f)),
+                                           MoveBy::create(0.2f, Vec2(0, -height))),
+                             ScaleTo::create(0.1f, 1.0f, 1.0f));
     runJump(node, one, repeat, delay);
 }
 

@@ -12,16 +12,22 @@ bool Action::isCancelled() const {
     return false;
 }
 
-ActionInterval::ActionInterval(float duration) { duration_ = std::max(0.0f, duration); }
+ActionInterval::ActionInterval(float duration) {
+    duration_ = std::max(0.0f, duration);
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0;
 }
 
-bool ActionInterval::isDone() const { return elapsed_ + Scheduler::kTimeSlack >= duration_; }
+bool ActionInterval::isDone() const {
+    return elapsed_ + Scheduler::kTimeSlack >= duration_;
+}
 
-double ActionInterval::getOverrun() const { return std::max(0.0, elapsed_ - duration_); }
+double ActionInterval::getOverrun() const {
+    return std::max(0.0, elapsed_ - duration_);
+}
 
 void ActionInterval::step(float dt) {
     elapsed_ += dt;

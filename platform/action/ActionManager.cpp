@@ -9,7 +9,9 @@
 
 namespace zv {
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
     auto it = byTarget_.find(target);
@@ -104,7 +106,9 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
                                              [](Action* a) { return a != nullptr; }));
 }
 
-size_t ActionManager::getNumberOfTargets() const { return byTarget_.size(); }
+size_t ActionManager::getNumberOfTargets() const {
+    return byTarget_.size();
+}
 
 void ActionManager::pauseTarget(const Node* target) {
     if (Element* e = find(target)) e->paused = true;

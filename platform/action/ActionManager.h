@@ -38,7 +38,7 @@ public:
 
 private:
     struct Element {
-        Node* target = nullptr;     // retained while it has actions
+        Node* target = nullptr;        // retained while it has actions
         std::vector<Action*> actions;  // retained; nullptr marks a removed slot
         bool paused = false;
         bool dead = false;

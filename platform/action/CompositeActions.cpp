@@ -81,8 +81,7 @@ void Sequence::update(float t) {
 }
 
 void Sequence::stop() {
-    if (current_ >= 0 && !finished_ && actions_[current_]->getTarget())
-        actions_[current_]->stop();
+    if (current_ >= 0 && !finished_ && actions_[current_]->getTarget()) actions_[current_]->stop();
     ActionInterval::stop();
 }
 
@@ -151,7 +150,9 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     return r;
 }
 
-Repeat::~Repeat() { inner_->release(); }
+Repeat::~Repeat() {
+    inner_->release();
+}
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -206,7 +207,9 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     return r;
 }
 
-RepeatForever::~RepeatForever() { inner_->release(); }
+RepeatForever::~RepeatForever() {
+    inner_->release();
+}
 
 void RepeatForever::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -20,14 +20,18 @@ EaseAction* EaseAction::create(ActionInterval* inner, Curve curve) {
     return a;
 }
 
-EaseAction::~EaseAction() { inner_->release(); }
+EaseAction::~EaseAction() {
+    inner_->release();
+}
 
 void EaseAction::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     inner_->startWithTarget(target);
 }
 
-void EaseAction::update(float t) { inner_->update(ease(curve_, t)); }
+void EaseAction::update(float t) {
+    inner_->update(ease(curve_, t));
+}
 
 void EaseAction::stop() {
     if (inner_->getTarget()) inner_->stop();

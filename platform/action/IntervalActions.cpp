@@ -6,7 +6,9 @@
 
 namespace zv {
 namespace {
-float lerp(float a, float b, float t) { return t >= 1.0f ? b : a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return t >= 1.0f ? b : a + (b - a) * t;
+}
 uint8_t lerp8(uint8_t a, uint8_t b, float t) {
     if (t >= 1.0f) return b;
     return static_cast<uint8_t>(std::lround(a + (static_cast<float>(b) - a) * t));
@@ -52,7 +54,9 @@ void MoveTo::update(float t) {
     previous_ = next;
 }
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
     auto* a = new ScaleTo(duration, sx, sy);
@@ -72,7 +76,9 @@ void ScaleTo::update(float t) {
     target_->setScaleY(lerp(startY_, endY_, t));
 }
 
-ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleBy* ScaleBy::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleBy* ScaleBy::create(float duration, float sx, float sy) {
     auto* a = new ScaleBy(duration, sx, sy);
@@ -161,8 +167,8 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
     if (!target_) return;
-    target_->setColor(
-        Color3B(lerp8(start_.r, end_.r, t), lerp8(start_.g, end_.g, t), lerp8(start_.b, end_.b, t)));
+    target_->setColor(Color3B(lerp8(start_.r, end_.r, t), lerp8(start_.g, end_.g, t),
+                              lerp8(start_.b, end_.b, t)));
 }
 
 Blink* Blink::create(float duration, int times) {

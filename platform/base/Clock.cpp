@@ -56,9 +56,13 @@ void Clock::startAt(int64_t epochSeconds) {
     state().extraMicros = 0;
 }
 
-void Clock::useRealTime() { state() = FixedClock{}; }
+void Clock::useRealTime() {
+    state() = FixedClock{};
+}
 
-bool Clock::isFixed() { return state().fixed; }
+bool Clock::isFixed() {
+    return state().fixed;
+}
 
 void Clock::advance(double seconds) {
     if (!state().fixed || seconds <= 0) return;

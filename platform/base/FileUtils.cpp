@@ -30,7 +30,9 @@ FileUtils& FileUtils::getInstance() {
     return instance;
 }
 
-void FileUtils::setResourceRoot(const std::string& root) { root_ = trimSlash(root); }
+void FileUtils::setResourceRoot(const std::string& root) {
+    root_ = trimSlash(root);
+}
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_.clear();

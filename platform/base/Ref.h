@@ -56,6 +56,8 @@ private:
 };
 
 template <typename T, typename U>
-bool operator==(const RefPtr<T>& a, const U* b) { return a.get() == b; }
+bool operator==(const RefPtr<T>& a, const U* b) {
+    return a.get() == b;
+}
 
 }  // namespace zv

@@ -15,8 +15,7 @@ EventDispatcher::~EventDispatcher() {
     for (EventListener* l : listeners_) l->release();
 }
 
-void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener,
-                                                             Node* node) {
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node || listener->registered_) return;
     listener->retain();
     listener->registered_ = true;

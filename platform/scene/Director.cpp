@@ -19,7 +19,9 @@ Director* Director::getInstance() {
     return g_director;
 }
 
-Director* Director::peekInstance() { return g_director; }
+Director* Director::peekInstance() {
+    return g_director;
+}
 
 Director::Director()
     : scheduler_(new Scheduler()),
@@ -69,7 +71,9 @@ void Director::setDesignResolutionWidth(float designWidth) {
     winSize_ = Size(designWidth_, designWidth_ * frameSize_.height / frameSize_.width);
 }
 
-float Director::getContentScale() const { return winSize_.width / frameSize_.width; }
+float Director::getContentScale() const {
+    return winSize_.width / frameSize_.width;
+}
 
 Vec2 Director::convertToGL(const Vec2& framePoint) const {
     float s = getContentScale();

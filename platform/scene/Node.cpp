@@ -18,7 +18,9 @@ unsigned nextArrival() {
 const std::string kUpdateKey;
 }  // namespace
 
-Node* Node::create() { return createNode<Node>(); }
+Node* Node::create() {
+    return createNode<Node>();
+}
 
 Node::Node() = default;
 
@@ -35,7 +37,9 @@ Node::~Node() {
     }
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) return;
@@ -157,18 +161,34 @@ Scene* Node::getScene() const {
     return dynamic_cast<Scene*>(const_cast<Node*>(n));
 }
 
-void Node::setPosition(const Vec2& p) { position_ = p; }
-void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
-void Node::setScale(float s) { scaleX_ = scaleY_ = s; }
+void Node::setPosition(const Vec2& p) {
+    position_ = p;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchor_ = anchor;
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+}
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+}
+void Node::setScale(float s) {
+    scaleX_ = scaleY_ = s;
+}
 void Node::setScale(float sx, float sy) {
     setScaleX(sx);
     setScaleY(sy);
 }
-void Node::setScaleX(float sx) { scaleX_ = sx; }
-void Node::setScaleY(float sy) { scaleY_ = sy; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setScaleX(float sx) {
+    scaleX_ = sx;
+}
+void Node::setScaleY(float sy) {
+    scaleY_ = sy;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+}
 
 AffineTransform Node::getNodeToParentTransform() const {
     // Translate the anchor to the origin, scale, rotate (clockwise), then move to the position.
@@ -222,9 +242,13 @@ static Rect boxOf(const AffineTransform& t, const Size& s) {
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
-Rect Node::getBoundingBox() const { return boxOf(getNodeToParentTransform(), contentSize_); }
+Rect Node::getBoundingBox() const {
+    return boxOf(getNodeToParentTransform(), contentSize_);
+}
 
-Rect Node::getWorldBoundingBox() const { return boxOf(getNodeToWorldTransform(), contentSize_); }
+Rect Node::getWorldBoundingBox() const {
+    return boxOf(getNodeToWorldTransform(), contentSize_);
+}
 
 void Node::onEnter() {
     running_ = true;
@@ -294,11 +318,13 @@ size_t Node::getNumberOfRunningActions() const {
 }
 
 void Node::scheduleUpdate(int priority) {
-    Director::getInstance()->getScheduler()->scheduleUpdate(
-        this, priority, !running_, [this](float dt) { update(dt); });
+    Director::getInstance()->getScheduler()->scheduleUpdate(this, priority, !running_,
+                                                            [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::schedule(const std::function<void(float)>& callback, float interval, int repeat,
                     float delay, const std::string& key) {

@@ -4,7 +4,9 @@
 
 namespace zv {
 
-Scene* Scene::create() { return createNode<Scene>(); }
+Scene* Scene::create() {
+    return createNode<Scene>();
+}
 
 bool Scene::init() {
     setIgnoreAnchorPointForPosition(true);
@@ -13,7 +15,9 @@ bool Scene::init() {
     return true;
 }
 
-Layer* Layer::create() { return createNode<Layer>(); }
+Layer* Layer::create() {
+    return createNode<Layer>();
+}
 
 bool Layer::init() {
     setIgnoreAnchorPointForPosition(true);

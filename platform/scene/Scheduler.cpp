@@ -4,8 +4,7 @@
 
 namespace zv {
 
-Scheduler::Entry* Scheduler::find(const void* target, const std::string& key,
-                                  bool isUpdate) const {
+Scheduler::Entry* Scheduler::find(const void* target, const std::string& key, bool isUpdate) const {
     for (auto* list : {&entries_, &pending_})
         for (const auto& e : *list)
             if (!e->removed && e->target == target && e->isUpdate == isUpdate &&
@@ -47,8 +46,8 @@ void Scheduler::unscheduleUpdate(void* target) {
     compact();
 }
 
-void Scheduler::schedule(Callback callback, void* target, float interval, int repeat,
-                         float delay, bool paused, const std::string& key) {
+void Scheduler::schedule(Callback callback, void* target, float interval, int repeat, float delay,
+                         bool paused, const std::string& key) {
     unschedule(key, target);
     auto e = std::make_unique<Entry>();
     e->target = target;

@@ -18,8 +18,9 @@ rapidjson::Document parse(const std::string& line) {
 
 TEST(Runner, ScriptDrivesFramesClockAndDump) {
     TempDir data;
-    RunnerResult r = runRunner({"--data", data.path(), "--clock", "1700000000"},
-                               "# comment\n\nframes 1\ndump\nwait 1\nclock +600\ndump\necho the end\n");
+    RunnerResult r =
+        runRunner({"--data", data.path(), "--clock", "1700000000"},
+                  "# comment\n\nframes 1\ndump\nwait 1\nclock +600\ndump\necho the end\n");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.out.size(), 3u) << r.err;
     auto first = parse(r.out[0]);
@@ -85,8 +86,8 @@ TEST(Runner, BadLinesStopWithTheirLineNumber) {
 
 TEST(Runner, ShotWritesTheFrameAsAPngOfTheScreenSize) {
     TempDir data, shots;
-    RunnerResult r = runRunner({"--data", data.path(), "--clock", "1700000000", "--size",
-                                "360x640", "--shots", shots.path()},
+    RunnerResult r = runRunner({"--data", data.path(), "--clock", "1700000000", "--size", "360x640",
+                                "--shots", shots.path()},
                                "wait 0.1\nshot a.png\nfind anything\n");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.out.size(), 1u);

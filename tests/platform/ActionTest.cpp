@@ -73,7 +73,8 @@ TEST_F(ActionTest, TogetherLastsAsLongAsTheLongestAndEachPartEndsExactly) {
 TEST_F(ActionTest, ShakeOfMovesByAddsUpToNothing) {
     node()->setPosition(100, 200);
     std::vector<FiniteTimeAction*> steps;
-    for (float dy : {15.f, -27.f, 22.f, -14.f, 4.f}) steps.push_back(MoveBy::create(0.02f, {0, dy}));
+    for (float dy : {15.f, -27.f, 22.f, -14.f, 4.f})
+        steps.push_back(MoveBy::create(0.02f, {0, dy}));
     node()->runAction(Sequence::create(steps));
     frames(12);
     EXPECT_EQ(node()->getPosition(), Vec2(100, 200));
@@ -207,8 +208,7 @@ TEST_F(ActionTest, ARemovedNodeRunsNoMoreActions) {
 
 TEST_F(ActionTest, RemoveSelfInASequenceEndsTheRestOfIt) {
     int after = 0;
-    node()->runAction(Sequence::create(RemoveSelf::create(),
-                                       CallFunc::create([&] { ++after; }),
+    node()->runAction(Sequence::create(RemoveSelf::create(), CallFunc::create([&] { ++after; }),
                                        DelayTime::create(0.1f),
                                        CallFunc::create([&] { ++after; })));
     frames(20);
@@ -231,7 +231,8 @@ TEST_F(ActionTest, ParentRemovalEndsChildrenActionsToo) {
     Node* child = Node::create();
     parent->addChild(child);
     int calls = 0;
-    child->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] { ++calls; })));
+    child->runAction(
+        Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] { ++calls; })));
     parent->removeFromParent();
     frames(10);
     EXPECT_EQ(calls, 0);

@@ -66,8 +66,8 @@ TEST_F(EventDispatcherTest, OnlyClaimersHearTheRestAndSwallowingStopsTheOthers) 
     dispatcher()->addEventListenerWithSceneGraphPriority(swallower, c);
     dispatcher()->addEventListenerWithFixedPriority(recorder("after", true, false), 1);
     tap();
-    EXPECT_EQ(log_, (std::vector<std::string>{"a began", "b began", "c began", "a moved",
-                                              "c moved", "a ended", "c ended"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"a began", "b began", "c began", "a moved", "c moved",
+                                              "a ended", "c ended"}));
 }
 
 TEST_F(EventDispatcherTest, ListenersOfNodesOutsideTheRunningSceneHearNothing) {
@@ -134,8 +134,12 @@ TEST_F(EventDispatcherTest, CustomEventsReachListenersOfTheirNameInPriorityOrder
 TEST_F(EventDispatcherTest, KeyListenersHearPressAndRelease) {
     std::vector<std::string> heard;
     auto* keys = EventListenerKeyboard::create();
-    keys->onKeyPressed = [&](KeyCode k, Event*) { heard.push_back(k == KeyCode::Back ? "down" : "?"); };
-    keys->onKeyReleased = [&](KeyCode k, Event*) { heard.push_back(k == KeyCode::Back ? "up" : "?"); };
+    keys->onKeyPressed = [&](KeyCode k, Event*) {
+        heard.push_back(k == KeyCode::Back ? "down" : "?");
+    };
+    keys->onKeyReleased = [&](KeyCode k, Event*) {
+        heard.push_back(k == KeyCode::Back ? "up" : "?");
+    };
     Node* n = Node::create();
     scene()->addChild(n);
     dispatcher()->addEventListenerWithSceneGraphPriority(keys, n);

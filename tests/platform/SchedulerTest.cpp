@@ -95,8 +95,8 @@ TEST_F(SchedulerTest, UnscheduleInsideItsOwnCallbackAndReplacingAKey) {
 
 TEST_F(SchedulerTest, TimerAddedDuringAFrameStartsOnTheNext) {
     int inner = 0;
-    node()->scheduleOnce([&](float) { node()->schedule([&](float) { ++inner; }, 0, "inner"); },
-                         0, "outer");
+    node()->scheduleOnce([&](float) { node()->schedule([&](float) { ++inner; }, 0, "inner"); }, 0,
+                         "outer");
     frames(1);
     EXPECT_EQ(inner, 0);
     frames(1);

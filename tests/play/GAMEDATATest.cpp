@@ -15,11 +15,10 @@ class GAMEDATATest : public StoreFixture {
 protected:
     // Counts the change events of every belonging by name.
     void listen() {
-        for (EnumGameEvent e : {BombChange, MissileChange, CrossChange, SameColorChange,
-                                GoldChange, DiamondChange})
-            GameEvent::regEvent(e, [this, e](zv::EventCustom*) {
-                heard_.push_back(GameEvent::getEventName(e));
-            });
+        for (EnumGameEvent e :
+             {BombChange, MissileChange, CrossChange, SameColorChange, GoldChange, DiamondChange})
+            GameEvent::regEvent(
+                e, [this, e](zv::EventCustom*) { heard_.push_back(GameEvent::getEventName(e)); });
     }
     std::vector<std::string> heard_;
 };

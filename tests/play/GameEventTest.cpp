@@ -15,10 +15,9 @@ class GameEventTest : public SceneFixture {};
 
 TEST_F(GameEventTest, EachValueHasItsName) {
     const std::vector<std::string> expected = {
-        "EVENT_FLOOR_DOWN",     "EVENT_FLOOR_UP",         "EVENT_GAME_OVER",
-        "EVENT_GAME_PAUSE",     "EVENT_GAME_RESTART",     "EVENT_BOMB_CHANGE",
-        "EVENT_MISSILE_CHANGE", "EVENT_CROSS_CHANGE",     "EVENT_SAMECOLOR_CHANGE",
-        "EVENT_GOLD_CHANGE",    "EVENT_DIAMOND_CHANGE"};
+        "EVENT_FLOOR_DOWN",       "EVENT_FLOOR_UP",    "EVENT_GAME_OVER",      "EVENT_GAME_PAUSE",
+        "EVENT_GAME_RESTART",     "EVENT_BOMB_CHANGE", "EVENT_MISSILE_CHANGE", "EVENT_CROSS_CHANGE",
+        "EVENT_SAMECOLOR_CHANGE", "EVENT_GOLD_CHANGE", "EVENT_DIAMOND_CHANGE"};
     for (int i = 0; i < 11; ++i)
         EXPECT_EQ(GameEvent::getEventName(static_cast<EnumGameEvent>(i)), expected[i]) << i;
     EXPECT_STREQ(s_event_samecolor_change, "EVENT_SAMECOLOR_CHANGE");

@@ -46,7 +46,7 @@ TEST_F(MotionHelpersTest, ShakesEndExactlyWhereTheyBeganAndOnTime) {
         highest = std::max(highest, b->getPositionY() - 200);
     }
     EXPECT_GE(highest, 25.0f);  // it really shakes
-    frames(1);                 // 0.6 s
+    frames(1);                  // 0.6 s
     EXPECT_EQ(b->getPosition(), Vec2(100, 200));
     EXPECT_EQ(b->getNumberOfRunningActions(), 0u);
 }

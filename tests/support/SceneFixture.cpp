@@ -11,7 +11,9 @@ void SceneFixture::SetUp() {
     frames(1);
 }
 
-void SceneFixture::TearDown() { zv::Director::reset(); }
+void SceneFixture::TearDown() {
+    zv::Director::reset();
+}
 
 void SceneFixture::frames(int n) {
     for (int i = 0; i < n; ++i) zv::Director::getInstance()->mainLoop();

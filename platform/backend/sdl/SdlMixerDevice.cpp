@@ -114,8 +114,10 @@ void SdlMixerDevice::stopDecoding() {
     decodeChanged_.notify_all();
     decoder_.join();
     for (auto& [path, result] : decoded_)
-        if (!chunks_.count(path)) chunks_[path] = result.first;
-        else if (result.first) Mix_FreeChunk(result.first);
+        if (!chunks_.count(path))
+            chunks_[path] = result.first;
+        else if (result.first)
+            Mix_FreeChunk(result.first);
     decoded_.clear();
     pending_.clear();
 }

@@ -413,8 +413,7 @@ struct SdlRenderer::SoftDraw {
     int tw = 1, th = 1;
 };
 
-bool SdlRenderer::prepareSoftDraw(const Texture* texture, const BlendFunc& blend,
-                                  SoftDraw* out) {
+bool SdlRenderer::prepareSoftDraw(const Texture* texture, const BlendFunc& blend, SoftDraw* out) {
     SoftTarget dst = softTargetOf(current().texture);
     if (!dst.pixels) return false;
     SoftRenderTarget* into = softTargetDataOf(current().texture);
