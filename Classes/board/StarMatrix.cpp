@@ -1,11 +1,13 @@
 #include "board/StarMatrix.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "board/BoardBlobs.h"
+#include "board/TempTools.h"
 #include "data/DataManger.h"
 #include "data/UserData.h"
 #include "host/Analytics.h"
@@ -17,6 +19,8 @@
 #include "platform/scene/Animation.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/LabelAtlas.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItemSprite.h"
 #include "platform/scene/ParticleSystem.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/TextureCache.h"
@@ -61,6 +65,12 @@ const Strip kRowFlameLeft{"ani_row.png", 5, 0.05f};
 const Strip kRowFlameRight{"ani_row2.png", 5, 0.05f, true};
 const Strip kColFlameUp{"ani_col.png", 5, 0.05f};
 const Strip kColFlameDown{"ani_col_2.png", 5, 0.05f, true};
+// The hammer of the cross: nine slices at 0.05 s, so the star is scored 0.45 s after the tap.
+const Strip kHammer{"ani_chuizi.png", 9, 0.05f};
+// The mark on every target of the same-colour tool: thirteen slices at 0.05 s.
+const Strip kSameColorMark{"ani_samecolor.png", 13, 0.05f};
+// The same-colour targets are cleared this long after they are marked.
+constexpr float kSameColorDelay = 0.5f;
 // Units a second the missile halves fly.
 constexpr float kMissileSpeed = 1500;
 // Chains fire at most this many caught power stars, this far apart.
@@ -83,6 +93,32 @@ constexpr float kFireworkSeconds = 5;
 
 // The tapped star of a group of 5 to 7 becomes a row missile with this chance (per cent).
 constexpr int kRowMissileRate = 65;
+
+// The colour panel: above the stars, its choices left to right with their codes as tags.
+constexpr int kColorPanelZ = 10;
+struct ColourChoice {
+    const char* frame;
+    int code;
+};
+const ColourChoice kColourChoices[5] = {{"star_red.png", StarCode::Red},
+                                        {"star_blue.png", StarCode::Blue},
+                                        {"star_green.png", StarCode::Green},
+                                        {"star_yellow.png", StarCode::Yellow},
+                                        {"star_purple.png", StarCode::Purple}};
+// The panel opens this far below the star, and beside it at the board's side edges.
+constexpr float kPanelDrop = 50;
+constexpr float kPanelSideShift = 110;
+
+// The first-level guide: above the stars and below the panel's effects; the hand's two frames
+// at 1 s each; the guide's places on the board (laid out for 65-unit cells).
+constexpr int kGuideZ = 15;
+const char* const kGuideHand = "shouzhi.png";
+const char* const kGuideCaptionFrames[4] = {"guide_miss.png", "guide_missile.png", "guide_bomb.png",
+                                            "guide_use.png"};
+enum GuideCaption { CaptionMiss = 0, CaptionMissile = 1, CaptionBomb = 2, CaptionUse = 3 };
+const Vec2 kGuideStart(97.5f, 620);
+const Vec2 kGuideGreens(227.5f, 310);
+const Vec2 kGuideYellows(487.5f, 124);
 
 // Distance from the screen's bottom edge to the board's, on top of centring the board.
 float boardLift() {
@@ -233,7 +269,9 @@ StarMatrix* StarMatrix::createWithGrid(GameLayer* layer, const BoardGrid& grid) 
 
 bool StarMatrix::init(GameLayer* layer, bool restore) {
     if (!zv::Node::init()) return false;
+    initColorPanel();
     autoToolRunning_ = false;
+    if (isFirstLevel1()) initGuide();
     gameLayer_ = layer;
     for (auto& row : stars_)
         for (Star*& cell : row) cell = nullptr;
@@ -307,6 +345,14 @@ void StarMatrix::layOut(const GeneratedBoard& built, bool restore) {
         star->setIndex_ij(c.i, c.j);
         addChild(star);
     }
+    if (isFirstLevel1()) {
+        std::deque<zv::RefPtr<Star>>* lists[3] = {&guideStars1_, &guideStars2_, &guideStars3_};
+        for (int n = 0; n < 3; ++n) {
+            lists[n]->clear();
+            for (GridCell c : BoardGenerator::guideStars(n + 1))
+                if (Star* star = starAt(c)) lists[n]->push_back(star);
+        }
+    }
     levelScore_ = GAMEDATA::getInstance()->getCurScore();
 
     // The ice the level starts with, for a later relive; both blobs or neither.
@@ -317,6 +363,7 @@ void StarMatrix::layOut(const GeneratedBoard& built, bool restore) {
         UserData::setLevelIceColorData(BoardBlobs::encodeLevelIceColors(grid));
         if (!batch.commit()) zv::log("board: the level's starting ice could not be stored");
     }
+    if (guideNode_) guideNode_->setPosition(kGuideStart);
 
     if (BoardRules::isEnded(grid)) {
         matrixEnded_ = true;
@@ -325,6 +372,53 @@ void StarMatrix::layOut(const GeneratedBoard& built, bool restore) {
     } else {
         saveData();
     }
+}
+
+void StarMatrix::initColorPanel() {
+    colorPanel_ = zv::Sprite::create("colorful_bg_m.png");
+    colorPanel_->setVisible(false);
+    addChild(colorPanel_, kColorPanelZ);
+    std::vector<zv::MenuItem*> items;
+    for (const ColourChoice& choice : kColourChoices) {
+        zv::MenuItemSprite* item =
+            zv::MenuItemSprite::create(zv::Sprite::create(choice.frame), nullptr,
+                                       [this](zv::Ref* sender) { selectedChangeColor(sender); });
+        item->setScale(0.8f);
+        item->setTag(choice.code);
+        items.push_back(item);
+    }
+    zv::Menu* menu = zv::Menu::createWithArray(items);
+    menu->alignItemsHorizontallyWithPadding(8);
+    const zv::Size size = colorPanel_->getContentSize();
+    menu->setPosition(0.5f * size.width, 0.4f * size.height);
+    colorPanel_->addChild(menu);
+}
+
+void StarMatrix::initGuide() {
+    guideNode_ = zv::Node::create();
+    guideNode_->setPosition(0, 0);
+    addChild(guideNode_, kGuideZ);
+
+    zv::Animation* hand = zv::Animation::createWithStrip(kGuideHand, 2, 1.0f);
+    zv::Sprite* pointer =
+        hand->getFrames().empty()
+            ? zv::Sprite::create()
+            : zv::Sprite::createWithSpriteFrame(hand->getFrames().front().spriteFrame.get());
+    pointer->setAnchorPoint(Vec2(0, 1));
+    guideNode_->addChild(pointer);
+    if (!hand->getFrames().empty())
+        pointer->runAction(zv::RepeatForever::create(zv::Animate::create(hand)));
+
+    const Vec2 anchors[4] = {Vec2(0, 0), Vec2(0, 0), Vec2(1, 0), Vec2(0, 0)};
+    for (int n = 0; n < 4; ++n) {
+        zv::Sprite* caption = zv::Sprite::create(kGuideCaptionFrames[n]);
+        caption->setAnchorPoint(anchors[n]);
+        caption->setVisible(n == CaptionMiss);
+        guideNode_->addChild(caption);
+        guideCaptions_[n] = caption;
+    }
+    guideStep_ = 0;
+    guideNode_->setVisible(false);
 }
 
 void StarMatrix::initFirework() {
@@ -386,6 +480,8 @@ BoardGrid StarMatrix::toGrid() const {
 // --- Taps and scoring ------------------------------------------------------------------------
 
 void StarMatrix::onTouch(const Vec2& p) {
+    if (!guideAccepts(p)) return;
+    if (colorPanel_ && colorPanel_->isVisible()) colorPanel_->setVisible(false);
     Star* star = getStarByTouch(p);
     if (!star || star->isGrey() || star->isIce()) return;
     switch (star->getColor()) {
@@ -734,8 +830,11 @@ void StarMatrix::playBlast(BoardRules::BlastKind kind, std::deque<zv::RefPtr<Sta
     }
 
     // Caught power stars fire one after another, 0.7 s apart, at most five; a blast that is
-    // itself part of a chain starts none, and what it caught stays.
-    if (!autoToolRunning_) {
+    // itself part of a chain starts none, and what it caught stays. Only a blast that caught
+    // one starts a chain, and the chain is marked running from its start: so one chain runs at
+    // a time, and no chain's end can clear the mark while another chain is still firing.
+    if (!autoToolRunning_ && !result.chain.empty()) {
+        autoToolRunning_ = true;
         std::vector<zv::RefPtr<Star>> chain;
         for (GridCell c : result.chain) chain.push_back(starAt(c));
         std::vector<zv::FiniteTimeAction*> steps;
@@ -762,8 +861,8 @@ void StarMatrix::autoUseTool(Star* star) {
     const zv::RefPtr<Star> member(star);
     runAction(zv::Sequence::create(zv::DelayTime::create(0), zv::CallFunc::create([this, member]() {
                                        Star* s = member.get();
-                                       if (s->getParent() != this)
-                                           return;  // gone from the board since it was caught
+                                       // Gone since it was caught: removed, or lifted by a cross.
+                                       if (!onGrid(s)) return;
                                        switch (s->getColor()) {
                                            case StarCode::RowMissile:
                                                genRowMissileSelectedList(s);
@@ -785,6 +884,276 @@ void StarMatrix::autoUseTool(Star* star) {
 
 void StarMatrix::shakeAllStar() {
     GameUtil::shake(gameLayer_);
+}
+
+bool StarMatrix::onGrid(const Star* star) const {
+    return star && star->getParent() == this &&
+           getStar(star->getIndexI(), star->getIndexJ()) == star;
+}
+
+// --- Tools -----------------------------------------------------------------------------------
+
+bool StarMatrix::onMissile(const Vec2& p) {
+    Star* star = getStarByTouch(p);
+    if (!star || !BoardRules::canChangeColor(toGrid(), cellOf(star))) return false;
+    ChangeColor(p);
+    genMissileSelectedList(star);
+    zv::logf("SIZE = %ld", static_cast<long>(missileList_.size()));
+    return true;
+}
+
+void StarMatrix::ChangeColor(const Vec2& p) {
+    Star* star = getStarByTouch(p);
+    if (!star || !colorPanel_) return;
+    const Vec2 at = star->getPosition();
+    colorPanel_->setVisible(true);
+    if (star->getIndexJ() == 0) {
+        colorPanel_->setSpriteFrame("colorful_bg_l.png");
+        colorPanel_->setPosition(at.x + kPanelSideShift, at.y - kPanelDrop);
+    } else if (star->getIndexJ() == kColumns - 1) {
+        colorPanel_->setSpriteFrame("colorful_bg_r.png");
+        colorPanel_->setPosition(at.x - kPanelSideShift, at.y - kPanelDrop);
+    } else {
+        colorPanel_->setSpriteFrame("colorful_bg_m.png");
+        colorPanel_->setPosition(at.x, at.y - kPanelDrop);
+    }
+}
+
+void StarMatrix::genMissileSelectedList(Star* star) {
+    missileList_.clear();
+    if (star) missileList_.push_back(star);
+}
+
+void StarMatrix::selectedChangeColor(zv::Ref* sender) {
+    if (colorPanel_) colorPanel_->setVisible(false);
+    const auto* item = dynamic_cast<const zv::Node*>(sender);
+    if (!item || missileList_.empty()) return;
+    const zv::RefPtr<Star> star = missileList_.front();
+    const int code = item->getTag();
+    // While the panel was open a chain may have taken the star, or the level may have frozen:
+    // nothing is recoloured and no tool is spent.
+    if (!onGrid(star.get()) || !BoardRules::canChangeColor(toGrid(), cellOf(star.get()))) {
+        zv::log("board: the star to recolour has gone; no tool used");
+        missileList_.clear();
+        return;
+    }
+    if (code == star->getColor()) return;
+    if (!GAMEDATA::getInstance()->useMissile(1)) {
+        zv::log("board: no colour-change tool left; the star keeps its colour");
+        return;
+    }
+    zv::logf("%d", code);
+    star->changeColor(code);
+    // A new colour can take away the last pair.
+    checkEnded();
+}
+
+bool StarMatrix::onCross(const Vec2& p) {
+    Star* star = getStarByTouch(p);
+    if (!star) return false;
+    if (star->isIce()) {
+        playIceBombAndClean(star);
+        return true;
+    }
+    genCrossSelectedList(star);
+    zv::logf("SIZE = %ld", static_cast<long>(crossList_.size()));
+    playCrossEffectAndClearStar(star);
+    return true;
+}
+
+void StarMatrix::genCrossSelectedList(Star* star) {
+    if (!onGrid(star)) return;
+    // The cell is free at once; the star stays in the scene under the hammer.
+    stars_[star->getIndexI()][star->getIndexJ()] = nullptr;
+    star->setSelected(true);
+    crossList_.push_back(star);
+}
+
+void StarMatrix::playCrossEffectAndClearStar(Star* star) {
+    if (!star) return;
+    const zv::RefPtr<Star> target(star);
+    playStripOn(this, kHammer, star->getPosition(), kEffectZ, Vec2(0.5f, 0.5f), nullptr,
+                [this, target]() {
+                    shakeAllStar();
+                    deleteCrossSelectedList(target.get());
+                });
+}
+
+// Each hammer scores its own star, so two crosses struck within 0.45 s both count.
+void StarMatrix::deleteCrossSelectedList(Star* star) {
+    auto it = std::find_if(crossList_.begin(), crossList_.end(),
+                           [star](const zv::RefPtr<Star>& s) { return s.get() == star; });
+    if (it == crossList_.end()) return;
+    const zv::RefPtr<Star> keep(star);
+    crossList_.erase(it);
+    const bool counts = !star->isGrey() && !star->isIce();
+    const int m = counts ? 1 : 0;
+    const Vec2 at = star->getPosition();
+    if (!star->isIce()) {
+        if (!star->isGrey()) feedback(star, BoardRules::starValue(m));
+        showStarParticleEffect(star->getColor(), at, this, false);
+        // Its cell was emptied when the cross struck and may hold another star by now.
+        star->setSelected(false);
+        star->removeFromParent();
+    }
+    refreshScore(BoardRules::points(m), at);
+    adjustMatrix();
+    checkEnded();
+}
+
+bool StarMatrix::onSameColor(const Vec2& p) {
+    Star* star = getStarByTouch(p);
+    if (!star || star->isGrey()) return false;
+    genSameColorSelectedList(star);
+    zv::logf("SIZE = %ld", static_cast<long>(sameColorList_.size()));
+    playSameColorEffectAndClearStar(star);
+    return true;
+}
+
+void StarMatrix::genSameColorSelectedList(Star* star) {
+    sameColorList_.clear();
+    if (!star) return;
+    for (GridCell c : BoardRules::sameColorTargets(toGrid(), cellOf(star)))
+        sameColorList_.push_back(starAt(c));
+    if (sameColorList_.size() > 1) clearTipStar();
+}
+
+// The pause is the board's, not the touched star's: a tap may clear that star meanwhile, and
+// its targets must still go.
+void StarMatrix::playSameColorEffectAndClearStar(Star* star) {
+    if (!star) return;
+    const std::vector<zv::RefPtr<Star>> targets(sameColorList_.begin(), sameColorList_.end());
+    const Vec2 at = star->getPosition();
+    for (const zv::RefPtr<Star>& s : targets) playSameColorSelectedEccect(s.get());
+    runAction(zv::Sequence::create(zv::DelayTime::create(kSameColorDelay),
+                                   zv::CallFunc::create([this, targets, at]() {
+                                       // The list is this pick's unless a later pick has replaced
+                                       // it.
+                                       if (!targets.empty() && !sameColorList_.empty() &&
+                                           sameColorList_.front().get() == targets.front().get())
+                                           sameColorList_.clear();
+                                       clearSameColorStars(targets, at);
+                                   })));
+}
+
+void StarMatrix::deleteSameColorSelectedList(Star* touched) {
+    const std::vector<zv::RefPtr<Star>> targets(sameColorList_.begin(), sameColorList_.end());
+    sameColorList_.clear();
+    clearSameColorStars(targets, touched ? touched->getPosition() : Vec2());
+}
+
+void StarMatrix::clearSameColorStars(const std::vector<zv::RefPtr<Star>>& targets, const Vec2& at) {
+    // Taps, chains and crosses go on during the pause: targets are taken where they stand now,
+    // and those that have left the grid are not counted.
+    std::vector<GridCell> cells;
+    for (const zv::RefPtr<Star>& s : targets)
+        if (onGrid(s.get())) cells.push_back(cellOf(s.get()));
+    BoardGrid grid = toGrid();
+    const ClearResult result = BoardRules::clearSameColor(grid, cells);
+    if (!result.applied) return;
+    for (const ClearedStar& target : result.stars) {
+        Star* s = starAt(target.cell);
+        if (target.showsValue) feedback(s, result.value);
+        if (target.fate == ClearedStar::IceBroken) {
+            playIceBombAndClean(s);
+        } else if (target.fate == ClearedStar::Removed) {
+            showStarParticleEffect(s->getColor(), s->getPosition(), this, false);
+            detach(s);
+        }
+    }
+    refreshScore(result.points, at);
+    adjustMatrix();
+    checkEnded();
+}
+
+void StarMatrix::playSameColorSelectedEccect(Star* star) {
+    if (!star) return;
+    const zv::Size size = star->getContentSize();
+    playStripOn(star, kSameColorMark, Vec2(size.width / 2, size.height / 2), 0);
+}
+
+// --- Level start -----------------------------------------------------------------------------
+
+void StarMatrix::createTempTool() {
+    if (guideNode_) guideNode_->setVisible(true);
+    zv::logf("%d, %d, %d", s_isBuy_rowmissile ? 1 : 0, s_isBuy_colmissile ? 1 : 0,
+             s_isBuy_bombmissile ? 1 : 0);
+    const std::vector<PlacedPowerStar> placed = BoardGenerator::startPowerStars(
+        toGrid(), s_isBuy_rowmissile, s_isBuy_colmissile, s_isBuy_bombmissile);
+    for (const PlacedPowerStar& p : placed) {
+        Star* star = starAt(p.cell);
+        star->setFrame(Star::getImage(p.code));
+        star->setColor(p.code);
+    }
+    // Bought with gold: a game resumed from here keeps them.
+    if (!placed.empty()) saveData();
+}
+
+// --- First-level guide -----------------------------------------------------------------------
+
+bool StarMatrix::guideAccepts(const Vec2& p) {
+    if (!guideNode_ || !isFirstLevel1()) return true;
+    Star* s = getStarByTouch(p);
+    auto listed = [s](const std::deque<zv::RefPtr<Star>>& list) {
+        return std::any_of(list.begin(), list.end(),
+                           [s](const zv::RefPtr<Star>& g) { return g.get() == s; });
+    };
+    auto onTarget = [this, s]() {
+        return getPositionByIndex(s->getIndexI(), s->getIndexJ()) == guideTarget_;
+    };
+    // The cell a power star will stand in once the group below it has gone.
+    auto landing = [](const Star* star, bool fallsOneRow) {
+        return getPositionByIndex(star->getIndexI() + (fallsOneRow ? 1 : 0), star->getIndexJ());
+    };
+    zv::Sprite** caption = guideCaptions_;
+    switch (guideStep_) {
+        case 0:
+            if (guideStars1_.empty()) return true;
+            if (!listed(guideStars1_)) return false;
+            guideNode_->setPosition(kGuideGreens);
+            guideStep_ = 1;
+            caption[CaptionMissile]->setVisible(true);
+            caption[CaptionMiss]->setVisible(false);
+            guideForceRow_ = true;
+            return true;
+        case 1:
+            if (guideStars2_.empty()) return true;
+            if (!listed(guideStars2_)) return false;
+            guideStep_ = 3;
+            guideTarget_ =
+                landing(s, s->getIndexI() == 4 && (s->getIndexJ() == 2 || s->getIndexJ() == 3));
+            caption[CaptionMissile]->setVisible(false);
+            caption[CaptionUse]->setVisible(true);
+            guideNode_->setPosition(guideTarget_);
+            return true;
+        case 3:
+            if (!s) return true;
+            if (!onTarget()) return false;
+            guideStep_ = 2;
+            guideNode_->setPosition(kGuideYellows);
+            caption[CaptionUse]->setAnchorPoint(Vec2(1, 0));
+            caption[CaptionBomb]->setVisible(true);
+            caption[CaptionUse]->setVisible(false);
+            return true;
+        case 2:
+            if (guideStars3_.empty()) return true;
+            if (!listed(guideStars3_)) return false;
+            guideTarget_ = landing(s, s->getIndexI() == 7);
+            guideStep_ = 4;
+            guideNode_->setPosition(guideTarget_);
+            caption[CaptionBomb]->setVisible(false);
+            caption[CaptionUse]->setVisible(true);
+            return true;
+        case 4:
+            if (!s) return true;
+            if (!onTarget()) return false;
+            // The guide is over for good.
+            UserData::setFirstUsedFlag(false);
+            guideNode_->setVisible(false);
+            return true;
+        default:
+            return true;
+    }
 }
 
 // --- Compaction ------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/BoardGenerator.h"
 #include "board/BoardGrid.h"
@@ -12,6 +13,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Sprite.h"
 #include "platform/scene/Texture.h"
 
 class GameLayer;
@@ -26,8 +28,10 @@ class GameLayer;
 // of cell (i, j) is getPositionByIndex(i, j). The game layer places the board at boardOrigin().
 //
 // Delayed steps (the end report 0.1 s after the last clear, the five seconds of fireworks, the
-// bullets to the boss) are actions on the board or on the game layer, so they end with their
-// node and never reach a board or layer that is gone.
+// bullets to the boss, the chain, the hammer and the same-colour pause) are actions on the board
+// or on the game layer, so they end with their node and never reach a board or layer that is
+// gone. Play goes on while they wait: every delayed step takes the stars it was given where
+// they stand when it runs and skips those that have left the grid meanwhile.
 class StarMatrix : public zv::Node {
 public:
     static constexpr int kRows = BoardGrid::kRows;
@@ -102,11 +106,51 @@ public:
     void genBombSelectedList(Star* star);
     void playBombEffectAndClearStar(Star* star);
     void deleteBombSelectedList(Star* star);
-    // Fires one caught power star on the next frame, unless it has left the board by then.
+    // Fires one caught power star on the next frame, unless it has left the grid by then.
     void autoUseTool(Star* star);
     bool isAutoToolRunning() const { return autoToolRunning_; }
     // The game layer shakes after a blast.
     void shakeAllStar();
+
+    // --- Tools (the tool bar's, aimed at a screen point) -------------------------------------
+
+    // Each answers whether the tool was applied; the game layer spends the bomb, cross and
+    // same-colour units, the colour panel spends the colour-change unit when a new colour is
+    // chosen. An empty cell or a point off the grid is refused.
+
+    // Colour change: opens the colour panel over a star that is neither grey nor iced.
+    bool onMissile(const zv::Vec2& screenPoint);
+    // Shows the panel beside the star under the point, clear of the board's side edges.
+    void ChangeColor(const zv::Vec2& screenPoint);
+    void genMissileSelectedList(Star* star);
+    // A colour of the panel was chosen (the item's tag is its code): hides the panel and, for
+    // a different colour, spends one colour-change tool and recolours the star.
+    void selectedChangeColor(zv::Ref* item);
+    zv::Sprite* getColorPanel() const { return colorPanel_; }
+
+    // Cross: an iced star only loses its ice; any other star leaves its cell at once and is
+    // scored (5 points) when the hammer has struck, 0.45 s later.
+    bool onCross(const zv::Vec2& screenPoint);
+    void genCrossSelectedList(Star* star);
+    void playCrossEffectAndClearStar(Star* star);
+    void deleteCrossSelectedList(Star* star);
+
+    // Same colour: every star of the touched star's code, iced ones included, is marked at
+    // once and cleared 0.5 s later (iced ones lose their ice); power stars go without firing.
+    // Refused on a grey star.
+    bool onSameColor(const zv::Vec2& screenPoint);
+    void genSameColorSelectedList(Star* star);
+    void playSameColorEffectAndClearStar(Star* star);
+    // Clears sameColorList at once, scored from `touched`'s place.
+    void deleteSameColorSelectedList(Star* touched);
+    void playSameColorSelectedEccect(Star* star);
+
+    // --- Level start ---------------------------------------------------------------------------
+
+    // The level's start message has closed: the first-level guide appears, and the one-level
+    // power stars bought on the start panel (TempTools.h) replace distinct plain stars drawn
+    // from the game's random stream.
+    void createTempTool();
 
     // --- Compaction ------------------------------------------------------------------------
 
@@ -150,6 +194,20 @@ public:
     // The first level of a new player (level index 0 and the first-use flag set).
     static bool isFirstLevel1();
 
+    // --- First-level guide -----------------------------------------------------------------
+
+    // A hand and a caption lead a new player through the tutorial layout: the red pair, the
+    // six greens (their missile is forced to a row), that missile, the eight yellows, their
+    // bomb. Until the last step a tap elsewhere is swallowed. Step order: 0, 1, 3, 2, 4.
+    zv::Node* getGuideNode() const { return guideNode_; }
+    int getGuideStep() const { return guideStep_; }
+    const zv::Vec2& getGuideTarget() const { return guideTarget_; }
+    bool isGuideForceRow() const { return guideForceRow_; }
+    // The captions: "guide_miss.png", "guide_missile.png", "guide_bomb.png", "guide_use.png".
+    zv::Sprite* getGuideCaption(int n) const {
+        return n >= 0 && n < 4 ? guideCaptions_[n] : nullptr;
+    }
+
     // --- Saved board -----------------------------------------------------------------------
 
     // Writes the board's colour and ice blobs, the level and the score as one transaction.
@@ -167,6 +225,9 @@ public:
 
     const std::deque<zv::RefPtr<Star>>& getSelectedList() const { return selectedList_; }
     const std::deque<zv::RefPtr<Star>>& getTipList() const { return tipList_; }
+    const std::deque<zv::RefPtr<Star>>& getMissileList() const { return missileList_; }
+    const std::deque<zv::RefPtr<Star>>& getCrossList() const { return crossList_; }
+    const std::deque<zv::RefPtr<Star>>& getSameColorList() const { return sameColorList_; }
     GameLayer* getGameLayer() const { return gameLayer_; }
     // The game layer is going away: the board no longer calls it.
     void forgetGameLayer() { gameLayer_ = nullptr; }
@@ -194,6 +255,16 @@ private:
     void playBlast(BoardRules::BlastKind kind, std::deque<zv::RefPtr<Star>>& list, Star* firing);
     // A missile half flies from `from` to `to` at the missiles' speed and is removed there.
     void flyAway(zv::Sprite* half, const zv::Vec2& from, const zv::Vec2& to);
+    // Whether the star still stands in its cell (not removed, not lifted out by a cross).
+    bool onGrid(const Star* star) const;
+    // The colour panel of the colour-change tool, hidden.
+    void initColorPanel();
+    // The guide's hand and captions, hidden until the level starts.
+    void initGuide();
+    // Whether the first-level guide lets a tap through; false swallows it.
+    bool guideAccepts(const zv::Vec2& screenPoint);
+    // The cleared same-colour targets still on the grid, scored as one clear from `at`.
+    void clearSameColorStars(const std::vector<zv::RefPtr<Star>>& targets, const zv::Vec2& at);
 
     Star* stars_[kRows][kColumns] = {};
     std::deque<zv::RefPtr<Star>> selectedList_;
@@ -201,6 +272,11 @@ private:
     std::deque<zv::RefPtr<Star>> rowMissileList_;
     std::deque<zv::RefPtr<Star>> colMissileList_;
     std::deque<zv::RefPtr<Star>> bombList_;
+    std::deque<zv::RefPtr<Star>> missileList_;
+    // The crossed stars whose hammer is still striking; out of the grid already.
+    std::deque<zv::RefPtr<Star>> crossList_;
+    // The targets of the last same-colour pick, until they are cleared.
+    std::deque<zv::RefPtr<Star>> sameColorList_;
 
     // Not owned; the layer outlives its boards or tells them (forgetGameLayer).
     GameLayer* gameLayer_ = nullptr;
@@ -212,6 +288,15 @@ private:
     bool targetReached_ = false;
     // The first-level guide forces the missile of its six greens to be a row missile.
     bool guideForceRow_ = false;
+    // Children of the board; the guide's exist on the first level of a new player only.
+    zv::Sprite* colorPanel_ = nullptr;
+    zv::Node* guideNode_ = nullptr;
+    zv::Sprite* guideCaptions_[4] = {};
+    int guideStep_ = 0;
+    std::deque<zv::RefPtr<Star>> guideStars1_;
+    std::deque<zv::RefPtr<Star>> guideStars2_;
+    std::deque<zv::RefPtr<Star>> guideStars3_;
+    zv::Vec2 guideTarget_;
     // The visible screen size, read at the first touch.
     std::optional<zv::Size> touchVisibleSize_;
     // A laid-out board given by createWithGrid, used in place of the draw.
