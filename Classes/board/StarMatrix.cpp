@@ -938,12 +938,17 @@ void StarMatrix::selectedChangeColor(zv::Ref* sender) {
         return;
     }
     if (code == star->getColor()) return;
+    // The spent tool and the recoloured board are stored together: a kill in between would
+    // take the tool and lose what it bought. Boss boards are not saved by moves.
+    UserData::Batch batch;
     if (!GAMEDATA::getInstance()->useMissile(1)) {
         zv::log("board: no colour-change tool left; the star keeps its colour");
         return;
     }
     zv::logf("%d", code);
     star->changeColor(code);
+    if (!GameUtil::bossCome()) saveData();
+    batch.commit();
     // A new colour can take away the last pair.
     checkEnded();
 }
@@ -953,6 +958,8 @@ bool StarMatrix::onCross(const Vec2& p) {
     if (!star) return false;
     if (star->isIce()) {
         playIceBombAndClean(star);
+        // Nothing scores, so nothing else would save the board the tool changed.
+        if (!GameUtil::bossCome()) saveData();
         return true;
     }
     genCrossSelectedList(star);

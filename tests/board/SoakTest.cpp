@@ -117,6 +117,7 @@ struct Expected {
     bool applied = false;
     int points = 0;
     bool saves = false;
+    bool recolours = false;  // a colour change to another colour
     // The board once everything the move set off has happened, gaps closed.
     BoardGrid after;
     // A group of 5 to 7 leaves a missile whose direction the board draws: this cell may hold
@@ -177,13 +178,13 @@ Expected predict(const BoardGrid& before, Move move, GridCell cell, int colour) 
         case Move::ColourChange:
             // Applied when the panel opens; the colour may be the one the star has.
             r.applied = BoardRules::canChangeColor(g, cell);
-            if (r.applied) BoardRules::changeColor(g, cell, colour);
+            if (r.applied) e.recolours = BoardRules::changeColor(g, cell, colour);
             break;
     }
     e.applied = r.applied;
     e.points = r.points;
-    e.saves =
-        r.applied && move != Move::ColourChange && !(move == Move::Cross && before.isIce(cell));
+    // A recolour saves only when it spends a tool, which the caller knows.
+    e.saves = r.applied && move != Move::ColourChange;
     const std::vector<StarMove> moves = BoardRules::compact(g);
     if (e.eitherMissile) e.missileCell = BoardRules::followMoves(cell, moves);
     if (!r.chain.empty()) {
@@ -469,7 +470,8 @@ protected:
             ADD_FAILURE() << where("the colour change spent the wrong number of tools");
             return false;
         }
-        return cellsValid() && savedBoardHolds(e.saves && !boss) && endTestAgrees();
+        const bool saves = e.saves || (e.recolours && missilesBefore > 0);
+        return cellsValid() && savedBoardHolds(saves && !boss) && endTestAgrees();
     }
 
     zv::MenuItem* colourChoice(int code) const {

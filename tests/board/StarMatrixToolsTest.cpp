@@ -249,6 +249,7 @@ TEST_F(StarMatrixToolsTest, TheCrossEmptiesTheCellAtOnceAndScoresWhenTheHammerHa
 TEST_F(StarMatrixToolsTest, TheCrossOnAnIcedStarOnlyBreaksTheIce) {
     StarMatrix* m = makeBoard(bottom({"GR........", "RgB......."}));
     EXPECT_TRUE(m->onCross(cellPoint(9, 1)));
+    EXPECT_EQ(UserData::getIceData().at(91), 0) << "the broken ice is saved at once";
     frames(60);
     EXPECT_EQ(score(), 0);
     EXPECT_TRUE(m->getCrossList().empty());
@@ -377,6 +378,8 @@ TEST_F(StarMatrixToolsTest, ChoosingANewColourSpendsOneToolAndRecoloursTheStar) 
     EXPECT_EQ(m->getStar(9, 1)->getColor(), StarCode::Red);
     EXPECT_EQ(m->getStar(9, 1)->getImageName(), "star_red.png");
     EXPECT_EQ(score(), 0) << "recolouring clears nothing";
+    // The spent tool and the new colour are both in the store: a kill now loses neither.
+    EXPECT_EQ(UserData::getData().at(91), StarCode::Red);
     tap(m, 9, 0);
     EXPECT_EQ(score(), 5 * 3 * 3) << "the new red joins its neighbours";
 }
