@@ -11,6 +11,11 @@
 
 #include "data/UserData.h"
 #include "front/AppDelegate.h"
+#include "front/ExitDlg.h"
+#include "front/OverMenu.h"
+#include "front/PauseLayer.h"
+#include "front/PauseMenu.h"
+#include "play/GameScene.h"
 #include "front/HelloWorld.h"
 #include "front/MenuScene.h"
 #include "host/VideoCallback.h"
@@ -64,6 +69,9 @@ bool GameHost::start() {
     host_.setVideoAvailable(options_.video);
     zv::HostBridge::setCurrent(&host_);
     registerVideoCallback();
+    // The exit dialog's "ok" ends the run the runner's way: the script or the window loop stops
+    // and everything is closed before the process ends with status 0.
+    ExitDlg::setQuitHandler([this] { quit_ = true; });
     zv::FileUtils::getInstance().setResourceRoot(
         options_.resourceDir.empty() ? ZELVORA_DEFAULT_RESOURCES : options_.resourceDir);
     zv::Director* director = zv::Director::getInstance();
@@ -150,7 +158,7 @@ bool GameHost::pumpWindowEvents() {
 void GameHost::playInWindow() {
     // Frames are paced by the display's refresh (vsync); without it, by the clock.
     const uint32_t frameMs = 16;
-    while (pumpWindowEvents()) {
+    while (!quit_ && pumpWindowEvents()) {
         uint32_t start = SDL_GetTicks();
         runFrames(1);
         uint32_t spent = SDL_GetTicks() - start;
@@ -169,10 +177,11 @@ void GameHost::shutdown() {
     zv::SoundPlayer::getInstance().reset();
     zv::SettingsStore::getInstance().close();
     zv::HostBridge::setCurrent(nullptr);
+    ExitDlg::setQuitHandler(nullptr);
 }
 
 void GameHost::runFrames(int n) {
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !quit_; ++i) {
         // A scripted run in a window keeps the window responsive and honours its closing.
         if (!options_.headless && renderer_ && !pumpWindowEvents()) return;
         zv::Director* director = zv::Director::getInstance();
@@ -271,6 +280,7 @@ namespace {
 const char* sceneName(zv::Scene* scene) {
     if (!scene) return nullptr;
     if (dynamic_cast<MenuScene*>(scene)) return "menu";
+    if (dynamic_cast<GameScene*>(scene)) return "game";
     for (zv::Node* child : scene->getChildren())
         if (dynamic_cast<HelloWorld*>(child)) return "splash";
     return nullptr;
@@ -313,6 +323,27 @@ void writeBoard(JsonWriter& w, StarMatrix* board) {
 }
 }  // namespace
 
+namespace {
+// The panels now on screen, by the names the automation interface gives them.
+void writePanels(JsonWriter& w, zv::Scene* scene) {
+    w.StartArray();
+    if (auto* game = dynamic_cast<GameScene*>(scene)) {
+        PauseLayer* pause = game->getPauseLayer();
+        if (pause && pause->getPauseMenu() && pause->getPauseMenu()->isShown()) w.String("pause");
+        if (game->getOverMenu() && game->getOverMenu()->isShown()) w.String("gameover");
+    }
+    bool exitShown = false;
+    if (scene)
+        scene->walk([&](zv::Node* n) {
+            if (auto* dialog = dynamic_cast<ExitDlg*>(n))
+                exitShown = exitShown || dialog->isShown();
+            return !exitShown;
+        });
+    if (exitShown) w.String("exit");
+    w.EndArray();
+}
+}  // namespace
+
 std::string GameHost::dump() {
     rapidjson::StringBuffer buffer;
     JsonWriter w(buffer);
@@ -345,6 +376,8 @@ std::string GameHost::dump() {
     }
     w.Key("board");
     writeBoard(w, currentBoard());
+    w.Key("ui");
+    writePanels(w, zv::Director::getInstance()->getRunningScene());
     w.Key("store");
     writeStore(w);
     w.Key("sounds");

@@ -50,6 +50,7 @@ private:
     bool mouseDown_ = false;
     bool mappedTraced_ = false;
     bool menuTraced_ = false;
+    bool quit_ = false;
     AppDelegate app_;
     zv::DesktopHost host_;
     bool started_ = false;

@@ -35,7 +35,7 @@ std::vector<std::string> split(const std::string& line) {
 int ScriptRunner::run(std::istream& in, std::ostream& err) {
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    while (!host_.finished() && std::getline(in, line)) {
         ++number;
         std::string error;
         if (!runLine(line, &error)) {

@@ -26,12 +26,15 @@ public:
     // one of them, and sets `error` when it is but cannot be carried out.
     virtual bool command(const std::string& name, const std::vector<std::string>& args,
                          std::ostream& out, std::string* error) = 0;
+    // True once the game has asked to end (the exit dialog's "ok"); the script stops there.
+    virtual bool finished() const { return false; }
 };
 
 class ScriptRunner {
 public:
     ScriptRunner(ScriptHost& host, std::ostream& out) : host_(host), out_(out) {}
-    // Runs every command of the stream; returns 0 at its end, or 2 after writing
+    // Runs every command of the stream (until the game ends); returns 0 at its end, or 2 after
+    // writing
     // "line N: ..." to `err` for a command that is unknown, malformed or cannot be done.
     int run(std::istream& in, std::ostream& err);
     // Runs one line; false with a message on failure.

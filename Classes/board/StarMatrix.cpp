@@ -10,6 +10,8 @@
 #include "board/TempTools.h"
 #include "data/DataManger.h"
 #include "data/UserData.h"
+#include "front/ComboEffect.h"
+#include "front/VarekShatterSprite.h"
 #include "host/Analytics.h"
 #include "platform/action/Animate.h"
 #include "platform/action/CompositeActions.h"
@@ -562,6 +564,7 @@ void StarMatrix::deleteSelectedList(Star* tapped) {
     }
 
     refreshScore(result.points, tappedAt);
+    showComboEffect(n, this);
     if (gameLayer_) gameLayer_->showLinkNum(n);
     adjustMatrix();
     checkEnded();
@@ -615,6 +618,7 @@ void StarMatrix::refreshScore(int points, const Vec2& position) {
             UserData::setNewRecord(true);
         }
         if (gameLayer_) gameLayer_->refreshScore();
+        showGetScoreEffect(points, position, this);
         saveData();
         batch.commit();
     }
@@ -640,9 +644,11 @@ void StarMatrix::playIceBombAndClean(Star* star) {
     if (!star) return;
     if (zv::Node* ice = star->getChildByTag(Star::kIceTag)) star->removeChild(ice);
     const Vec2 at = star->getPosition();
-    // The shards of the shatter come with its own effect; the board plays its sound.
-    playStripOn(this, kIceBreak, at, kEffectZ, Vec2(0.5f, 0.5f),
-                []() { Audio::getInstance()->playIceBomb(); });
+    // The shatter's offsets place the shards over a star given in board coordinates when they
+    // are added to the layer that holds the board (the screen's space), so they go there.
+    playStripOn(this, kIceBreak, at, kEffectZ, Vec2(0.5f, 0.5f), [this, at]() {
+        showShatterEffect(10, at, getParent() ? getParent() : this);
+    });
 }
 
 void StarMatrix::showScoreEffect(const Vec2& position, int color, int value) {

@@ -16,6 +16,7 @@
 #include "platform/scene/TextureCache.h"
 #include "play/GAMEDATA.h"
 #include "play/GameEvent.h"
+#include "play/GameScene.h"
 #include "play/GameUtil.h"
 #include "rewards/Audio.h"
 
@@ -176,6 +177,7 @@ void GameLayer::buildRewardBar() {
 // --- What the board calls --------------------------------------------------------------------
 
 void GameLayer::refreshScore() {
+    if (scoreLayer_) scoreLayer_->refresh();
     updatePercentTip();
 }
 
@@ -380,14 +382,41 @@ void GameLayer::saveGame() {
 
 void GameLayer::relive() {
     stopAllActionsByTag(kReliveTag);
-    zv::Action* wait =
-        zv::Sequence::create(zv::DelayTime::create(0.5f), zv::CallFunc::create([this]() {
-                                 GAMEDATA* game = GAMEDATA::getInstance();
-                                 if (starMatrix_) game->setCurScore(starMatrix_->getLevelScore());
-                                 game->setRelive(true);
-                             }));
+    zv::Action* wait = zv::Sequence::create(
+        zv::DelayTime::create(0.5f), zv::CallFunc::create([this]() { continueInNewScene(); }));
     wait->setTag(kReliveTag);
     runAction(wait);
+}
+
+// --- The game scene's wiring -----------------------------------------------------------------
+
+void GameLayer::setScoreLayer(ScoreLayer* layer) {
+    scoreLayer_ = layer;
+}
+
+void GameLayer::targetBlink() {
+    if (scoreLayer_) scoreLayer_->targetBlink();
+}
+
+// The tool bar is not built yet; its counts are redrawn here once it is.
+// The game scene's count events redraw the tool bar's counts. The tool bar is not built yet,
+// so there is no count on screen to redraw; these are where it will hook in.
+void GameLayer::onBombChange() {}
+void GameLayer::onMissileChange() {}
+void GameLayer::onCrossChange() {}
+void GameLayer::onSameColorChange() {}
+
+void GameLayer::continueInNewScene() {
+    GAMEDATA* game = GAMEDATA::getInstance();
+    if (starMatrix_) game->setCurScore(starMatrix_->getLevelScore());
+    game->setRelive(true);
+    GameScene* scene = GameScene::create();
+    if (!scene) {
+        zv::log("game layer: the continue's game scene could not be built");
+        return;
+    }
+    continued_ = true;
+    zv::Director::getInstance()->pushScene(scene);
 }
 
 void GameLayer::onTimer(float) {
@@ -410,7 +439,7 @@ void GameLayer::onEnter() {
 }
 
 void GameLayer::onExit() {
-    saveGame();
+    if (!continued_) saveGame();
     unschedule(kIdleTimerKey);
     zv::Layer::onExit();
 }

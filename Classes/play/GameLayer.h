@@ -7,6 +7,8 @@
 #include "platform/scene/LabelAtlas.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
+#include "front/PauseMenu.h"
+#include "play/ScoreLayer.h"
 #include "play/ScreenLinks.h"
 
 // Holds the current board and, until the first touch of a new level, the previous level's
@@ -74,6 +76,26 @@ public:
     // began with.
     void relive() override;
 
+    // --- The game scene's wiring --------------------------------------------------------------
+
+    // The score panel of the scene; refreshScore() redraws it.
+    void setScoreLayer(ScoreLayer* layer);
+    ScoreLayer* getScoreLayer() const { return scoreLayer_.get(); }
+    // The target blinks when the level-start panel is closed.
+    void targetBlink();
+    // A continue of the lost level: the level restarts with the score it began with, in a new
+    // game scene shown over this one. Leaving this layer then saves nothing: the new scene's
+    // fresh board is already saved, and the lost board must not overwrite it.
+    void continueInNewScene();
+    // The scene's pause menu: board touches are ignored while it is open.
+    void setPauseMenu(PauseMenu* menu) { pauseMenu_ = menu; }
+    PauseMenu* getPauseMenu() const { return pauseMenu_.get(); }
+    // A tool count changed (the game scene's tool events): its tool-bar count is redrawn.
+    void onBombChange();
+    void onMissileChange();
+    void onCrossChange();
+    void onSameColorChange();
+
     // The one-second timer: a hint after six idle ticks.
     void onTimer(float dt);
     // A touch that reached the board or an armed tool.
@@ -106,6 +128,12 @@ private:
 
     zv::RefPtr<StarMatrix> starMatrix_;
     zv::RefPtr<StarMatrix> prevStarMatrix_;
+    // The scene's score panel (a sibling in the game scene).
+    zv::RefPtr<ScoreLayer> scoreLayer_;
+    // The scene's pause menu (a sibling's child in the game scene).
+    zv::RefPtr<PauseMenu> pauseMenu_;
+    // The game has moved on to a continue's new scene.
+    bool continued_ = false;
     int idleSeconds_ = 0;
 
     // Children of the layer.

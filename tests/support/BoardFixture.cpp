@@ -69,9 +69,10 @@ void BoardFixture::step(StarMatrix* board, int n) {
 
 std::vector<std::string> floatingNumbers(const zv::Node* board) {
     std::vector<std::string> out;
+    // The per-star numbers only; the score of the whole clear flies in a font of its own.
     for (const zv::Node* child : board->getChildren()) {
-        if (auto* label = dynamic_cast<const zv::LabelAtlas*>(child))
-            out.push_back(label->getString());
+        auto* label = dynamic_cast<const zv::LabelAtlas*>(child);
+        if (label && label->getCharMapFile() == "number_3.png") out.push_back(label->getString());
     }
     return out;
 }

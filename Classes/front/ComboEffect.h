@@ -1,0 +1,29 @@
+// Feedback on a clear: the praise word for a large group and the points flying to the score.
+#pragma once
+
+#include "platform/base/Geometry.h"
+
+namespace zv {
+class Node;
+}
+
+// Praise words, sprite-sheet frames.
+inline constexpr const char* s_label_combo_nice = "nice.png";
+inline constexpr const char* s_label_combo_great = "great.png";
+inline constexpr const char* s_label_combo_beautiful = "beautiful.png";
+// The flying points: a bitmap-number font whose first glyph is ".".
+inline constexpr const char* s_number_getscore = "number_getscore.png";
+inline constexpr int s_number_getscore_w = 30;
+inline constexpr int s_number_getscore_h = 33;
+
+// For more than four stars the praise word (5–6 "great", 7–9 "nice", 10 or more "beautiful":
+// the middle sizes get "nice" and the smaller ones "great", on purpose) and its sound
+// (combo 2, 1, 3); the word, scaled 0.8, blinks five times in 1.0 s at
+// (visible width / 2, visible height / 1.5) of the screen, then goes; its sound plays at once.
+// Nothing without a parent.
+void showComboEffect(int count, zv::Node* parent);
+
+// The points of a clear, shown at `position` of the parent's space, fly in 1.0 s to the score
+// display at (window width / 2 − 100, window height − 150) of the screen while growing to 1.2
+// in 0.8 s, then go. Nothing without a parent.
+void showGetScoreEffect(int points, const zv::Vec2& position, zv::Node* parent);

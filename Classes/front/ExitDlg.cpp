@@ -1,0 +1,89 @@
+#include "front/ExitDlg.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "platform/base/Log.h"
+#include "platform/base/Ref.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/MenuItemImage.h"
+#include "play/GameEvent.h"
+
+using zv::Vec2;
+
+namespace {
+
+constexpr int kMenuZ = 10;
+constexpr uint8_t kBackgroundOpacity = 200;
+constexpr float kButtonSpacing = 200;
+
+ExitDlg::QuitHandler& quitHandler() {
+    static ExitDlg::QuitHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+void ExitDlg::setQuitHandler(QuitHandler handler) {
+    quitHandler() = std::move(handler);
+}
+
+ExitDlg* ExitDlg::create() {
+    auto* node = new ExitDlg();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool ExitDlg::init() {
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    zv::log("############-->exit......");
+    if (!zv::Layer::init()) return false;
+    zv::log("############-->exit");
+
+    background_ = zv::Sprite::create("bg_exit.png");
+    const zv::Size picture = background_->getContentSize();
+    background_->setAnchorPoint(Vec2(0.5f, 0.5f));
+    if (picture.width > 0 && picture.height > 0) {
+        background_->setScale(win.width / picture.width, win.height / picture.height);
+    }
+    background_->setOpacity(kBackgroundOpacity);
+    background_->setPosition(win.width / 2, win.height / 2);
+    addChild(background_);
+    zv::log("############-->exit1");
+
+    zv::Sprite* tip = zv::Sprite::create("exitTip.png");
+    tip->setPosition(win.width / 2, win.height / 2 + 50);
+    addChild(tip);
+
+    auto* ok = zv::MenuItemImage::create("ok.png", "ok.png",
+                                         [this](zv::Ref* sender) { okMenuItemCallback(sender); });
+    auto* cancel = zv::MenuItemImage::create(
+        "cancel.png", "cancel.png", [this](zv::Ref* sender) { cancelMenuItemCallback(sender); });
+    menu_ = zv::Menu::create(ok, cancel);
+    menu_->alignItemsHorizontallyWithPadding(kButtonSpacing);
+    menu_->setPosition(win.width / 2, win.height / 2 - 80);
+    addChild(menu_, kMenuZ);
+    zv::log("############-->exit2");
+    return true;
+}
+
+void ExitDlg::okMenuItemCallback(zv::Ref*) {
+    zv::Director::getInstance()->stopAnimation();
+    if (const QuitHandler& handler = quitHandler()) {
+        handler();
+        return;
+    }
+    std::exit(0);
+}
+
+void ExitDlg::cancelMenuItemCallback(zv::Ref*) {
+    // Removing the dialog may release its last reference; it stays alive until the handler
+    // is done with it.
+    zv::RefPtr<ExitDlg> keep(this);
+    removeFromParent();
+    GameEvent::throwEvent(ExitCancel);
+}

@@ -1,0 +1,311 @@
+#include "front/OverMenu.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "data/UserData.h"
+#include "front/MenuScene.h"
+#include "host/DomobAdvertisement.h"
+#include "platform/action/CompositeActions.h"
+#include "platform/action/InstantActions.h"
+#include "platform/action/IntervalActions.h"
+#include "platform/base/Log.h"
+#include "platform/event/EventDispatcher.h"
+#include "platform/event/EventListener.h"
+#include "platform/action/Animate.h"
+#include "platform/scene/Animation.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/MenuItemImage.h"
+#include "platform/scene/SpriteFrame.h"
+#include "platform/scene/TextureCache.h"
+#include "play/GAMEDATA.h"
+#include "play/GameUtil.h"
+#include "rewards/Audio.h"
+
+using zv::Vec2;
+
+namespace {
+
+constexpr int kFontFirst = '.';
+const char* const kScoreFont = "number_yellow.png";
+constexpr int kScoreFontW = 42, kScoreFontH = 48;
+const char* const kPercentFont = "number_percent.png";
+constexpr int kPercentFontW = 20, kPercentFontH = 24;
+const char* const kRewardFont = "number_overreward.png";
+constexpr int kRewardFontW = 30, kRewardFontH = 38;
+
+const char* const kFireworkPictures[4] = {"ani_chense1.png", "ani_chense2.png", "ani_chense3.png",
+                                          "ani_chense_fire.png"};
+constexpr int kTrail = 3;
+
+constexpr int kBackgroundZ = -10;
+constexpr int kFireworkZ = -2;
+constexpr int kPanelZ = -1;
+constexpr int kScoreZ = 11;
+
+// The beaten share starts large and lands at its size in percentEffect().
+constexpr float kBeatenStartScale = 5.0f;
+constexpr float kFrameDelay = 0.1f;
+
+zv::LabelAtlas* number(const char* font, int w, int h) {
+    return zv::LabelAtlas::create("0", font, w, h, kFontFirst);
+}
+
+}  // namespace
+
+OverMenu* OverMenu::create() {
+    auto* menu = new OverMenu();
+    if (!menu->init()) {
+        delete menu;
+        return nullptr;
+    }
+    menu->autorelease();
+    return menu;
+}
+
+OverMenu::~OverMenu() {
+    GAMEDATA::getInstance()->withdraw(static_cast<OverLayerLink*>(this));
+}
+
+bool OverMenu::init() {
+    if (!zv::Layer::init()) return false;
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    const bool pad = GameUtil::isPad();
+
+    background_ = zv::Sprite::create("bg_overscene.png");
+    background_->setAnchorPoint(Vec2(0, 0));
+    background_->setPosition(0, 0);
+    const float backgroundHeight = background_->getContentSize().height;
+    if (backgroundHeight > 0) background_->setScaleY(win.height / backgroundHeight);
+    addChild(background_, kBackgroundZ);
+
+    title_ = zv::Sprite::create("gameover_logo.png");
+    title_->setPosition(win.width / 2, win.height * 0.8f + (pad ? 90 : 110));
+    title_->setScale(1.2f);
+    addChild(title_);
+
+    panel_ = zv::Sprite::create("over_panel.png");
+    panel_->setAnchorPoint(Vec2(0.5f, 0.5f));
+    panel_->setPosition(win.width / 2, title_->getPositionY() - 280);
+    panel_->setScale(1.3f, 1.1f);
+    addChild(panel_, kPanelZ);
+    const zv::Size panel = panel_->getContentSize();
+
+    scoreLabel_ = number(kScoreFont, kScoreFontW, kScoreFontH);
+    scoreLabel_->setAnchorPoint(Vec2(0.5f, 0.5f));
+    scoreLabel_->setPosition(panel.width / 2, panel.height - 50);
+    scoreLabel_->setScale(1.2f);
+    panel_->addChild(scoreLabel_, kScoreZ);
+    const Vec2 score = scoreLabel_->getPosition();
+
+    bestCaption_ = zv::Sprite::create("best_score.png");
+    bestCaption_->setAnchorPoint(Vec2(0, 0.5f));
+    bestCaption_->setPosition(score.x - 160, score.y - 45);
+    panel_->addChild(bestCaption_);
+    bestNumber_ = number(kScoreFont, kScoreFontW, kScoreFontH);
+    bestNumber_->setScale(0.8f);
+    bestNumber_->setAnchorPoint(Vec2(0, 0.5f));
+    bestNumber_->setPosition(
+        bestCaption_->getPositionX() + bestCaption_->getContentSize().width + 10,
+        bestCaption_->getPositionY());
+    panel_->addChild(bestNumber_);
+
+    beatenCaption_ = zv::Sprite::create("label_morethan.png");
+    beatenCaption_->setPosition(score.x, score.y - scoreLabel_->getContentSize().height - 60);
+    panel_->addChild(beatenCaption_);
+    percentNumber_ = number(kPercentFont, kPercentFontW, kPercentFontH);
+    percentNumber_->setAnchorPoint(Vec2(1, 0.5f));
+    percentNumber_->setPosition(beatenCaption_->getPositionX() + 40,
+                                beatenCaption_->getPositionY());
+    panel_->addChild(percentNumber_);
+    percentSign_ = zv::Sprite::create("percent.png");
+    percentSign_->setAnchorPoint(Vec2(0, 0.5f));
+    percentSign_->setPosition(percentNumber_->getPosition());
+    panel_->addChild(percentSign_);
+    for (zv::Node* part :
+         {static_cast<zv::Node*>(beatenCaption_), static_cast<zv::Node*>(percentNumber_),
+          static_cast<zv::Node*>(percentSign_)}) {
+        part->setScale(kBeatenStartScale);
+        part->setVisible(false);
+    }
+
+    reward_ = zv::Sprite::create("over_reward.png");
+    const zv::Size reward = reward_->getContentSize();
+    zv::Sprite* gold = zv::Sprite::create("gold_small.png");
+    gold->setPosition(reward.width * 3, reward.height / 2);
+    reward_->addChild(gold);
+    rewardNumber_ = number(kRewardFont, kRewardFontW, kRewardFontH);
+    rewardNumber_->setScale(0.8f);
+    rewardNumber_->setAnchorPoint(Vec2(0, 0.5f));
+    rewardNumber_->setPosition(reward.width * 1.18f, reward.height / 2);
+    reward_->addChild(rewardNumber_);
+    reward_->setPosition(score.x - 80, beatenCaption_->getPositionY() - 70);
+    panel_->addChild(reward_);
+
+    auto* home = zv::MenuItemImage::create("menu_home.png", "menu_home.png",
+                                           [this](zv::Ref* sender) { onHome(sender); });
+    homeMenu_ = zv::Menu::create(home);
+    homeMenu_->alignItemsVerticallyWithPadding(pad ? 40 : 60);
+    homeMenu_->setPosition(win.width / 2, win.height / 2 - (pad ? 170 : 120));
+    addChild(homeMenu_);
+
+    // The screen covers the whole game: while it is shown, the game's buttons beneath it (the
+    // pause button, the tool bar) are out of sight and must not take touches. Only its own home
+    // button, drawn above it, hears them first.
+    auto* blocker = zv::EventListenerTouchOneByOne::create();
+    blocker->setSwallowTouches(true);
+    blocker->onTouchBegan = [this](zv::Touch*, zv::Event*) { return isShown(); };
+    zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        blocker, this);
+
+    updateLabel();
+    for (int k = 0; k < 4; ++k) {
+        fireworks_[k] = zv::TextureCache::getInstance().addImage(kFireworkPictures[k]);
+    }
+    return true;
+}
+
+int OverMenu::beatenPercent(int score) {
+    return static_cast<int>(100 * (1 - std::pow(2.7, -static_cast<double>(score) / 80000)));
+}
+
+int OverMenu::rewardGold(int score, int curLevel) {
+    return score != 0 ? (curLevel + 1) * 100 : 0;
+}
+
+void OverMenu::updateLabel() {
+    GAMEDATA* game = GAMEDATA::getInstance();
+    const int score = game->getCurScore();
+    scoreLabel_->setString(std::to_string(score));
+    percentNumber_->setString(std::to_string(beatenPercent(score)));
+    percentSign_->setPosition(percentNumber_->getPosition());
+    // A game restarted in this scene can end at 0 after the screen was filled with a score:
+    // the label then says 0 again, the gold that is actually granted.
+    rewardNumber_->setString(std::to_string(rewardGold(score, game->getCurLevel())));
+    bestNumber_->setString(std::to_string(game->getHistoryScore()));
+}
+
+void OverMenu::enter() {
+    Audio* audio = Audio::getInstance();
+    GAMEDATA* game = GAMEDATA::getInstance();
+    {
+        // The record flags and the reward are one change: a kill midway leaves all or none.
+        UserData::Batch batch;
+        if (UserData::IsFirstInOver()) {
+            audio->playFirstRecord();
+            UserData::setFirstOver(false);
+        } else if (UserData::IsNewRecord()) {
+            audio->playNewRecord();
+        }
+        UserData::setNewRecord(false);
+
+        for (zv::Node* part :
+             {static_cast<zv::Node*>(beatenCaption_), static_cast<zv::Node*>(percentNumber_),
+              static_cast<zv::Node*>(percentSign_)}) {
+            part->setVisible(true);
+        }
+        updateLabel();
+        const int gold = rewardGold(game->getCurScore(), game->getCurLevel());
+        if (gold != 0) game->addGold(gold);
+        if (!batch.commit()) zv::log("game over: the reward could not be stored");
+    }
+    setPosition(0, 0);
+    shown_ = true;
+    playLowFireworkAction();
+    playHighFireworkAction();
+}
+
+void OverMenu::exit() {
+    Audio* audio = Audio::getInstance();
+    for (int n = 1; n <= 3; ++n) audio->stopFireWork1(n);
+    stopAllActionsByTag(kLowFireworkTag);
+    stopAllActionsByTag(kHighFireworkTag);
+    setPosition(zv::Director::getInstance()->getWinSize().width, 0);
+    shown_ = false;
+}
+
+void OverMenu::percentEffect() {
+    percentSign_->runAction(zv::ScaleTo::create(0.5f, 1.0f));
+    percentNumber_->runAction(zv::ScaleTo::create(0.5f, 1.0f));
+    beatenCaption_->runAction(zv::Sequence::create(
+        zv::ScaleTo::create(0.5f, 1.0f), zv::CallFunc::create([this]() { GameUtil::shake2(this); }),
+        zv::DelayTime::create(1.4f),
+        zv::CallFunc::create([]() { DomobAdvertisement::showIntersAd(); })));
+}
+
+void OverMenu::onHome(zv::Ref*) {
+    DomobAdvertisement::hideInlineAd();
+    UserData::setAutoGiftBagFlag(true);
+    Audio* audio = Audio::getInstance();
+    if (audio->isSoundOpened()) {
+        audio->playHomeMusic();
+        audio->stopOverMusic();
+    }
+    audio->playClick();
+    zv::Director::getInstance()->pushScene(MenuScene::create());
+}
+
+void OverMenu::playFireworkAction(int kind, bool withTrail, bool fixedHeight) {
+    if (kind < 1 || kind > 3) return;
+    zv::Texture* burst = fireworks_[kind - 1].get();
+    zv::Texture* trail = fireworks_[kTrail].get();
+    if (!burst || !trail) return;  // the picture cache has logged the missing strip
+    const zv::Size strip = burst->getContentSize();
+    const float frameWidth = strip.width / kFireworkFrames;
+    zv::RefPtr<zv::SpriteFrame> wholeBurst = zv::SpriteFrame::createWithTexture(burst);
+    zv::RefPtr<zv::SpriteFrame> wholeTrail = zv::SpriteFrame::createWithTexture(trail);
+    std::vector<zv::SpriteFrame*> burstFrames, trailFrames;
+    for (int i = 0; i < kFireworkFrames; ++i) {
+        const zv::Rect cell(i * frameWidth, 0, frameWidth, strip.height);
+        burstFrames.push_back(wholeBurst->crop(cell));
+        trailFrames.push_back(wholeTrail->crop(cell));
+    }
+
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    const int r1 = GameUtil::getRandomNum(1, 9);
+    const float x = r1 * 0.1f * win.width;
+    const float y = fixedHeight ? static_cast<float>(GameUtil::getRandomNum(400, 450))
+                                : GameUtil::getRandomNum(6, 8) * 0.1f * win.height;
+    zv::Sprite* rocket = zv::Sprite::createWithSpriteFrame(trailFrames.front());
+    rocket->setPosition(x, y);
+    addChild(rocket, kFireworkZ);
+
+    std::vector<zv::FiniteTimeAction*> steps;
+    if (withTrail) {
+        steps.push_back(
+            zv::Animate::create(zv::Animation::createWithSpriteFrames(trailFrames, kFrameDelay)));
+    }
+    steps.push_back(zv::CallFuncN::create([kind, y](zv::Node* node) {
+        Audio::getInstance()->playFireWork1(GameUtil::getRandomNum(1, 3));
+        // Bursts 1 and 3 open above the trail's head; burst 2 is drawn around it.
+        if (kind != 2) node->setPositionY(y + 130);
+    }));
+    steps.push_back(
+        zv::Animate::create(zv::Animation::createWithSpriteFrames(burstFrames, kFrameDelay)));
+    steps.push_back(zv::FadeOut::create(0.5f));
+    steps.push_back(zv::RemoveSelf::create());
+    rocket->runAction(zv::Sequence::create(steps));
+}
+
+void OverMenu::playLowFireworkAction() {
+    auto burst = [this](int kind) {
+        return zv::CallFunc::create([this, kind]() { playFireworkAction(kind, true, true); });
+    };
+    zv::Action* loop = zv::RepeatForever::create(
+        zv::Sequence::create(burst(1), zv::DelayTime::create(1.0f), burst(2),
+                             zv::DelayTime::create(0.8f), burst(3), zv::DelayTime::create(1.2f)));
+    loop->setTag(kLowFireworkTag);
+    runAction(loop);
+}
+
+void OverMenu::playHighFireworkAction() {
+    auto burst = [this](int kind) {
+        return zv::CallFunc::create([this, kind]() { playFireworkAction(kind, false, false); });
+    };
+    zv::Action* loop = zv::RepeatForever::create(zv::Sequence::create(
+        burst(3), zv::DelayTime::create(0.8f), burst(1), zv::DelayTime::create(1.5f), burst(2),
+        zv::DelayTime::create(1.2f), burst(1), zv::DelayTime::create(0.8f), burst(3)));
+    loop->setTag(kHighFireworkTag);
+    runAction(loop);
+}

@@ -1,0 +1,83 @@
+// The game-over screen: final score, best score, share of players beaten, gold, fireworks.
+#pragma once
+
+#include "platform/base/Ref.h"
+#include "platform/scene/LabelAtlas.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "platform/scene/Texture.h"
+#include "play/ScreenLinks.h"
+
+// Built once with the game scene and parked off the right edge; the game scene brings it on
+// when the game is over. The gold for the game is granted on entering only, never when the
+// screen is built (a resumed game already has a score then).
+//
+// While shown it takes every touch that its home button does not: the game beneath is out of
+// sight, and its buttons must not act unseen.
+//
+// Registers itself with GAMEDATA (the game scene does) and withdraws when it dies.
+class OverMenu : public zv::Layer, public OverLayerLink {
+public:
+    // Tags of the two firework loops.
+    static constexpr int kLowFireworkTag = 100;
+    static constexpr int kHighFireworkTag = 101;
+    // Frames in each firework strip.
+    static constexpr int kFireworkFrames = 9;
+
+    static OverMenu* create();
+    bool init() override;
+    ~OverMenu() override;
+
+    // Record sounds, labels, the gold reward, on screen, fireworks.
+    void enter();
+    // Fireworks and their sounds stop; off the right edge.
+    void exit();
+    // The beaten share lands (0.5 s), the screen shakes, and 1.4 s later an interstitial.
+    void percentEffect();
+    void updateLabel();
+    // The share of players a score beats, in whole per cent: 100·(1 − 2.7^(−score/80000)),
+    // truncated. The base is 2.7 by design, not e.
+    static int beatenPercent(int score);
+    // The gold a finished game earns: 100 per level reached, none for a score of 0.
+    static int rewardGold(int score, int curLevel);
+
+    void onHome(zv::Ref* sender);
+
+    // kind 1, 2 or 3 picks the burst; with a trail the rocket rises first; with a fixed height
+    // it bursts low (400 to 450), else high (60 % to 80 % of the screen).
+    void playFireworkAction(int kind, bool withTrail, bool fixedHeight);
+    void playLowFireworkAction();
+    void playHighFireworkAction();
+
+    // On the screen the player sees: entered and part of the running scene.
+    bool isShown() const { return shown_ && isRunning(); }
+
+    zv::LabelAtlas* getScoreLabel() const { return scoreLabel_; }
+    zv::LabelAtlas* getBestScoreLabel() const { return bestNumber_; }
+    zv::LabelAtlas* getPercentLabel() const { return percentNumber_; }
+    zv::LabelAtlas* getRewardLabel() const { return rewardNumber_; }
+    zv::Sprite* getBeatenCaption() const { return beatenCaption_; }
+    zv::Sprite* getPercentSign() const { return percentSign_; }
+    zv::Menu* getHomeMenu() const { return homeMenu_; }
+
+protected:
+    OverMenu() = default;
+
+private:
+    zv::Sprite* background_ = nullptr;
+    zv::Sprite* title_ = nullptr;
+    zv::Sprite* panel_ = nullptr;
+    zv::LabelAtlas* scoreLabel_ = nullptr;
+    zv::Sprite* bestCaption_ = nullptr;
+    zv::LabelAtlas* bestNumber_ = nullptr;
+    zv::Sprite* beatenCaption_ = nullptr;
+    zv::LabelAtlas* percentNumber_ = nullptr;
+    zv::Sprite* percentSign_ = nullptr;
+    zv::Sprite* reward_ = nullptr;
+    zv::LabelAtlas* rewardNumber_ = nullptr;
+    zv::Menu* homeMenu_ = nullptr;
+    // Bursts 1 to 3, then the rising trail.
+    zv::RefPtr<zv::Texture> fireworks_[4];
+    bool shown_ = false;
+};

@@ -1,0 +1,50 @@
+#include "front/PauseLayer.h"
+
+#include "data/UserData.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/MenuItemImage.h"
+#include "play/GameEvent.h"
+#include "rewards/Audio.h"
+
+PauseLayer* PauseLayer::create() {
+    auto* node = new PauseLayer();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool PauseLayer::init() {
+    if (!zv::Layer::init()) return false;
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+
+    auto* item = zv::MenuItemImage::create("menu_pause_normal.png", "menu_pause_press.png",
+                                           [this](zv::Ref* sender) { onPause(sender); });
+    pauseButton_ = zv::Menu::create(item);
+    pauseButton_->setPosition(win.width - item->getContentSize().width * 1.7f, win.height - 60);
+    addChild(pauseButton_, 0);
+
+    pauseMenu_ = PauseMenu::create();
+    pauseMenu_->setPosition(0, 0);
+    pauseMenu_->setListener(this);
+    addChild(pauseMenu_, 0);
+    pauseMenu_->exit();
+    return true;
+}
+
+void PauseLayer::onPause(zv::Ref*) {
+    if (UserData::getFirstUsedFlag()) return;
+    Audio::getInstance()->playClick();
+    GameEvent::throwEvent(GamePause);
+    pauseMenu_->enter();
+}
+
+void PauseLayer::onPauseMenuEnter() {
+    pauseButton_->setVisible(false);
+}
+
+void PauseLayer::onPauseMenuExit() {
+    pauseButton_->setVisible(true);
+}

@@ -1,0 +1,87 @@
+#include "front/PauseMenu.h"
+
+#include "front/MenuScene.h"
+#include "host/DomobAdvertisement.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/MenuItemImage.h"
+#include "rewards/Audio.h"
+
+using zv::Vec2;
+
+namespace {
+
+// Audio::setSoundSwitch's type for the pause menu: switching on starts the in-game music.
+constexpr int kGameMusic = 2;
+constexpr float kItemSpacing = 30;
+
+}  // namespace
+
+PauseMenu* PauseMenu::create() {
+    auto* node = new PauseMenu();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool PauseMenu::init() {
+    if (!zv::Layer::init()) return false;
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+
+    background_ = zv::Sprite::create("bg_pause.png");
+    const float pictureHeight = background_->getContentSize().height;
+    if (pictureHeight > 0) background_->setScaleY(win.height / pictureHeight);
+    background_->setAnchorPoint(Vec2(0, 0));
+    background_->setPosition(0, 0);
+    addChild(background_);
+
+    auto* musicOn =
+        zv::MenuItemImage::create("menu_music_on_normal.png", "menu_music_on_normal.png", nullptr);
+    auto* musicOff = zv::MenuItemImage::create("menu_music_off_normal.png",
+                                               "menu_music_off_normal.png", nullptr);
+    musicToggle_ = zv::MenuItemToggle::createWithCallback(
+        [this](zv::Ref* sender) { onMusic(sender); }, musicOn, musicOff);
+    if (!Audio::getInstance()->isSoundOpened()) musicToggle_->setSelectedIndex(1);
+
+    auto* resume = zv::MenuItemImage::create("menu_resume.png", "menu_resume.png",
+                                             [this](zv::Ref* sender) { onBack(sender); });
+    auto* home = zv::MenuItemImage::create("menu_restart_normal.png", "menu_restart_normal.png",
+                                           [this](zv::Ref* sender) { onHome(sender); });
+
+    menu_ = zv::Menu::create(resume, home, musicToggle_);
+    menu_->alignItemsVerticallyWithPadding(kItemSpacing);
+    menu_->setPosition(win.width / 2, win.height / 2);
+    addChild(menu_);
+    return true;
+}
+
+void PauseMenu::enter() {
+    musicToggle_->setSelectedIndex(Audio::getInstance()->isSoundOpened() ? 0 : 1);
+    setPosition(0, 0);
+    if (listener_) listener_->onPauseMenuEnter();
+    shown_ = true;
+}
+
+void PauseMenu::exit() {
+    setPosition(zv::Director::getInstance()->getWinSize().width, 0);
+    if (listener_) listener_->onPauseMenuExit();
+    shown_ = false;
+}
+
+void PauseMenu::onBack(zv::Ref*) {
+    Audio::getInstance()->playClick();
+    exit();
+}
+
+void PauseMenu::onMusic(zv::Ref*) {
+    Audio::getInstance()->playClick();
+    Audio::getInstance()->setSoundSwitch(musicToggle_->getSelectedIndex() == 0, kGameMusic);
+}
+
+void PauseMenu::onHome(zv::Ref*) {
+    DomobAdvertisement::hideInlineAd();
+    Audio::getInstance()->playClick();
+    zv::Director::getInstance()->pushScene(MenuScene::create());
+}

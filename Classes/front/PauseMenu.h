@@ -1,0 +1,48 @@
+// The pause menu over a running game: resume, home, and the music switch.
+#pragma once
+
+#include "front/PauseMenuListener.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItemToggle.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+
+// Built once with the game scene and moved on and off screen (off the right edge while
+// hidden). Opening it pauses nothing: the game layer only ignores board touches while
+// isEnter() is true; timers and animations go on.
+class PauseMenu : public zv::Layer {
+public:
+    static PauseMenu* create();
+    bool init() override;
+
+    // Not owned; the observer outlives the menu (the pause button layer owns it).
+    void setListener(PauseMenuListener* listener) { listener_ = listener; }
+
+    // On screen, with the music toggle showing the sound switch as it is now.
+    void enter();
+    // Off the right edge.
+    void exit();
+    bool isEnter() const { return shown_; }
+    // On the screen the player sees: entered and part of the running scene.
+    bool isShown() const { return shown_ && isRunning(); }
+
+    // Resume.
+    void onBack(zv::Ref* sender);
+    // The music toggle: state 0 is sound on.
+    void onMusic(zv::Ref* sender);
+    // A menu scene over the game; leaving the game scene saves the game.
+    void onHome(zv::Ref* sender);
+
+    zv::Menu* getMenu() const { return menu_; }
+    zv::MenuItemToggle* getMusicToggle() const { return musicToggle_; }
+
+protected:
+    PauseMenu() = default;
+
+private:
+    zv::Sprite* background_ = nullptr;
+    zv::Menu* menu_ = nullptr;
+    zv::MenuItemToggle* musicToggle_ = nullptr;
+    PauseMenuListener* listener_ = nullptr;
+    bool shown_ = false;
+};

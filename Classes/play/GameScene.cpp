@@ -1,0 +1,203 @@
+#include "play/GameScene.h"
+
+#include <functional>
+#include <utility>
+
+#include "front/ExitDlg.h"
+#include "front/OverMenu.h"
+#include "front/PauseLayer.h"
+#include "host/DomobAdvertisement.h"
+#include "platform/action/CompositeActions.h"
+#include "platform/action/InstantActions.h"
+#include "platform/action/IntervalActions.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
+#include "platform/event/EventDispatcher.h"
+#include "platform/scene/Director.h"
+#include "play/GAMEDATA.h"
+#include "play/GameEvent.h"
+#include "play/GameLayer.h"
+#include "play/GameUtil.h"
+#include "play/ScoreLayer.h"
+
+namespace {
+
+// An interstitial is tried seven times in ten (see GameUtil::getRandomBoolean).
+constexpr float kAdChance = 0.6f;
+// Above the four children, which all sit at z-order 0.
+constexpr int kExitDialogZ = 1;
+
+}  // namespace
+
+GameScene* GameScene::create() {
+    auto* scene = new GameScene();
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+GameScene::~GameScene() {
+    // A scene that never left the screen (never shown, or ended with the director) still has
+    // its listeners; a director already gone took them with it.
+    if (zv::Director::peekInstance()) unregEvent();
+}
+
+bool GameScene::init() {
+    if (!zv::Scene::init()) return false;
+    lastAdTime_ = getCurrentTime();
+    exitDialogShown_ = false;
+
+    gameLayer_ = GameLayer::create();
+    scoreLayer_ = ScoreLayer::create();
+    if (!gameLayer_ || !scoreLayer_) {
+        zv::log("game scene: the game layer or the score panel could not be built");
+        return false;
+    }
+    addChild(gameLayer_, 0);
+    addChild(scoreLayer_, 0);
+    gameLayer_->setScoreLayer(scoreLayer_);
+    scoreLayer_->setGameLayer(gameLayer_);
+
+    pauseLayer_ = PauseLayer::create();
+    if (!pauseLayer_) {
+        zv::log("game scene: the pause button could not be built");
+        return false;
+    }
+    addChild(pauseLayer_, 0);
+    gameLayer_->setPauseMenu(pauseLayer_->getPauseMenu());
+
+    overMenu_ = OverMenu::create();
+    if (!overMenu_) {
+        zv::log("game scene: the game-over screen could not be built");
+        return false;
+    }
+    overMenu_->exit();
+    addChild(overMenu_, 0);
+
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setOverLayer(overMenu_);
+    game->setGameLayer(gameLayer_);
+
+    regEvent();
+    return true;
+}
+
+void GameScene::regEvent() {
+    using Handler = void (GameScene::*)(zv::EventCustom*);
+    const std::pair<EnumGameEvent, Handler> wiring[kGameEvents] = {
+        {GameOver, &GameScene::onGameOver},
+        {GamePause, &GameScene::onGamePause},
+        {GameRestart, &GameScene::onGameRestart},
+        {LevelUpdate, &GameScene::onGameLevelUpdate},
+        {ExitCancel, &GameScene::onExitCancel},
+        {BombChange, &GameScene::onBombChange},
+        {MissileChange, &GameScene::onMissileChange},
+        {CrossChange, &GameScene::onCrossChange},
+        {SameColorChange, &GameScene::onSameColorChange},
+    };
+    for (int k = 0; k < kGameEvents; ++k) {
+        if (listeners_[k]) continue;
+        const Handler handler = wiring[k].second;
+        listeners_[k] = GameEvent::regEvent(
+            wiring[k].first, [this, handler](zv::EventCustom* e) { (this->*handler)(e); });
+    }
+}
+
+void GameScene::unregEvent() {
+    for (zv::RefPtr<zv::EventListenerCustom>& listener : listeners_) {
+        if (!listener) continue;
+        GameEvent::unregEvent(listener.get());
+        listener.reset();
+    }
+    removeKeyListener();
+}
+
+void GameScene::removeKeyListener() {
+    if (!keyListener_) return;
+    if (zv::Director* director = zv::Director::peekInstance()) {
+        director->getEventDispatcher()->removeEventListener(keyListener_.get());
+    }
+    keyListener_.reset();
+}
+
+void GameScene::onEnter() {
+    zv::Scene::onEnter();
+    if (!keyListener_) {
+        keyListener_ = zv::EventListenerKeyboard::create();
+        keyListener_->onKeyReleased = [this](zv::KeyCode key, zv::Event* e) {
+            onKeyReleased(key, e);
+        };
+        zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+            keyListener_.get(), kKeyListenerPriority);
+    }
+    DomobAdvertisement::showInlineAd();
+}
+
+void GameScene::onExit() {
+    unregEvent();
+    zv::Scene::onExit();
+}
+
+void GameScene::onKeyReleased(zv::KeyCode, zv::Event*) {
+    if (exitDialogShown_) return;
+    zv::log("###################1");
+    ExitDlg* dialog = ExitDlg::create();
+    if (!dialog) {
+        zv::log("game scene: the exit dialog could not be built");
+        return;
+    }
+    addChild(dialog, kExitDialogZ, kExitDialogTag);
+    exitDialogShown_ = true;
+    zv::log("###################2");
+}
+
+void GameScene::onGameOver(zv::EventCustom*) {
+    if (!overMenu_) return;
+    overMenu_->enter();
+    overMenu_->percentEffect();
+}
+
+void GameScene::onGamePause(zv::EventCustom*) {
+    if (GameUtil::getRandomBoolean(kAdChance)) DomobAdvertisement::showIntersAd();
+}
+
+void GameScene::onGameRestart(zv::EventCustom*) {
+    gameLayer_->onGameRestart();
+}
+
+void GameScene::onGameLevelUpdate(zv::EventCustom*) {
+    runAction(
+        zv::Sequence::create(zv::DelayTime::create(kLevelAdDelay), zv::CallFunc::create([this]() {
+                                 const int64_t now = getCurrentTime();
+                                 if (now - lastAdTime_ < kLevelAdInterval) return;
+                                 if (!GameUtil::getRandomBoolean(kAdChance)) return;
+                                 if (DomobAdvertisement::showIntersAd()) lastAdTime_ = now;
+                             })));
+}
+
+void GameScene::onExitCancel(zv::EventCustom*) {
+    exitDialogShown_ = false;
+}
+
+void GameScene::onBombChange(zv::EventCustom*) {
+    gameLayer_->onBombChange();
+}
+
+void GameScene::onMissileChange(zv::EventCustom*) {
+    gameLayer_->onMissileChange();
+}
+
+void GameScene::onCrossChange(zv::EventCustom*) {
+    gameLayer_->onCrossChange();
+}
+
+void GameScene::onSameColorChange(zv::EventCustom*) {
+    gameLayer_->onSameColorChange();
+}
+
+int64_t GameScene::getCurrentTime() {
+    return zv::Clock::now();
+}

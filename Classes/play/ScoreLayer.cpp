@@ -1,0 +1,150 @@
+#include "play/ScoreLayer.h"
+
+#include <string>
+
+#include "platform/action/CompositeActions.h"
+#include "platform/action/IntervalActions.h"
+#include "platform/scene/Director.h"
+#include "play/GAMEDATA.h"
+#include "play/GameEvent.h"
+#include "play/GameUtil.h"
+
+using zv::Vec2;
+
+namespace {
+
+constexpr int kFontFirst = '.';
+const char* const kLevelFont = "number_green.png";
+constexpr int kLevelFontW = 30, kLevelFontH = 34;
+const char* const kScoreFont = "number_yellow.png";
+constexpr int kScoreFontW = 42, kScoreFontH = 48;
+
+constexpr int kLevelZ = 10;
+constexpr int kPlateZ = 0;
+
+// The score pulse: up to 1.5, down to 0.8, then back to rest.
+constexpr float kPulseHigh = 1.5f;
+constexpr float kPulseLow = 0.8f;
+
+}  // namespace
+
+ScoreLayer* ScoreLayer::create() {
+    auto* layer = new ScoreLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+ScoreLayer::~ScoreLayer() {
+    // A director already gone took the listener with it.
+    if (zv::Director::peekInstance()) unregEvent();
+}
+
+bool ScoreLayer::init() {
+    if (!zv::Layer::init()) return false;
+    buildLevelPlane();
+    buildTargetPlane();
+    buildScorePlane();
+    refresh();
+    return true;
+}
+
+void ScoreLayer::buildLevelPlane() {
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    levelLabel_ = zv::Sprite::create("label_level.png");
+    const zv::Size label = levelLabel_->getContentSize();
+    levelLabel_->setAnchorPoint(Vec2(0, 0.5f));
+    levelLabel_->setPosition(win.width / 2 - label.width / 2, win.height - 33);
+    addChild(levelLabel_, kLevelZ);
+
+    levelNumber_ = zv::LabelAtlas::create("0", kLevelFont, kLevelFontW, kLevelFontH, kFontFirst);
+    levelNumber_->setAnchorPoint(Vec2(0, 0.5f));
+    levelNumber_->setPosition(label.width, label.height / 2);
+    levelLabel_->addChild(levelNumber_);
+}
+
+void ScoreLayer::buildTargetPlane() {
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    topPlate_ = zv::Sprite::create("top_bg.png");
+    const zv::Size plate = topPlate_->getContentSize();
+    topPlate_->setPosition(win.width / 2, win.height - plate.height / 2);
+    addChild(topPlate_, kPlateZ);
+
+    targetCaption_ = zv::Sprite::create("target_score.png");
+    targetCaption_->setScale(0.8f);
+    targetCaption_->setPosition(targetCaption_->getContentSize().width / 2 + 54, plate.height - 30);
+    topPlate_->addChild(targetCaption_);
+
+    targetNumber_ = zv::LabelAtlas::create("0", kScoreFont, kScoreFontW, kScoreFontH, kFontFirst);
+    targetNumber_->setScale(0.7f);
+    targetNumber_->setPosition(targetCaption_->getPositionX(), plate.height * 0.45f);
+    topPlate_->addChild(targetNumber_);
+}
+
+void ScoreLayer::buildScorePlane() {
+    const zv::Size plate = topPlate_->getContentSize();
+    scoreNumber_ = zv::LabelAtlas::create("0", kScoreFont, kScoreFontW, kScoreFontH, kFontFirst);
+    scoreNumber_->setPosition(plate.width / 2 + 10, plate.height * 0.38f);
+    topPlate_->addChild(scoreNumber_);
+}
+
+void ScoreLayer::refresh() {
+    const bool boss = GameUtil::bossCome();
+    for (zv::Node* part :
+         {static_cast<zv::Node*>(levelLabel_), static_cast<zv::Node*>(levelNumber_),
+          static_cast<zv::Node*>(topPlate_), static_cast<zv::Node*>(targetCaption_),
+          static_cast<zv::Node*>(targetNumber_), static_cast<zv::Node*>(scoreNumber_)}) {
+        part->setVisible(!boss);
+    }
+    if (boss) return;
+    updateLevel();
+    updateBest();
+    updateScore();
+}
+
+void ScoreLayer::updateLevel() {
+    levelNumber_->setString(std::to_string(GAMEDATA::getInstance()->getCurLevel() + 1));
+}
+
+void ScoreLayer::updateBest() {
+    const int levelNumber = GAMEDATA::getInstance()->getCurLevel() + 1;
+    const int target = GameUtil::getTarget(GameUtil::getTargetIndex(levelNumber));
+    targetNumber_->setString(std::to_string(target));
+}
+
+void ScoreLayer::updateScore() {
+    scoreNumber_->setString(std::to_string(GAMEDATA::getInstance()->getCurScore()));
+    GameUtil::shake(scoreNumber_, kPulseHigh, kPulseLow);
+}
+
+void ScoreLayer::targetBlink() {
+    targetNumber_->stopAllActionsByTag(kBlinkTag);
+    zv::Action* blink = zv::Repeat::create(
+        zv::Sequence::create(zv::FadeTo::create(0.3f, 0), zv::FadeTo::create(0.3f, 255)), 4);
+    blink->setTag(kBlinkTag);
+    targetNumber_->runAction(blink);
+}
+
+void ScoreLayer::regEvent() {
+    if (listener_) return;
+    listener_ = GameEvent::regEvent(LevelUpdate, [this](zv::EventCustom* e) { onLevelUpdate(e); });
+}
+
+void ScoreLayer::unregEvent() {
+    if (!listener_) return;
+    GameEvent::unregEvent(listener_.get());
+    listener_.reset();
+}
+
+void ScoreLayer::onEnter() {
+    zv::Layer::onEnter();
+    regEvent();
+}
+
+void ScoreLayer::onExit() {
+    unregEvent();
+    zv::Layer::onExit();
+}

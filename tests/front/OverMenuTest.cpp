@@ -1,0 +1,160 @@
+#include "front/OverMenu.h"
+
+#include <gtest/gtest.h>
+
+#include "front/MenuScene.h"
+#include "platform/scene/Sprite.h"
+#include "play/GAMEDATA.h"
+#include "play/GameScreenFixture.h"
+
+namespace {
+
+class OverMenuTest : public GameScreenFixture {
+protected:
+    // A game that ended at curLevel with score, the best score standing at best.
+    OverMenu* overAt(int curLevel, int score, int best = 0) {
+        GAMEDATA* game = GAMEDATA::getInstance();
+        game->setCurLevel(curLevel);
+        game->setCurScore(score);
+        game->setHistoryScore(best);
+        OverMenu* menu = OverMenu::create();
+        menu->exit();
+        scene()->addChild(menu);
+        return menu;
+    }
+    // Firework sprites are the screen's children at z-order −2.
+    static int fireworks(OverMenu* menu) {
+        int n = 0;
+        for (zv::Node* child : menu->getChildren()) n += child->getLocalZOrder() == -2;
+        return n;
+    }
+};
+
+TEST_F(OverMenuTest, TheBeatenShareFollowsItsCurve) {
+    const std::pair<int, int> cases[] = {{0, 0},       {10000, 11},   {80000, 62},
+                                         {200000, 91}, {1000000, 99}, {2000000, 99}};
+    for (auto [score, percent] : cases) EXPECT_EQ(OverMenu::beatenPercent(score), percent) << score;
+}
+
+TEST_F(OverMenuTest, EnteringFillsTheScreenAndGrantsTheGoldOnce) {
+    GAMEDATA::getInstance()->setGold(50);
+    OverMenu* menu = overAt(3, 80000, 120000);
+    EXPECT_EQ(GAMEDATA::getInstance()->getGold(), 50) << "building grants nothing";
+    EXPECT_FALSE(menu->isShown());
+
+    menu->enter();
+    EXPECT_TRUE(menu->isShown());
+    EXPECT_EQ(menu->getPosition(), zv::Vec2(0, 0));
+    EXPECT_EQ(menu->getScoreLabel()->getString(), "80000");
+    EXPECT_EQ(menu->getBestScoreLabel()->getString(), "120000");
+    EXPECT_EQ(menu->getPercentLabel()->getString(), "62");
+    EXPECT_EQ(menu->getRewardLabel()->getString(), "400");
+    EXPECT_EQ(menu->getPercentSign()->getPosition(), menu->getPercentLabel()->getPosition());
+    EXPECT_TRUE(menu->getBeatenCaption()->isVisible());
+    EXPECT_EQ(GAMEDATA::getInstance()->getGold(), 450);
+    EXPECT_EQ(UserData::getGold(), 450);
+}
+
+TEST_F(OverMenuTest, AGameLostWithoutPointsEarnsNothing) {
+    GAMEDATA::getInstance()->setGold(50);
+    OverMenu* menu = overAt(2, 12000);
+    EXPECT_EQ(menu->getRewardLabel()->getString(), "300");
+    // A restart in the same scene, then a loss before the first clear.
+    GAMEDATA::getInstance()->setCurLevel(0);
+    GAMEDATA::getInstance()->setCurScore(0);
+    menu->enter();
+    EXPECT_EQ(menu->getRewardLabel()->getString(), "0");
+    EXPECT_EQ(GAMEDATA::getInstance()->getGold(), 50);
+}
+
+TEST_F(OverMenuTest, RecordSoundsFollowTheStoredFlagsAndClearThem) {
+    struct Case {
+        bool firstOver, newRecord;
+        int firstSound, recordSound;
+    } cases[] = {
+        {true, false, 1, 0},  // the first game over ever, even without a record
+        {true, true, 1, 0},
+        {false, true, 0, 1},
+        {false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        zv::SoundPlayer::getInstance().reset();
+        zv::SoundPlayer::getInstance().init(true);
+        UserData::setFirstOver(c.firstOver);
+        UserData::setNewRecord(c.newRecord);
+        OverMenu* menu = overAt(0, 500);
+        menu->enter();
+        EXPECT_EQ(plays(s_music_effect_firstRecord), c.firstSound) << c.firstOver << c.newRecord;
+        EXPECT_EQ(plays(s_music_effect_newRecord), c.recordSound) << c.firstOver << c.newRecord;
+        EXPECT_FALSE(UserData::IsFirstInOver());
+        EXPECT_FALSE(UserData::IsNewRecord());
+        menu->removeFromParent();
+    }
+}
+
+TEST_F(OverMenuTest, TheShareLandsThenTheScreenShakesThenAnInterstitial) {
+    OverMenu* menu = overAt(1, 30000);
+    menu->enter();
+    menu->percentEffect();
+    EXPECT_FLOAT_EQ(menu->getBeatenCaption()->getScale(), 5.0f);
+    frames(30);
+    EXPECT_FLOAT_EQ(menu->getBeatenCaption()->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(menu->getPercentLabel()->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(menu->getPercentSign()->getScale(), 1.0f);
+    frames(36);  // the shake
+    EXPECT_EQ(menu->getPosition(), zv::Vec2(0, 0)) << "the shake ends where it began";
+    EXPECT_EQ(hostCalls("showInterAd"), 0);
+    frames(84);  // 1.4 s
+    EXPECT_EQ(hostCalls("showInterAd"), 1);
+}
+
+TEST_F(OverMenuTest, FireworksLoopWhileShownAndStopWithExit) {
+    OverMenu* menu = overAt(1, 30000);
+    EXPECT_EQ(fireworks(menu), 0);
+    menu->enter();
+    frames(1);
+    EXPECT_EQ(fireworks(menu), 2) << "the low and the high loop each start with a burst";
+    frames(300);
+    EXPECT_GT(plays(s_music_firework1) + plays(s_music_firework2) + plays(s_music_firework3), 0);
+
+    menu->exit();
+    EXPECT_EQ(menu->getPositionX(), director()->getWinSize().width);
+    EXPECT_EQ(menu->getActionByTag(OverMenu::kLowFireworkTag), nullptr);
+    EXPECT_EQ(menu->getActionByTag(OverMenu::kHighFireworkTag), nullptr);
+    frames(180);  // the longest rocket: 0.9 s trail, 0.9 s burst, 0.5 s fade
+    EXPECT_EQ(fireworks(menu), 0) << "rockets in the air finish and remove themselves";
+}
+
+TEST_F(OverMenuTest, ARocketRisesBurstsFadesAndGoes) {
+    OverMenu* menu = overAt(1, 30000);
+    GameUtil::setRandSeed(7);
+    menu->playFireworkAction(1, true, true);
+    ASSERT_EQ(fireworks(menu), 1);
+    zv::Node* rocket = nullptr;
+    for (zv::Node* child : menu->getChildren())
+        if (child->getLocalZOrder() == -2) rocket = child;
+    const float y = rocket->getPositionY();
+    EXPECT_GE(y, 400);
+    EXPECT_LE(y, 450);
+    frames(54);  // the trail, 9 frames of 0.1 s
+    EXPECT_FLOAT_EQ(rocket->getPositionY(), y + 130);
+    frames(54 + 30 + 1);
+    EXPECT_EQ(fireworks(menu), 0);
+
+    menu->playFireworkAction(4, true, true);
+    EXPECT_EQ(fireworks(menu), 0) << "only kinds 1 to 3 exist";
+}
+
+TEST_F(OverMenuTest, HomeStoresTheGiftFlagAndShowsTheMenuOnTop) {
+    OverMenu* menu = overAt(1, 30000);
+    menu->enter();
+    tap(menu->getHomeMenu()->getChildren().at(0));
+    EXPECT_TRUE(UserData::getAutoGiftBagFlag());
+    EXPECT_EQ(plays(s_music_home), 1);
+    EXPECT_EQ(plays(s_music_effect_click), 1);
+    frames(1);
+    EXPECT_NE(dynamic_cast<MenuScene*>(director()->getRunningScene()), nullptr);
+    EXPECT_EQ(director()->getSceneCount(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+#include "play/GameScene.h"
+
+#include <gtest/gtest.h>
+
+#include "board/BoardBlobs.h"
+#include "board/BoardRules.h"
+#include "front/ExitDlg.h"
+#include "front/MenuScene.h"
+#include "front/OverMenu.h"
+#include "front/PauseLayer.h"
+#include "play/GAMEDATA.h"
+#include "play/GameEvent.h"
+#include "play/GameLayer.h"
+#include "play/GameScreenFixture.h"
+#include "play/ScoreLayer.h"
+
+namespace {
+
+int exitDialogs(const zv::Node* scene) {
+    int n = 0;
+    for (const zv::Node* child : scene->getChildren())
+        n += dynamic_cast<const ExitDlg*>(child) != nullptr;
+    return n;
+}
+
+class GameSceneTest : public GameScreenFixture {
+protected:
+    void SetUp() override {
+        GameScreenFixture::SetUp();
+        ExitDlg::setQuitHandler([this]() { ++quits_; });
+    }
+    void TearDown() override {
+        ExitDlg::setQuitHandler(nullptr);
+        GameScreenFixture::TearDown();
+    }
+    // A new game's scene, on screen.
+    GameScene* start() {
+        GAMEDATA* game = GAMEDATA::getInstance();
+        game->init(false);
+        game->setGameStarted(true);
+        GameScene* s = GameScene::create();
+        EXPECT_NE(s, nullptr);
+        director()->pushScene(s);
+        frames(1);
+        return s;
+    }
+    void leaveForMenu() {
+        director()->pushScene(MenuScene::create());
+        frames(1);
+    }
+    static std::vector<uint8_t> savedForm(StarMatrix* board) {
+        BoardGrid grid = board->toGrid();
+        BoardRules::compact(grid);
+        return BoardBlobs::encodeColors(grid);
+    }
+
+    int quits_ = 0;
+};
+
+TEST_F(GameSceneTest, AssemblesAndConnectsItsFourChildren) {
+    GameScene* s = start();
+    const std::vector<zv::Node*> expected = {s->getGameLayer(), s->getScoreLayer(),
+                                             s->getPauseLayer(), s->getOverMenu()};
+    ASSERT_EQ(s->getChildren(), expected);
+    for (zv::Node* child : expected) EXPECT_EQ(child->getLocalZOrder(), 0);
+
+    GAMEDATA* game = GAMEDATA::getInstance();
+    EXPECT_EQ(game->getGameLayer(), static_cast<GameLayerLink*>(s->getGameLayer()));
+    EXPECT_EQ(game->getOverLayer(), static_cast<OverLayerLink*>(s->getOverMenu()));
+    EXPECT_EQ(s->getGameLayer()->getScoreLayer(), s->getScoreLayer());
+    EXPECT_EQ(s->getScoreLayer()->getGameLayer(), s->getGameLayer());
+    EXPECT_EQ(s->getGameLayer()->getPauseMenu(), s->getPauseLayer()->getPauseMenu());
+    EXPECT_FALSE(s->getOverMenu()->isShown());
+    EXPECT_EQ(s->getOverMenu()->getPositionX(), director()->getWinSize().width);
+    EXPECT_FALSE(s->isExitDialogShown());
+    EXPECT_EQ(s->getLastAdTime(), kStartTime);
+
+    // The game layer redraws the panel at every score change.
+    game->setCurScore(315);
+    s->getGameLayer()->refreshScore();
+    EXPECT_EQ(s->getScoreLayer()->getScoreNumber()->getString(), "315");
+}
+
+TEST_F(GameSceneTest, AGameOverBringsTheGameOverScreenWithItsReward) {
+    GameScene* s = start();
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setCurScore(2400);
+    const int gold = game->getGold();
+    s->getGameLayer()->gameOver();
+    EXPECT_TRUE(s->getOverMenu()->isShown());
+    EXPECT_EQ(s->getOverMenu()->getScoreLabel()->getString(), "2400");
+    EXPECT_EQ(game->getGold(), gold + 100);
+    EXPECT_TRUE(UserData::getGameOverFlag());
+    frames(150);  // the share lands, the screen shakes, then the interstitial
+    EXPECT_EQ(hostCalls("showInterAd"), 1);
+}
+
+TEST_F(GameSceneTest, TheGameOverScreenCoversTheButtonsOfTheGame) {
+    GameScene* s = start();
+    zv::Node* pause = s->getPauseLayer()->getPauseButton()->getChildren().at(0);
+    s->getGameLayer()->gameOver();
+    tap(pause);
+    EXPECT_FALSE(s->getPauseLayer()->getPauseMenu()->isEnter()) << "out of sight, out of reach";
+    EXPECT_EQ(plays(s_music_effect_click), 0);
+
+    tap(s->getOverMenu()->getHomeMenu()->getChildren().at(0));
+    frames(1);
+    EXPECT_NE(dynamic_cast<MenuScene*>(director()->getRunningScene()), nullptr);
+}
+
+TEST_F(GameSceneTest, AfterLeavingNoEventReachesTheScene) {
+    GameScene* s = start();
+    backKey();
+    ASSERT_TRUE(s->isExitDialogShown());
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setCurLevel(3);
+    game->setCurScore(5000);
+    const int gold = game->getGold();
+    leaveForMenu();
+
+    GameUtil::setRandSeed(seedFor(true));
+    for (int e = LevelUpdate; e <= SameColorChange; ++e)
+        GameEvent::throwEvent(static_cast<EnumGameEvent>(e));
+    frames(180);
+    EXPECT_FALSE(s->getOverMenu()->isShown()) << "GameOver";
+    EXPECT_EQ(game->getGold(), gold);
+    EXPECT_EQ(game->getCurLevel(), 3) << "GameRestart";
+    EXPECT_EQ(hostCalls("showInterAd"), 0) << "GamePause, LevelUpdate";
+    EXPECT_TRUE(s->isExitDialogShown()) << "ExitCancel";
+
+    const size_t dialogs = exitDialogs(s);
+    backKey();
+    EXPECT_EQ(exitDialogs(s), dialogs) << "the key listener went with the scene";
+}
+
+TEST_F(GameSceneTest, ASceneThatNeverShowsLeavesNoListenerBehind) {
+    GAMEDATA::getInstance()->init(false);
+    zv::EventDispatcher* events = director()->getEventDispatcher();
+    const size_t before = events->getListenerCount();
+    GameScene::create();
+    EXPECT_GT(events->getListenerCount(), before);
+    frames(1);  // nobody kept it
+    EXPECT_EQ(events->getListenerCount(), before);
+    GameEvent::throwEvent(GameOver);
+    GameEvent::throwEvent(GameRestart);
+    EXPECT_EQ(GAMEDATA::getInstance()->getGameLayer(), nullptr);
+    EXPECT_EQ(GAMEDATA::getInstance()->getOverLayer(), nullptr);
+}
+
+TEST_F(GameSceneTest, TheBackKeyOpensOneExitDialogAtATime) {
+    GameScene* s = start();
+    backKey();
+    backKey();
+    EXPECT_EQ(exitDialogs(s), 1);
+    auto* dialog = dynamic_cast<ExitDlg*>(s->getChildByTag(GameScene::kExitDialogTag));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog, s->getChildren().back()) << "drawn over the game";
+
+    tap(dialog->getMenu()->getChildren().at(1));  // cancel
+    EXPECT_EQ(exitDialogs(s), 0);
+    EXPECT_FALSE(s->isExitDialogShown());
+    backKey();
+    EXPECT_EQ(exitDialogs(s), 1);
+
+    tap(s->getChildByTag(GameScene::kExitDialogTag)->getChildren().back()->getChildren().at(0));
+    EXPECT_EQ(quits_, 1) << "ok ends the application";
+}
+
+TEST_F(GameSceneTest, PassedLevelsShowAnInterstitialAtMostOnceAMinute) {
+    GameScene* s = start();
+    // Each passed level: the chance is drawn 2 s after the event (the clock also runs with
+    // the frames).
+    auto passLevel = [&]() {
+        GameEvent::throwEvent(LevelUpdate);
+        frames(110);
+        framesAnswering(true, 15);
+    };
+    zv::Clock::advance(30);
+    passLevel();
+    EXPECT_EQ(hostCalls("showInterAd"), 0) << "32 s after the scene was built";
+
+    zv::Clock::advance(26);
+    passLevel();  // 60 s after building
+    EXPECT_EQ(hostCalls("showInterAd"), 1);
+    const int64_t shown = s->getLastAdTime();
+    EXPECT_EQ(shown, kStartTime + 60);
+
+    zv::Clock::advance(28);
+    passLevel();
+    EXPECT_EQ(hostCalls("showInterAd"), 1) << "30 s after the last one";
+    EXPECT_EQ(s->getLastAdTime(), shown);
+
+    zv::Clock::advance(28);
+    GameEvent::throwEvent(LevelUpdate);
+    frames(110);
+    framesAnswering(false, 15);
+    EXPECT_EQ(hostCalls("showInterAd"), 1) << "the chance said no";
+    EXPECT_EQ(s->getLastAdTime(), shown) << "so the next level may try again";
+    passLevel();
+    EXPECT_EQ(hostCalls("showInterAd"), 2);
+}
+
+TEST_F(GameSceneTest, PausingTriesAnInterstitialEveryTime) {
+    GameScene* s = start();
+    PauseLayer* pause = s->getPauseLayer();
+    zv::Node* button = pause->getPauseButton()->getChildren().at(0);
+    zv::Node* resume = pause->getPauseMenu()->getMenu()->getChildren().at(0);
+    for (bool answer : {true, true, false, true}) {
+        GameUtil::setRandSeed(seedFor(answer));
+        tap(button);
+        ASSERT_TRUE(pause->getPauseMenu()->isEnter());
+        tap(resume);
+    }
+    EXPECT_EQ(hostCalls("showInterAd"), 3);
+    EXPECT_EQ(s->getLastAdTime(), kStartTime) << "pauses do not count for passed levels";
+}
+
+TEST_F(GameSceneTest, GoingHomeFromThePauseMenuSavesTheGame) {
+    GameScene* s = start();
+    GAMEDATA::getInstance()->setCurScore(770);
+    UserData::setScore(0);
+    tap(s->getPauseLayer()->getPauseButton()->getChildren().at(0));
+    tap(s->getPauseLayer()->getPauseMenu()->getMenu()->getChildren().at(1));
+    frames(1);
+    EXPECT_NE(dynamic_cast<MenuScene*>(director()->getRunningScene()), nullptr);
+    EXPECT_EQ(UserData::getScore(), 770);
+    EXPECT_EQ(UserData::getData(), savedForm(s->getGameLayer()->getStarMatrix()));
+    EXPECT_FALSE(UserData::getGameOverFlag());
+}
+
+TEST_F(GameSceneTest, ARestartBeginsLevelOneInTheSameScene) {
+    GameScene* s = start();
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setCurLevel(6);
+    game->setCurScore(12000);
+    GameEvent::throwEvent(GameRestart);
+    EXPECT_EQ(game->getCurLevel(), 0);
+    EXPECT_EQ(game->getCurScore(), 0);
+    EXPECT_EQ(director()->getRunningScene(), s);
+    EXPECT_EQ(s->getScoreLayer()->getLevelNumber()->getString(), "1");
+    EXPECT_EQ(s->getScoreLayer()->getScoreNumber()->getString(), "0");
+}
+
+TEST_F(GameSceneTest, AWatchedVideoContinuesTheLevelInANewScene) {
+    GameScene* s = start();
+    GAMEDATA* game = GAMEDATA::getInstance();
+    StarMatrix* lost = s->getGameLayer()->getStarMatrix();
+    const int levelScore = lost->getLevelScore();
+    game->setCurLevel(2);
+    game->setCurScore(levelScore + 900);
+    game->setRelive(true);
+    zv::Clock::advance(5);  // boards drawn in the same second come out the same
+
+    game->relive();
+    frames(29);
+    EXPECT_EQ(director()->getRunningScene(), s) << "the continue waits 0.5 s";
+    frames(2);
+    auto* next = dynamic_cast<GameScene*>(director()->getRunningScene());
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, s);
+    EXPECT_EQ(director()->getSceneCount(), 3u) << "shown over the lost game";
+    EXPECT_EQ(game->getCurLevel(), 2);
+    EXPECT_EQ(game->getCurScore(), levelScore);
+    EXPECT_TRUE(game->isRelive());
+    EXPECT_EQ(game->getGameLayer(), static_cast<GameLayerLink*>(next->getGameLayer()));
+
+    // Leaving the lost scene must not put its board over the new one's save.
+    StarMatrix* fresh = next->getGameLayer()->getStarMatrix();
+    ASSERT_NE(savedForm(fresh), savedForm(lost));
+    EXPECT_EQ(UserData::getData(), savedForm(fresh));
+    EXPECT_EQ(UserData::getScore(), levelScore);
+}
+
+}  // namespace

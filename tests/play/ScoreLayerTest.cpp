@@ -1,0 +1,99 @@
+#include "play/ScoreLayer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/scene/Node.h"
+#include "play/GAMEDATA.h"
+#include "play/GameScreenFixture.h"
+
+namespace {
+
+class ScoreLayerTest : public GameScreenFixture {
+protected:
+    ScoreLayer* panel(int curLevel, int score) {
+        GAMEDATA* game = GAMEDATA::getInstance();
+        game->setCurLevel(curLevel);
+        game->setCurScore(score);
+        ScoreLayer* layer = ScoreLayer::create();
+        scene()->addChild(layer);
+        return layer;
+    }
+    static std::vector<zv::Node*> parts(ScoreLayer* p) {
+        return {p->getLevelLabel(),    p->getLevelNumber(),  p->getTopPlate(),
+                p->getTargetCaption(), p->getTargetNumber(), p->getScoreNumber()};
+    }
+};
+
+TEST_F(ScoreLayerTest, ShowsTheLevelNumberItsTargetAndTheScore) {
+    struct Case {
+        int curLevel, score;
+        const char *level, *target;
+    } cases[] = {
+        {0, 0, "1", "1000"},
+        {1, 1200, "2", "2500"},
+        {5, 9000, "6", "8560"},  // level 6 follows a boss level and shares nothing with it
+    };
+    for (const Case& c : cases) {
+        ScoreLayer* p = panel(c.curLevel, c.score);
+        EXPECT_EQ(p->getLevelNumber()->getString(), c.level) << c.curLevel;
+        EXPECT_EQ(p->getTargetNumber()->getString(), c.target) << c.curLevel;
+        EXPECT_EQ(p->getScoreNumber()->getString(), std::to_string(c.score)) << c.curLevel;
+        p->removeFromParent();
+    }
+}
+
+TEST_F(ScoreLayerTest, IsHiddenWholeOnABossLevelAndBackOnTheNext) {
+    ScoreLayer* p = panel(4, 7000);  // level 5
+    for (zv::Node* part : parts(p)) EXPECT_FALSE(part->isVisible());
+
+    GAMEDATA::getInstance()->setCurLevel(5);
+    GAMEDATA::getInstance()->setCurScore(9100);
+    p->refresh();
+    for (zv::Node* part : parts(p)) EXPECT_TRUE(part->isVisible());
+    EXPECT_EQ(p->getLevelNumber()->getString(), "6");
+    EXPECT_EQ(p->getTargetNumber()->getString(), "8560");
+    EXPECT_EQ(p->getScoreNumber()->getString(), "9100");
+}
+
+TEST_F(ScoreLayerTest, TheScorePulsesAndSettlesByScreenClass) {
+    ScoreLayer* p = panel(0, 0);
+    GAMEDATA::getInstance()->setCurScore(45);
+    p->updateScore();
+    frames(6);
+    EXPECT_FLOAT_EQ(p->getScoreNumber()->getScale(), 1.5f);
+    frames(12);
+    EXPECT_FLOAT_EQ(p->getScoreNumber()->getScale(), 1.0f) << "720 x 1280 is a phone";
+
+    director()->setFrameSize(768, 1024);
+    GameUtil::resetScreenClass();
+    p->updateScore();
+    frames(18);
+    EXPECT_FLOAT_EQ(p->getScoreNumber()->getScale(), 0.7f) << "tablets settle smaller";
+}
+
+TEST_F(ScoreLayerTest, TheTargetBlinksFourTimesAndEndsOpaque) {
+    ScoreLayer* p = panel(2, 0);
+    p->targetBlink();
+    frames(18);
+    EXPECT_EQ(p->getTargetNumber()->getOpacity(), 0);
+    frames(18);
+    EXPECT_EQ(p->getTargetNumber()->getOpacity(), 255);
+    frames(3 * 36 - 1);
+    EXPECT_NE(p->getTargetNumber()->getOpacity(), 255) << "the fourth blink is still running";
+    frames(1);
+    EXPECT_EQ(p->getTargetNumber()->getOpacity(), 255);
+    EXPECT_EQ(p->getTargetNumber()->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ScoreLayerTest, ListensForPassedLevelsOnlyWhileOnScreen) {
+    zv::EventDispatcher* events = director()->getEventDispatcher();
+    const size_t before = events->getListenerCount();
+    ScoreLayer* p = ScoreLayer::create();
+    EXPECT_EQ(events->getListenerCount(), before);
+    scene()->addChild(p);
+    EXPECT_EQ(events->getListenerCount(), before + 1);
+    p->removeFromParent();
+    EXPECT_EQ(events->getListenerCount(), before);
+}
+
+}  // namespace
