@@ -20,14 +20,20 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteFrameCache.h"
+#include "data/DataManger.h"
+#include "data/UserData.h"
+#include "platform/store/SettingsStore.h"
+#include "play/GAMEDATA.h"
+#include "play/GameScene.h"
 #include "play/GameUtil.h"
 
 namespace {
 
 const char* const kLayouts[] = {
-    "Boss.csb",         "ReliveLayer.csb",    "BuyLayer.csb",       "INPayLayer.csb",
-    "SignLayer.csb",    "LuckWheelLayer.csb", "LuckAwardLayer.csb", "SetLayer.csb",
-    "GameInstrcution.csb", "GiftBagLayer.csb", "NewHandGift.csb",  "lucktime.csb",
+    "Boss.csb",           "ReliveLayer.csb", "BuyLayer.csb",
+    "INPayLayer.csb",     "SignLayer.csb",   "LuckWheelLayer.csb",
+    "LuckAwardLayer.csb", "SetLayer.csb",    "GameInstrcution.csb",
+    "GiftBagLayer.csb",   "NewHandGift.csb", "lucktime.csb",
 };
 
 struct Screen {
@@ -36,9 +42,10 @@ struct Screen {
 };
 const Screen kScreens[] = {{"phone", 720, 1280}, {"tablet", 768, 1024}};
 
-// One scene on a fresh director, drawn once and saved.
+// One scene on a fresh director, drawn after `frames` frames and saved. `build` fills the
+// given scene, or returns a scene of its own to run instead.
 bool shoot(const Screen& screen, const std::string& path,
-           const std::function<void(zv::Scene*)>& build) {
+           const std::function<zv::Scene*(zv::Scene*)>& build, int frames = 1) {
     zv::Director::reset();
     GameUtil::resetScreenClass();
     zv::Director* director = zv::Director::getInstance();
@@ -52,9 +59,9 @@ bool shoot(const Screen& screen, const std::string& path,
     // A dim checkerboard-free backdrop shows the panel's own edges.
     scene->addChild(zv::LayerColor::create(zv::Color4B(40, 52, 84, 255), win.width, win.height),
                     -10);
-    build(scene);
-    director->runWithScene(scene);
-    director->mainLoop();
+    zv::Scene* own = build(scene);
+    director->runWithScene(own ? own : scene);
+    for (int i = 0; i < frames; ++i) director->mainLoop();
     bool ok = renderer->saveScreenshot(path);
     zv::Director::reset();
     return ok;
@@ -71,6 +78,7 @@ int main(int argc, char** argv) {
     mkdir(out.c_str(), 0755);
     zv::FileUtils::getInstance().setResourceRoot(argv[1]);
     ResourceUtil::initLocal();
+    DataManger::getInstance()->parseJsonFile();
     zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_phone.plist");
     zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("public/all_image_public.plist");
     int failures = 0;
@@ -79,11 +87,12 @@ int main(int argc, char** argv) {
             std::string path = out + "/" + screen.name + "-" + layout + ".png";
             bool ok = shoot(screen, path, [&](zv::Scene* scene) {
                 zv::Node* node = zv::LayoutReader::createNodeWithFile(layout);
-                if (!node) return;
+                if (!node) return static_cast<zv::Scene*>(nullptr);
                 zv::Size win = zv::Director::getInstance()->getWinSize();
                 node->setAnchorPoint({0.5f, 0.5f});
                 node->setPosition(win.width / 2, win.height / 2);
                 scene->addChild(node);
+                return static_cast<zv::Scene*>(nullptr);
             });
             if (!ok) ++failures;
             std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
@@ -114,7 +123,24 @@ int main(int argc, char** argv) {
                     }
                     board->addChild(star);
                 }
+            return static_cast<zv::Scene*>(nullptr);
         });
+        if (!ok) ++failures;
+        std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
+
+        // The game scene of a new game's second level, a second after it was built.
+        path = out + "/" + screen.name + "-game.png";
+        ok = shoot(
+            screen, path,
+            [](zv::Scene*) -> zv::Scene* {
+                zv::SettingsStore::getInstance().openInMemory();
+                UserData::setFirstUsedFlag(false);  // past the guided first level
+                GAMEDATA::getInstance()->init(false);
+                GAMEDATA::getInstance()->setCurLevel(1);
+                GAMEDATA::getInstance()->setGameStarted(true);
+                return GameScene::create();
+            },
+            60);
         if (!ok) ++failures;
         std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
     }
