@@ -711,28 +711,24 @@ void StarMatrix::playCreateToolEffect(Star* star) {
 
 // --- Power stars ---------------------------------------------------------------------------
 
-void StarMatrix::genRowMissileSelectedList(Star* star) {
-    rowMissileList_.clear();
+void StarMatrix::fillTargets(std::deque<zv::RefPtr<Star>>& list, Star* star,
+                             std::vector<GridCell> (*targets)(const BoardGrid&, GridCell)) {
+    list.clear();
     if (!star) return;
-    for (GridCell c : BoardRules::rowTargets(toGrid(), cellOf(star)))
-        rowMissileList_.push_back(starAt(c));
-    if (rowMissileList_.size() > 1) clearTipStar();
+    for (GridCell c : targets(toGrid(), cellOf(star))) list.push_back(starAt(c));
+    if (list.size() > 1) clearTipStar();
+}
+
+void StarMatrix::genRowMissileSelectedList(Star* star) {
+    fillTargets(rowMissileList_, star, &BoardRules::rowTargets);
 }
 
 void StarMatrix::genColMissileSelectedList(Star* star) {
-    colMissileList_.clear();
-    if (!star) return;
-    for (GridCell c : BoardRules::columnTargets(toGrid(), cellOf(star)))
-        colMissileList_.push_back(starAt(c));
-    if (colMissileList_.size() > 1) clearTipStar();
+    fillTargets(colMissileList_, star, &BoardRules::columnTargets);
 }
 
 void StarMatrix::genBombSelectedList(Star* star) {
-    bombList_.clear();
-    if (!star) return;
-    for (GridCell c : BoardRules::bombTargets(toGrid(), cellOf(star)))
-        bombList_.push_back(starAt(c));
-    if (bombList_.size() > 1) clearTipStar();
+    fillTargets(bombList_, star, &BoardRules::bombTargets);
 }
 
 void StarMatrix::playRowMissileEffectAndClearStar(Star* star) {

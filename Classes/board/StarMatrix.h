@@ -240,6 +240,10 @@ private:
     void initMatrix(bool restore);
     // Places the stars of a built board, records its starting ice and runs its end test.
     void layOut(const GeneratedBoard& built, bool restore);
+    // Fills a target list with the stars a rule picks around `star`; a list of more than one
+    // ends the hint, as a group does.
+    void fillTargets(std::deque<zv::RefPtr<Star>>& list, Star* star,
+                     std::vector<GridCell> (*targets)(const BoardGrid&, GridCell));
     Star* starAt(GridCell c) const { return getStar(c.i, c.j); }
     // A tapped group's member leaves: its burst, its value (number or bullet), its cell.
     void removeStar(Star* star, int value, bool flash);

@@ -460,22 +460,30 @@ bool SdlRenderer::prepareSoftDraw(const Texture* texture, const BlendFunc& blend
     return true;
 }
 
+bool SdlRenderer::prepareGpuDraw(const Texture* texture, const BlendFunc& blend,
+                                 SDL_Texture** out) {
+    SDL_Texture* tex = texture ? gpuTextureOf(texture) : nullptr;
+    if (texture && !tex) return false;
+    SDL_BlendMode mode = sdlBlendMode(blend);
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, mode);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(sdl_, mode);
+    }
+    *out = tex;
+    return true;
+}
+
 void SdlRenderer::drawQuads(const Texture* texture, const TexturedQuad* quads, size_t count,
                             const BlendFunc& blend) {
     if (!quads || count == 0 || !canDrawFrom(texture)) return;
     const float k = getPixelsPerUnit();
     const float height = static_cast<float>(current().height);
     if (gpu_) {
-        SDL_Texture* tex = texture ? gpuTextureOf(texture) : nullptr;
-        if (texture && !tex) return;
-        SDL_BlendMode mode = sdlBlendMode(blend);
-        if (tex) {
-            SDL_SetTextureBlendMode(tex, mode);
-            SDL_SetTextureColorMod(tex, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex, 255);
-        } else {
-            SDL_SetRenderDrawBlendMode(sdl_, mode);
-        }
+        SDL_Texture* tex = nullptr;
+        if (!prepareGpuDraw(texture, blend, &tex)) return;
         thread_local std::vector<SDL_Vertex> vertices;
         thread_local std::vector<int> indices;
         vertices.resize(count * 4);
@@ -527,16 +535,8 @@ void SdlRenderer::drawTriangles(const Texture* texture, const TexturedVertex* ve
     const float k = getPixelsPerUnit();
     const float height = static_cast<float>(current().height);
     if (gpu_) {
-        SDL_Texture* tex = texture ? gpuTextureOf(texture) : nullptr;
-        if (texture && !tex) return;
-        SDL_BlendMode mode = sdlBlendMode(blend);
-        if (tex) {
-            SDL_SetTextureBlendMode(tex, mode);
-            SDL_SetTextureColorMod(tex, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex, 255);
-        } else {
-            SDL_SetRenderDrawBlendMode(sdl_, mode);
-        }
+        SDL_Texture* tex = nullptr;
+        if (!prepareGpuDraw(texture, blend, &tex)) return;
         thread_local std::vector<SDL_Vertex> out;
         out.resize(count);
         for (size_t i = 0; i < count; ++i) {

@@ -78,6 +78,9 @@ private:
     const Target& current() const;
     // Design units of the current target to its pixels.
     void toPixels(const Vec2& p, float* x, float* y) const;
+    // Binds the texture's GPU copy and the blend for SDL_RenderGeometry; false when the
+    // texture has no GPU copy.
+    bool prepareGpuDraw(const Texture* texture, const BlendFunc& blend, SDL_Texture** out);
     struct SoftDraw;
     bool prepareSoftDraw(const Texture* texture, const BlendFunc& blend, SoftDraw* out);
     SoftTarget softTargetOf(const Texture* target);
