@@ -18,25 +18,6 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-// Ten rows, the given ones at the bottom, the rest empty.
-Rows bottom(const Rows& lower) {
-    Rows rows(10 - lower.size(), "..........");
-    rows.insert(rows.end(), lower.begin(), lower.end());
-    return rows;
-}
-
-// A full board without a single pair: four colours along the diagonals.
-Rows noPairs() {
-    const char colours[] = {'G', 'R', 'B', 'P'};
-    Rows rows;
-    for (int i = 0; i < 10; ++i) {
-        std::string row;
-        for (int j = 0; j < 10; ++j) row += colours[(i + j) % 4];
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 int plays(const std::string& sound) {
     const auto& counts = zv::SoundPlayer::getInstance().playCounts();
     auto it = counts.find(sound);

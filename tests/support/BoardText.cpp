@@ -55,3 +55,20 @@ void PrintTo(const StarMove& move, std::ostream* os) {
     *os << " -> ";
     PrintTo(move.to, os);
 }
+
+std::vector<std::string> bottom(const std::vector<std::string>& lower) {
+    std::vector<std::string> rows(10 - lower.size(), "..........");
+    rows.insert(rows.end(), lower.begin(), lower.end());
+    return rows;
+}
+
+std::vector<std::string> noPairs() {
+    const char colours[] = {'G', 'R', 'B', 'P'};
+    std::vector<std::string> rows;
+    for (int i = 0; i < 10; ++i) {
+        std::string row;
+        for (int j = 0; j < 10; ++j) row += colours[(i + j) % 4];
+        rows.push_back(row);
+    }
+    return rows;
+}

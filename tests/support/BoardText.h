@@ -25,6 +25,11 @@ std::string boardText(const BoardGrid& grid);
 // iced.
 BoardGrid randomBoard(long seed, int colours = 5, int holes = 0, int iced = 0);
 
+// Ten rows: the given ones at the bottom, the rest empty.
+std::vector<std::string> bottom(const std::vector<std::string>& lower);
+// A full board without a single pair: four colours along the diagonals.
+std::vector<std::string> noPairs();
+
 // gtest printers, found by argument lookup.
 void PrintTo(const BoardGrid& grid, std::ostream* os);
 void PrintTo(const GridCell& cell, std::ostream* os);
