@@ -16,6 +16,7 @@
 #include "front/PauseLayer.h"
 #include "front/PauseMenu.h"
 #include "play/GameScene.h"
+#include "rewards/BuyLayer.h"
 #include "front/HelloWorld.h"
 #include "front/MenuScene.h"
 #include "host/VideoCallback.h"
@@ -327,6 +328,11 @@ namespace {
 // The panels now on screen, by the names the automation interface gives them.
 void writePanels(JsonWriter& w, zv::Scene* scene) {
     w.StartArray();
+    auto* layer = dynamic_cast<GameLayer*>(GAMEDATA::getInstance()->getGameLayer());
+    if (BuyLayer* shop = layer ? layer->getBuyLayer() : nullptr) {
+        if (shop->isStartPanelShown()) w.String("levelstart");
+        if (shop->isToolPanelShown()) w.String("toolshop");
+    }
     if (auto* game = dynamic_cast<GameScene*>(scene)) {
         PauseLayer* pause = game->getPauseLayer();
         if (pause && pause->getPauseMenu() && pause->getPauseMenu()->isShown()) w.String("pause");
@@ -376,6 +382,11 @@ std::string GameHost::dump() {
     }
     w.Key("board");
     writeBoard(w, currentBoard());
+    w.Key("armed");
+    w.StartArray();
+    if (auto* layer = dynamic_cast<GameLayer*>(GAMEDATA::getInstance()->getGameLayer()))
+        for (const std::string& tool : layer->armedTools()) writeString(w, tool);
+    w.EndArray();
     w.Key("ui");
     writePanels(w, zv::Director::getInstance()->getRunningScene());
     w.Key("store");

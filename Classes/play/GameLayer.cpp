@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "board/TempTools.h"
 #include "data/UserData.h"
 #include "host/Analytics.h"
 #include "platform/action/CompositeActions.h"
@@ -11,6 +12,7 @@
 #include "platform/action/InstantActions.h"
 #include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
+#include "platform/event/EventDispatcher.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/TextureCache.h"
@@ -19,6 +21,7 @@
 #include "play/GameScene.h"
 #include "play/GameUtil.h"
 #include "rewards/Audio.h"
+#include "rewards/BuyLayer.h"
 
 using zv::Vec2;
 
@@ -30,6 +33,8 @@ const char* const kIdleTimerKey = "idle-hint";
 constexpr int kBackdropZ = -2;
 constexpr int kBackgroundZ = -1;
 constexpr int kPlateZ = 0;
+// The tool bar sits over the boards and under the reward bar.
+constexpr int kToolBarZ = 5;
 constexpr int kRewardBarZ = 10;
 constexpr int kTipZ = 15;
 
@@ -66,9 +71,11 @@ GameLayer* GameLayer::create() {
 }
 
 GameLayer::~GameLayer() {
+    removeTouchListener();
     // Boards kept alive elsewhere (a pending action) must not call a layer that is gone.
     if (starMatrix_) starMatrix_->forgetGameLayer();
     if (prevStarMatrix_) prevStarMatrix_->forgetGameLayer();
+    if (buyLayer_) buyLayer_->setGameLayer(nullptr, false);
     GAMEDATA::getInstance()->withdraw(static_cast<GameLayerLink*>(this));
 }
 
@@ -78,6 +85,7 @@ bool GameLayer::init() {
     game->setGameLayer(this);
     scheduleUpdate();
     buildScenery();
+    buildToolShop();
     // The tips and the reward bar exist before the first board: a board that is built already
     // ended reports its stars left at once, and the bar shows them.
     buildTips();
@@ -86,6 +94,7 @@ bool GameLayer::init() {
     UserData::setGameOverFlag(false);
     updateBeatTip(false, 0);
     showReword(false, 0);
+    buildToolBar();
     for (const char* picture : kFireworkPictures) zv::TextureCache::getInstance().addImage(picture);
     return true;
 }
@@ -111,6 +120,7 @@ void GameLayer::buildScenery() {
     if (phone) plate->setScale(1.1f);
     plate->setPosition(win.width / 2, win.height / 2 + (phone ? 50 : 30));
     addChild(plate, kPlateZ);
+    boardPlate_ = plate;
 }
 
 void GameLayer::buildTips() {
@@ -239,6 +249,7 @@ bool GameLayer::bossIsDeath() {
 // --- Level flow ------------------------------------------------------------------------------
 
 void GameLayer::floatLevelWord(bool loaded) {
+    showLevelStartPanel(loaded);
     const int level = GAMEDATA::getInstance()->getNextLevel();
     loadStarMatrix(loaded);
     Analytics::onBegin(level);
@@ -398,13 +409,18 @@ void GameLayer::targetBlink() {
     if (scoreLayer_) scoreLayer_->targetBlink();
 }
 
-// The tool bar is not built yet; its counts are redrawn here once it is.
-// The game scene's count events redraw the tool bar's counts. The tool bar is not built yet,
-// so there is no count on screen to redraw; these are where it will hook in.
-void GameLayer::onBombChange() {}
-void GameLayer::onMissileChange() {}
-void GameLayer::onCrossChange() {}
-void GameLayer::onSameColorChange() {}
+void GameLayer::onBombChange() {
+    updateBombNum();
+}
+void GameLayer::onMissileChange() {
+    updateMissileNum();
+}
+void GameLayer::onCrossChange() {
+    updateCrossNum();
+}
+void GameLayer::onSameColorChange() {
+    updateSameColorNum();
+}
 
 void GameLayer::continueInNewScene() {
     GAMEDATA* game = GAMEDATA::getInstance();
@@ -434,12 +450,169 @@ void GameLayer::update(float dt) {
 
 void GameLayer::onEnter() {
     zv::Layer::onEnter();
+    addTouchListener();
     schedule([this](float dt) { onTimer(dt); }, 1.0f, kIdleTimerKey);
     idleSeconds_ = 0;
+    updateBombNum();
+    updateMissileNum();
+    updateCrossNum();
+    updateSameColorNum();
 }
 
 void GameLayer::onExit() {
     if (!continued_) saveGame();
+    removeTouchListener();
     unschedule(kIdleTimerKey);
     zv::Layer::onExit();
+}
+
+// --- Touches and the tool bar ----------------------------------------------------------------
+
+void GameLayer::buildToolBar() {
+    if (!boardPlate_) return;
+    const float plateHeight = boardPlate_->getContentSize().height * boardPlate_->getScaleY();
+    toolBar_ = ToolBar::create(boardPlate_->getPositionY(), plateHeight);
+    if (!toolBar_) {
+        zv::log("game layer: the tool bar could not be built");
+        return;
+    }
+    toolBar_->setShopOpener([this](ToolType type) { openToolPanel(type); });
+    // Above the boards, so that a dragged tool shows over the stars.
+    addChild(toolBar_, kToolBarZ);
+}
+
+void GameLayer::addTouchListener() {
+    if (touchListener_) return;
+    touchListener_ = zv::EventListenerTouchOneByOne::create();
+    touchListener_->onTouchBegan = [this](zv::Touch* t, zv::Event* e) {
+        return onTouchBegan(t, e);
+    };
+    touchListener_->onTouchMoved = [this](zv::Touch* t, zv::Event* e) { onTouchMoved(t, e); };
+    touchListener_->onTouchEnded = [this](zv::Touch* t, zv::Event* e) { onTouchEnded(t, e); };
+    touchListener_->onTouchCancelled = [this](zv::Touch* t, zv::Event* e) {
+        onTouchCancelled(t, e);
+    };
+    zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+        touchListener_.get(), kTouchPriority);
+}
+
+void GameLayer::removeTouchListener() {
+    if (!touchListener_) return;
+    if (zv::Director* director = zv::Director::peekInstance()) {
+        director->getEventDispatcher()->removeEventListener(touchListener_.get());
+    }
+    touchListener_.reset();
+}
+
+bool GameLayer::onTouchBegan(zv::Touch* touch, zv::Event*) {
+    if (pauseMenu_ && pauseMenu_->isEnter()) return true;
+    const Vec2 p = touch->getLocation();
+    clearPrevGreyMatrix();
+    // The board may be replaced by what it starts; it stays alive for this touch.
+    const zv::RefPtr<StarMatrix> board = starMatrix_;
+    if (board && board->isMatrixEnded()) {
+        if (toolBar_) toolBar_->disarmAll();
+        return true;
+    }
+    // A touch on a tool's icon does not count as play: the idle hint keeps counting.
+    if (toolBar_ && toolBar_->tapSlotAt(p)) return true;
+    if (board) {
+        if (!toolBar_ || !toolBar_->hasArmed()) {
+            board->onTouch(p);
+            clearPrevGreyMatrix();
+        } else {
+            toolTaken(toolBar_->useFirstArmed(board.get(), p));
+        }
+    }
+    idleSeconds_ = 0;
+    return true;
+}
+
+void GameLayer::onTouchMoved(zv::Touch* touch, zv::Event*) {
+    if (!toolBar_ || (pauseMenu_ && pauseMenu_->isEnter())) return;
+    toolBar_->dragTo(touch->getLocation());
+}
+
+void GameLayer::onTouchEnded(zv::Touch* touch, zv::Event*) {
+    if (!toolBar_ || (pauseMenu_ && pauseMenu_->isEnter())) return;
+    const zv::RefPtr<StarMatrix> board = starMatrix_;
+    toolTaken(toolBar_->releaseAt(board.get(), touch->getLocation()));
+}
+
+void GameLayer::onTouchCancelled(zv::Touch*, zv::Event*) {
+    if (toolBar_) toolBar_->cancelDrag();
+}
+
+void GameLayer::toolTaken(bool taken) {
+    if (taken) clearPrevGreyMatrix();
+}
+
+void GameLayer::onBomb() {
+    if (toolBar_) toolBar_->tap(ToolBar::Bomb);
+}
+void GameLayer::onMissile() {
+    if (toolBar_) toolBar_->tap(ToolBar::Missile);
+}
+void GameLayer::onCross() {
+    if (toolBar_) toolBar_->tap(ToolBar::Cross);
+}
+void GameLayer::onSameColor() {
+    if (toolBar_) toolBar_->tap(ToolBar::SameColor);
+}
+
+void GameLayer::updateBombNum() {
+    if (toolBar_) toolBar_->updateNum(ToolBar::Bomb);
+}
+void GameLayer::updateMissileNum() {
+    if (toolBar_) toolBar_->updateNum(ToolBar::Missile);
+}
+void GameLayer::updateCrossNum() {
+    if (toolBar_) toolBar_->updateNum(ToolBar::Cross);
+}
+void GameLayer::updateSameColorNum() {
+    if (toolBar_) toolBar_->updateNum(ToolBar::SameColor);
+}
+
+std::vector<std::string> GameLayer::armedTools() const {
+    return toolBar_ ? toolBar_->armedTools() : std::vector<std::string>{};
+}
+
+// --- The tool shop ---------------------------------------------------------------------------
+
+void GameLayer::buildToolShop() {
+    // Over the boards and the tool bar; under the tips.
+    constexpr int kToolShopZ = 10;
+    buyLayer_ = BuyLayer::create();
+    if (!buyLayer_) {
+        zv::log("game layer: the tool shop could not be built");
+        return;
+    }
+    buyLayer_->moveOffScreen();
+    addChild(buyLayer_, kToolShopZ);
+}
+
+void GameLayer::showLevelStartPanel(bool loaded) {
+    s_isBuy_bombmissile = false;
+    s_isBuy_colmissile = false;
+    s_isBuy_rowmissile = false;
+    if (!buyLayer_) return;
+    buyLayer_->setGameLayer(this, loaded);
+    buyLayer_->moveOnScreen();
+    buyLayer_->updateLevelNum();
+    buyLayer_->buyTempToolUI();
+}
+
+void GameLayer::levelTip(bool) {
+    if (buyLayer_) buyLayer_->moveOffScreen();
+    if (starMatrix_) starMatrix_->createTempTool();
+}
+
+void GameLayer::openToolPanel(ToolType type) {
+    if (!buyLayer_) {
+        zv::logf("game layer: no tool shop to sell tool %d", static_cast<int>(type));
+        return;
+    }
+    buyLayer_->setGameLayer(this, false);
+    buyLayer_->moveOnScreen();
+    buyLayer_->buyForeverToolUI(type);
 }

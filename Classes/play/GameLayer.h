@@ -1,15 +1,22 @@
 // The layer of a game in progress: it owns the boards and runs the level from start to decision.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "board/StarMatrix.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
+#include "platform/event/EventListener.h"
 #include "platform/scene/LabelAtlas.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "front/PauseMenu.h"
 #include "play/ScoreLayer.h"
 #include "play/ScreenLinks.h"
+#include "play/ToolBar.h"
+
+class BuyLayer;
 
 // Holds the current board and, until the first touch of a new level, the previous level's
 // frozen board. The board reports to it through the calls below (virtual, so that a test can
@@ -102,6 +109,42 @@ public:
     void resetIdle() { idleSeconds_ = 0; }
     int getIdleSeconds() const { return idleSeconds_; }
 
+    // --- Touches and the tool bar ------------------------------------------------------------
+
+    // Fixed priority of the layer's touch listener, registered while the layer is on screen.
+    static constexpr int kTouchPriority = 12;
+
+    // Every touch is claimed so that its moves and end follow. A touch works the tool bar or
+    // goes to the board; none does anything while the pause menu is open, and the first one
+    // after the board's level has ended only disarms the tools.
+    bool onTouchBegan(zv::Touch* touch, zv::Event* event);
+    void onTouchMoved(zv::Touch* touch, zv::Event* event);
+    void onTouchEnded(zv::Touch* touch, zv::Event* event);
+    // A touch taken away: the drag images go back, nothing is tried, armed tools stay armed.
+    void onTouchCancelled(zv::Touch* touch, zv::Event* event);
+    // A tap on a tool's slot: arms or disarms it, or opens the tool shop when none is left.
+    void onBomb();
+    void onMissile();
+    void onCross();
+    void onSameColor();
+    void updateBombNum();
+    void updateMissileNum();
+    void updateCrossNum();
+    void updateSameColorNum();
+    // The armed tools in touch order: "bomb", "missile", "cross", "samecolor".
+    std::vector<std::string> armedTools() const;
+    ToolBar* getToolBar() const { return toolBar_; }
+
+    // --- The tool shop ----------------------------------------------------------------------
+
+    // The level-start panel's start button: the shop goes off screen and the board places the
+    // power stars bought on the panel. The argument is the shop's resumed flag; nothing reads it.
+    void levelTip(bool resumed);
+    // The tool shop's panel that sells `type` for diamonds, for a tool-bar slot whose count is 0.
+    void openToolPanel(ToolType type);
+    // The tool shop, a child of the layer; nullptr when its layout could not be built.
+    BuyLayer* getBuyLayer() const { return buyLayer_; }
+
     void update(float dt) override;
     void onEnter() override;
     void onExit() override;
@@ -125,6 +168,16 @@ private:
     // After the reward bar has flown out: the bonus, then the board's decision.
     void addBonusAndDecide(int left);
     void removeBoards();
+    // Touches and the tool bar.
+    void buildToolBar();
+    void addTouchListener();
+    void removeTouchListener();
+    // A tool the board took: the previous level's board goes.
+    void toolTaken(bool taken);
+    // The tool shop: built parked off screen; at every level start it shows its level-start
+    // panel with the one-level power stars of the level before cleared.
+    void buildToolShop();
+    void showLevelStartPanel(bool loaded);
 
     zv::RefPtr<StarMatrix> starMatrix_;
     zv::RefPtr<StarMatrix> prevStarMatrix_;
@@ -151,4 +204,11 @@ private:
     zv::LabelAtlas* rewardNumber_ = nullptr;
     // The reward bar is showing an end; the bonus and the decision follow once per end.
     bool rewardShowing_ = false;
+
+    // The tool bar is placed under the board's plate.
+    zv::Sprite* boardPlate_ = nullptr;
+    ToolBar* toolBar_ = nullptr;
+    zv::RefPtr<zv::EventListenerTouchOneByOne> touchListener_;
+
+    BuyLayer* buyLayer_ = nullptr;
 };

@@ -1,0 +1,111 @@
+// The tool shop of a game: the level-start panel (one-level power stars for gold) and the tool
+// panel (tools for diamonds).
+#pragma once
+
+#include "board/Star.h"
+#include "platform/scene/Scene.h"
+
+namespace zv {
+class Button;
+class LabelAtlas;
+class Node;
+class Sprite;
+}  // namespace zv
+
+class GameLayer;
+
+// One layer kept by the game layer and parked off screen (x = −screen width); the game layer
+// moves it to x = 0 and opens one of its two panels. While it is on screen it swallows every
+// touch that none of its buttons takes, so nothing reaches the board beneath the panel.
+//
+// The level-start panel's selections drive the board's shared one-level flags (TempTools.h).
+// A selection is only granted while the gold owned covers it together with those already
+// chosen, and the start button pays for every flag before the board places its star, so no
+// power star is ever placed unpaid.
+class BuyLayer : public zv::Layer {
+public:
+    // One power star on the level-start panel, in gold.
+    static constexpr int kTempToolPrice = 1000;
+    // One tool on the tool panel, in diamonds.
+    static constexpr int kToolPrice = 20;
+
+    // Nothing when the layout "BuyLayer.csb" cannot be built.
+    static BuyLayer* create();
+    bool init() override;
+
+    // The game layer receives the start of the level and the currency-shop requests; `resumed`
+    // is handed back to it unchanged when the level starts. Not owned: the game layer owns the
+    // shop and clears this before it goes.
+    void setGameLayer(GameLayer* layer, bool resumed);
+    // "level" shows the level number being played.
+    void updateLevelNum();
+    // The level-start panel: the level's target, or the boss text on boss levels.
+    void buyTempToolUI();
+    // The tool panel for one tool type, with the quantity and price back at 0.
+    void buyForeverToolUI(ToolType tool);
+
+    // On screen or parked.
+    void moveOnScreen();
+    void moveOffScreen();
+    bool isOnScreen() const;
+    // Which panel the player sees now.
+    bool isStartPanelShown() const {
+        return isOnScreen() && startPanel_ && startPanel_->isVisible();
+    }
+    bool isToolPanelShown() const { return isOnScreen() && toolPanel_ && toolPanel_->isVisible(); }
+
+    bool isRowSelected() const { return rowSelected_; }
+    bool isColumnSelected() const { return columnSelected_; }
+    bool isBombSelected() const { return bombSelected_; }
+    int getQuantity() const { return quantity_; }
+    int getPrice() const { return price_; }
+    ToolType getTool() const { return tool_; }
+    zv::Node* getLayout() const { return layout_; }
+
+private:
+    BuyLayer() = default;
+
+    // The three power stars of the level-start panel.
+    enum TempTool { Row = 0, Column = 1, Bomb = 2 };
+
+    void buildLayout();
+    void onTempTool(TempTool which);
+    void onStart();
+    void onCloseStartPanel();
+    void onAdd();
+    void onCut();
+    void onBuyTools();
+    void onCloseToolPanel();
+
+    bool& selection(TempTool which);
+    void showSelection(TempTool which, bool selected);
+    int selectedCount() const;
+    void showQuantityAndPrice();
+    // The currency shop's panels, through the game layer.
+    void openGoldShop();
+    void openDiamondShop();
+
+    GameLayer* gameLayer_ = nullptr;
+    bool resumed_ = false;
+    bool rowSelected_ = false;
+    bool columnSelected_ = false;
+    bool bombSelected_ = false;
+    int quantity_ = 0;
+    int price_ = 0;
+    ToolType tool_ = ToolNone;
+
+    // Children of the layout; any of them may be missing from a damaged layout file.
+    zv::Node* layout_ = nullptr;
+    zv::Node* startPanel_ = nullptr;
+    zv::Node* toolPanel_ = nullptr;
+    zv::Node* rootClose_ = nullptr;
+    zv::LabelAtlas* levelLabel_ = nullptr;
+    zv::LabelAtlas* targetLabel_ = nullptr;
+    zv::Node* targetCaption_ = nullptr;
+    zv::Node* bossText_ = nullptr;
+    zv::Node* marks_[3] = {nullptr, nullptr, nullptr};
+    zv::Button* toggles_[3] = {nullptr, nullptr, nullptr};
+    zv::Sprite* toolPicture_ = nullptr;
+    zv::LabelAtlas* quantityLabel_ = nullptr;
+    zv::LabelAtlas* priceLabel_ = nullptr;
+};
