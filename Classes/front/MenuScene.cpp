@@ -1,9 +1,134 @@
 #include "front/MenuScene.h"
 
+#include <utility>
+
+#include "data/UserData.h"
+#include "front/ExitDlg.h"
+#include "front/MenuLayer.h"
+#include "host/DomobAdvertisement.h"
+#include "platform/base/Log.h"
+#include "platform/event/EventDispatcher.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/LayerColor.h"
+#include "play/GAMEDATA.h"
+#include "play/GameEvent.h"
+
+namespace {
+
+constexpr int kBackdropZ = -2;
+// Above the menu layer.
+constexpr int kExitDialogZ = 1;
+
+}  // namespace
+
 MenuScene* MenuScene::create() {
-    return zv::createNode<MenuScene>();
+    auto* scene = new MenuScene();
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+MenuScene::~MenuScene() {
+    if (zv::Director::peekInstance()) unregEvent();
 }
 
 bool MenuScene::init() {
-    return zv::Scene::init();
+    if (!zv::Scene::init()) return false;
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    zv::LayerColor* backdrop =
+        zv::LayerColor::create(zv::Color4B(37, 240, 253, 255), win.width, win.height);
+    backdrop->setPosition(0, 0);
+    addChild(backdrop, kBackdropZ);
+
+    menuLayer_ = MenuLayer::create();
+    if (!menuLayer_) {
+        zv::log("menu scene: the menu layer could not be built");
+        return false;
+    }
+    addChild(menuLayer_);
+    GAMEDATA::getInstance()->setMenuLayer(menuLayer_);
+    return true;
+}
+
+void MenuScene::onEnter() {
+    zv::Scene::onEnter();
+    regEvent();
+    if (!keyListener_) {
+        keyListener_ = zv::EventListenerKeyboard::create();
+        keyListener_->onKeyReleased = [this](zv::KeyCode key, zv::Event* e) {
+            onKeyReleased(key, e);
+        };
+        zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+            keyListener_.get(), kKeyListenerPriority);
+    }
+    // The splash sets the in-game flag at every launch and this entry clears it, so the host
+    // is asked at most once per launch, and never on the very first one.
+    if (UserData::isInGame() && !UserData::isFirstFlag()) {
+        if (DomobAdvertisement::isShowSelfAd()) {
+            zv::log("####################### show jiaochaituiguang!!!!!!!!!");
+        } else {
+            zv::log("####################### show jiaochaituiguang fail!!!!!");
+        }
+    }
+    UserData::setFirstFlag(false);
+    UserData::setAdInGame(false);
+}
+
+void MenuScene::onExit() {
+    unregEvent();
+    zv::Scene::onExit();
+}
+
+void MenuScene::regEvent() {
+    using Handler = void (MenuScene::*)(zv::EventCustom*);
+    const std::pair<EnumGameEvent, Handler> wiring[kGameEvents] = {
+        {ExitCancel, &MenuScene::onExitCancel},
+        {GoldChange, &MenuScene::onGoldChange},
+        {DiamondChange, &MenuScene::onDiamondChange},
+    };
+    for (int k = 0; k < kGameEvents; ++k) {
+        if (listeners_[k]) continue;
+        const Handler handler = wiring[k].second;
+        listeners_[k] = GameEvent::regEvent(
+            wiring[k].first, [this, handler](zv::EventCustom* e) { (this->*handler)(e); });
+    }
+}
+
+void MenuScene::unregEvent() {
+    for (zv::RefPtr<zv::EventListenerCustom>& listener : listeners_) {
+        if (!listener) continue;
+        GameEvent::unregEvent(listener.get());
+        listener.reset();
+    }
+    if (!keyListener_) return;
+    if (zv::Director* director = zv::Director::peekInstance()) {
+        director->getEventDispatcher()->removeEventListener(keyListener_.get());
+    }
+    keyListener_.reset();
+}
+
+void MenuScene::onKeyReleased(zv::KeyCode, zv::Event*) {
+    if (exitDialogShown_) return;
+    ExitDlg* dialog = ExitDlg::create();
+    if (!dialog) {
+        zv::log("menu scene: the exit dialog could not be built");
+        return;
+    }
+    addChild(dialog, kExitDialogZ, kExitDialogTag);
+    exitDialogShown_ = true;
+}
+
+void MenuScene::onExitCancel(zv::EventCustom*) {
+    exitDialogShown_ = false;
+}
+
+void MenuScene::onGoldChange(zv::EventCustom*) {
+    if (menuLayer_) menuLayer_->onUpdateGold();
+}
+
+void MenuScene::onDiamondChange(zv::EventCustom*) {
+    if (menuLayer_) menuLayer_->onUpdateDiamond();
 }

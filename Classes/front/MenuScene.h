@@ -1,11 +1,46 @@
 // The main menu's scene: where the game is started and resumed from.
 #pragma once
 
+#include "platform/base/Ref.h"
+#include "platform/event/EventListener.h"
 #include "platform/scene/Scene.h"
 
-// The menu's layer, panels and event wiring build on this scene.
+class MenuLayer;
+
+// Game-event and key listeners live while the scene is on screen; a scene that dies without
+// having left the screen removes them then, so no event reaches a destroyed scene.
 class MenuScene : public zv::Scene {
 public:
+    // Tag of the exit dialog among the scene's children.
+    static constexpr int kExitDialogTag = 100;
+    static constexpr int kKeyListenerPriority = 11;
+
     static MenuScene* create();
     bool init() override;
+    ~MenuScene() override;
+
+    void onEnter() override;
+    void onExit() override;
+
+    void regEvent();
+    void unregEvent();
+
+    void onExitCancel(zv::EventCustom* event);
+    void onGoldChange(zv::EventCustom* event);
+    void onDiamondChange(zv::EventCustom* event);
+    // Any key released (the back key on a device) opens one exit dialog.
+    void onKeyReleased(zv::KeyCode key, zv::Event* event);
+
+    MenuLayer* getMenuLayer() const { return menuLayer_; }
+    bool isExitDialogShown() const { return exitDialogShown_; }
+
+protected:
+    MenuScene() = default;
+
+private:
+    MenuLayer* menuLayer_ = nullptr;
+    static constexpr int kGameEvents = 3;
+    zv::RefPtr<zv::EventListenerCustom> listeners_[kGameEvents];
+    zv::RefPtr<zv::EventListenerKeyboard> keyListener_;
+    bool exitDialogShown_ = false;
 };

@@ -54,7 +54,8 @@ TEST(Runner, ValuesSurviveARestartOfTheRunner) {
     RunnerResult b = runRunner({"--data", data.path(), "--clock", "1700000000"}, "dump\n");
     ASSERT_EQ(b.status, 0) << b.err;
     auto d = parse(b.out.at(0));
-    EXPECT_TRUE(d["store"]["user_data_game_ingame"].GetBool());  // written by the first run
+    // The first run's menu stored false over the default true.
+    EXPECT_FALSE(d["store"]["user_data_game_firstflag"].GetBool());
 }
 
 TEST(Runner, BadLinesStopWithTheirLineNumber) {
