@@ -15,7 +15,7 @@
 #include "platform/host/DesktopHost.h"
 #include "play/GAMEDATA.h"
 #include "play/ScreenLinks.h"
-#include "store/LogCapture.h"
+#include "support/LogCapture.h"
 #include "support/StoreFixture.h"
 
 namespace {

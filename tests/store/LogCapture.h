@@ -1,3 +1,0 @@
-// Moved: the log capture lives in tests/support.
-#pragma once
-#include "support/LogCapture.h"
