@@ -646,9 +646,8 @@ void StarMatrix::playIceBombAndClean(Star* star) {
     const Vec2 at = star->getPosition();
     // The shatter's offsets place the shards over a star given in board coordinates when they
     // are added to the layer that holds the board (the screen's space), so they go there.
-    playStripOn(this, kIceBreak, at, kEffectZ, Vec2(0.5f, 0.5f), [this, at]() {
-        showShatterEffect(10, at, getParent() ? getParent() : this);
-    });
+    playStripOn(this, kIceBreak, at, kEffectZ, Vec2(0.5f, 0.5f),
+                [this, at]() { showShatterEffect(10, at, getParent() ? getParent() : this); });
 }
 
 void StarMatrix::showScoreEffect(const Vec2& position, int color, int value) {

@@ -29,13 +29,7 @@ void ExitDlg::setQuitHandler(QuitHandler handler) {
 }
 
 ExitDlg* ExitDlg::create() {
-    auto* node = new ExitDlg();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return zv::initialised(new ExitDlg());
 }
 
 bool ExitDlg::init() {

@@ -51,13 +51,7 @@ float jitter() {
 }  // namespace
 
 MenuLayer* MenuLayer::create() {
-    auto* layer = new MenuLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return zv::initialised(new MenuLayer());
 }
 
 MenuLayer::~MenuLayer() {

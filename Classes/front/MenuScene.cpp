@@ -22,13 +22,7 @@ constexpr int kExitDialogZ = 1;
 }  // namespace
 
 MenuScene* MenuScene::create() {
-    auto* scene = new MenuScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return zv::initialised(new MenuScene());
 }
 
 MenuScene::~MenuScene() {

@@ -55,13 +55,7 @@ zv::LabelAtlas* number(const char* font, int w, int h) {
 }  // namespace
 
 OverMenu* OverMenu::create() {
-    auto* menu = new OverMenu();
-    if (!menu->init()) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return zv::initialised(new OverMenu());
 }
 
 OverMenu::~OverMenu() {

@@ -7,13 +7,7 @@
 #include "rewards/Audio.h"
 
 PauseLayer* PauseLayer::create() {
-    auto* node = new PauseLayer();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return zv::initialised(new PauseLayer());
 }
 
 bool PauseLayer::init() {

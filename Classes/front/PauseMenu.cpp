@@ -17,13 +17,7 @@ constexpr float kItemSpacing = 30;
 }  // namespace
 
 PauseMenu* PauseMenu::create() {
-    auto* node = new PauseMenu();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return zv::initialised(new PauseMenu());
 }
 
 bool PauseMenu::init() {

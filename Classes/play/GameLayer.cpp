@@ -61,13 +61,7 @@ zv::LabelAtlas* number(const char* font, int w, int h) {
 }  // namespace
 
 GameLayer* GameLayer::create() {
-    auto* layer = new GameLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return zv::initialised(new GameLayer());
 }
 
 GameLayer::~GameLayer() {

@@ -30,13 +30,7 @@ constexpr int kExitDialogZ = 1;
 }  // namespace
 
 GameScene* GameScene::create() {
-    auto* scene = new GameScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return zv::initialised(new GameScene());
 }
 
 GameScene::~GameScene() {

@@ -29,13 +29,7 @@ constexpr float kPulseLow = 0.8f;
 }  // namespace
 
 ScoreLayer* ScoreLayer::create() {
-    auto* layer = new ScoreLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return zv::initialised(new ScoreLayer());
 }
 
 ScoreLayer::~ScoreLayer() {

@@ -85,13 +85,7 @@ void setText(zv::LabelAtlas* label, int value) {
 }  // namespace
 
 BuyLayer* BuyLayer::create() {
-    auto* layer = new BuyLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return zv::initialised(new BuyLayer());
 }
 
 bool BuyLayer::init() {

@@ -85,6 +85,11 @@ public:
 
     // How many times each file was started (music and effects) since launch or reset().
     const std::map<std::string, int>& playCounts() const { return counts_; }
+    // Starts of one file so far; 0 for a file never started.
+    int playCount(const std::string& file) const {
+        auto it = counts_.find(file);
+        return it == counts_.end() ? 0 : it->second;
+    }
 
 private:
     SoundPlayer();

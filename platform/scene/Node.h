@@ -178,7 +178,20 @@ private:
     bool running_ = false;
 };
 
-// create() helper for node types with a default constructor and a bool init().
+// Finishes a create(): the object, initialised and autoreleased, or nullptr (the object deleted)
+// when init() fails. A class with a protected constructor calls it from its own create():
+// `return zv::initialised(new MyLayer());`
+template <typename T>
+T* initialised(T* node) {
+    if (node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+// create() helper for node types with a public default constructor and a bool init(...).
 template <typename T, typename... Args>
 T* createNode(Args&&... args) {
     T* node = new T();

@@ -19,9 +19,7 @@ namespace {
 using Rows = std::vector<std::string>;
 
 int plays(const std::string& sound) {
-    const auto& counts = zv::SoundPlayer::getInstance().playCounts();
-    auto it = counts.find(sound);
-    return it == counts.end() ? 0 : it->second;
+    return zv::SoundPlayer::getInstance().playCount(sound);
 }
 
 std::vector<std::string> linesStarting(const LogCapture& log, const std::string& prefix) {

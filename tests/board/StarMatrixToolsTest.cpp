@@ -21,9 +21,7 @@ namespace {
 using Rows = std::vector<std::string>;
 
 int plays(const std::string& sound) {
-    const auto& counts = zv::SoundPlayer::getInstance().playCounts();
-    auto it = counts.find(sound);
-    return it == counts.end() ? 0 : it->second;
+    return zv::SoundPlayer::getInstance().playCount(sound);
 }
 
 // The colour panel's five choices, left to right.

@@ -254,9 +254,7 @@ protected:
         StoreFixture::TearDown();
     }
     static int plays(const std::string& sound) {
-        const auto& counts = zv::SoundPlayer::getInstance().playCounts();
-        auto it = counts.find(sound);
-        return it == counts.end() ? 0 : it->second;
+        return zv::SoundPlayer::getInstance().playCount(sound);
     }
     std::vector<VarekShatterSprite*> shatters() const {
         std::vector<VarekShatterSprite*> out;

@@ -31,9 +31,7 @@ Rows bottom(const Rows& lower) {
 }
 
 int plays(const std::string& sound) {
-    const auto& counts = zv::SoundPlayer::getInstance().playCounts();
-    auto it = counts.find(sound);
-    return it == counts.end() ? 0 : it->second;
+    return zv::SoundPlayer::getInstance().playCount(sound);
 }
 
 std::string labelText(const zv::Node* parent, int index) {
