@@ -1,5 +1,6 @@
 #include "platform/action/Animate.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/scene/Animation.h"
@@ -44,11 +45,14 @@ void Animate::update(float t) {
         showFrame(static_cast<int>(frames.size()) - 1);
         return;
     }
-    // Elapsed time in delay units within the current loop; compared with the scheduler's slack
-    // so that a frame due on a frame boundary shows on that frame.
+    // The frame follows the progress it is given, never the action's own clock: inside a
+    // sequence, a repeat or an ease the composite drives update() and never steps this action.
+    // Time is in delay units within the current loop, compared with the scheduler's slack so
+    // that a frame due on a frame boundary shows on that frame.
     double unit = animation_->getDelayPerUnit();
     double loops = animation_->getLoops() > 0 ? animation_->getLoops() : 1;
-    double units = elapsed_ / unit + Scheduler::kTimeSlack / unit;
+    double time = std::max(0.0, static_cast<double>(t)) * static_cast<double>(duration_);
+    double units = time / unit + Scheduler::kTimeSlack / unit;
     double inLoop = std::fmod(units, static_cast<double>(loopUnits));
     if (units >= loopUnits * loops) inLoop = loopUnits;
     double start = 0;

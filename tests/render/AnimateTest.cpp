@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/action/CompositeActions.h"
+#include "platform/action/EaseActions.h"
+#include "platform/action/IntervalActions.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Director.h"
 #include "render/RenderFixture.h"
@@ -34,7 +36,32 @@ protected:
         if (c.b == 255) return 2;
         return -1;
     }
+    Sprite* restingSprite() {
+        Sprite* s = Sprite::create("rest.png");
+        s->setPosition(100, 100);
+        scene()->addChild(s);
+        return s;
+    }
+    Animate* strip() { return Animate::create(Animation::createWithStrip("strip.png", 3, 0.1f)); }
+    // The frame shown after each of the next n frames.
+    std::vector<int> watch(Sprite* s, int n) {
+        std::vector<int> seen;
+        for (int i = 0; i < n; ++i) {
+            frames(1);
+            seen.push_back(shown(s));
+        }
+        return seen;
+    }
 };
+
+// `count` frames of the same picture, appended.
+std::vector<int>& operator<<(std::vector<int>& v, std::pair<int, int> run) {
+    v.insert(v.end(), static_cast<size_t>(run.second), run.first);
+    return v;
+}
+std::pair<int, int> times(int frame, int count) {
+    return {frame, count};
+}
 
 TEST_F(AnimateTest, ShowsEachFrameForItsDelayAndKeepsTheLast) {
     Animation* animation = Animation::createWithStrip("strip.png", 3, 0.1f);
@@ -81,6 +108,73 @@ TEST_F(AnimateTest, RepeatsForeverInsideAComposite) {
     EXPECT_EQ(shown(s), 0);
     frames(6);
     EXPECT_EQ(shown(s), 1);
+}
+
+// Most of the game's strips run inside a composite, which drives the animation through its
+// progress and never steps it: each composite must show every frame at its moment.
+
+TEST_F(AnimateTest, PlaysEveryFrameInsideASequence) {
+    // A fireworks spark: a wait, the trail, then the burst, each strip 0.1 s per frame.
+    Sprite* s = restingSprite();
+    s->runAction(
+        Sequence::create(DelayTime::create(0.1f), strip(), strip(), DelayTime::create(0.1f)));
+    std::vector<int> expected;
+    expected << times(9, 5) << times(0, 6) << times(1, 6) << times(2, 6)  // first strip
+             << times(0, 6) << times(1, 6) << times(2, 6)                 // second strip
+             << times(2, 8);                                              // the wait keeps it
+    EXPECT_EQ(watch(s, 49), expected);
+}
+
+TEST_F(AnimateTest, PlaysEveryFrameInsideASpawn) {
+    Sprite* s = restingSprite();
+    s->runAction(Spawn::create(strip(), MoveBy::create(0.5f, Vec2(2, 0))));
+    std::vector<int> expected;
+    expected << times(0, 5) << times(1, 6) << times(2, 6) << times(2, 15);
+    EXPECT_EQ(watch(s, 32), expected);
+}
+
+TEST_F(AnimateTest, PlaysEveryFrameInEachRoundOfARepeat) {
+    Sprite* s = restingSprite();
+    s->runAction(Repeat::create(strip(), 2));
+    std::vector<int> expected;
+    expected << times(0, 5) << times(1, 6) << times(2, 6)  // first round
+             << times(0, 6) << times(1, 6) << times(2, 6)  // second round
+             << times(2, 4);
+    EXPECT_EQ(watch(s, 39), expected);
+    EXPECT_EQ(s->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(AnimateTest, PlaysEveryFrameInEachRoundOfARepeatForever) {
+    // The fireworks loop: a strip and a pause, forever.
+    Sprite* s = restingSprite();
+    s->runAction(RepeatForever::create(Sequence::create(strip(), DelayTime::create(0.1f))));
+    std::vector<int> expected;
+    expected << times(0, 5) << times(1, 6) << times(2, 6) << times(2, 6);
+    for (int round = 0; round < 2; ++round)
+        expected << times(0, 6) << times(1, 6) << times(2, 6) << times(2, 6);
+    EXPECT_EQ(watch(s, 71), expected);
+}
+
+TEST_F(AnimateTest, FollowsTheEasedProgressInsideAnEase) {
+    // Sine-in over 0.3 s: the eased time passes 0.1 s after 9.64 frames and 0.2 s after 14.1.
+    Sprite* s = restingSprite();
+    s->runAction(EaseSineIn(strip()));
+    std::vector<int> expected;
+    expected << times(0, 9) << times(1, 5) << times(2, 6);
+    EXPECT_EQ(watch(s, 20), expected);
+}
+
+TEST_F(AnimateTest, PlaysEveryFrameInsideNestedComposites) {
+    // A spawn inside a sequence inside a repeat: each layer hands its progress down.
+    Sprite* s = restingSprite();
+    s->runAction(Repeat::create(Sequence::create(DelayTime::create(0.05f),
+                                                 Spawn::create(strip(), FadeTo::create(0.2f, 255))),
+                                2));
+    std::vector<int> expected;
+    expected << times(9, 2) << times(0, 6) << times(1, 6) << times(2, 6)  // first round
+             << times(2, 3) << times(0, 6) << times(1, 6) << times(2, 6)  // second round's wait
+             << times(2, 1);
+    EXPECT_EQ(watch(s, 42), expected);
 }
 
 }  // namespace
