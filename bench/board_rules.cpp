@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/BoardRules.h"
-#include "play/GameUtil.h"
+#include "state/GameUtil.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SpriteFrameCache.h"
 #include "platform/store/SettingsStore.h"
-#include "play/GAMEDATA.h"
 #include "play/GameLayer.h"
+#include "state/GAMEDATA.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "data/LevelData.h"
 #include "platform/base/Log.h"
-#include "play/GameUtil.h"
+#include "state/GameUtil.h"
 
 namespace {
 

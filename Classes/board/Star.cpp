@@ -6,7 +6,7 @@
 #include "platform/action/CompositeActions.h"
 #include "platform/action/InstantActions.h"
 #include "platform/action/IntervalActions.h"
-#include "play/GameUtil.h"
+#include "state/GameUtil.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "board/BoardBlobs.h"
+#include "board/ComboEffect.h"
 #include "board/TempTools.h"
+#include "board/VarekShatterSprite.h"
 #include "data/DataManger.h"
 #include "data/UserData.h"
-#include "front/ComboEffect.h"
-#include "front/VarekShatterSprite.h"
 #include "host/Analytics.h"
 #include "platform/action/Animate.h"
 #include "platform/action/CompositeActions.h"
@@ -26,11 +26,10 @@
 #include "platform/scene/ParticleSystem.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/TextureCache.h"
-#include "play/GAMEDATA.h"
-#include "play/GameEvent.h"
-#include "play/GameLayer.h"
-#include "play/GameUtil.h"
-#include "rewards/Audio.h"
+#include "state/Audio.h"
+#include "state/GAMEDATA.h"
+#include "state/GameEvent.h"
+#include "state/GameUtil.h"
 
 using zv::Vec2;
 
@@ -247,9 +246,9 @@ void showStarParticleEffect(int color, const Vec2& position, zv::Node* node, boo
 
 StarMatrix::StarMatrix(StarMatrix* previous) : prevMatrix_(previous) {}
 
-StarMatrix* StarMatrix::create(GameLayer* layer, StarMatrix* previous, bool restore) {
+StarMatrix* StarMatrix::create(BoardOwner* owner, StarMatrix* previous, bool restore) {
     auto* board = new StarMatrix(previous);
-    if (!board->init(layer, restore)) {
+    if (!board->init(owner, restore)) {
         delete board;
         return nullptr;
     }
@@ -257,10 +256,10 @@ StarMatrix* StarMatrix::create(GameLayer* layer, StarMatrix* previous, bool rest
     return board;
 }
 
-StarMatrix* StarMatrix::createWithGrid(GameLayer* layer, const BoardGrid& grid) {
+StarMatrix* StarMatrix::createWithGrid(BoardOwner* owner, const BoardGrid& grid) {
     auto* board = new StarMatrix(nullptr);
     board->givenGrid_ = grid;
-    if (!board->init(layer, false)) {
+    if (!board->init(owner, false)) {
         delete board;
         return nullptr;
     }
@@ -269,12 +268,12 @@ StarMatrix* StarMatrix::createWithGrid(GameLayer* layer, const BoardGrid& grid) 
     return board;
 }
 
-bool StarMatrix::init(GameLayer* layer, bool restore) {
+bool StarMatrix::init(BoardOwner* owner, bool restore) {
     if (!zv::Node::init()) return false;
     initColorPanel();
     autoToolRunning_ = false;
     if (isFirstLevel1()) initGuide();
-    gameLayer_ = layer;
+    owner_ = owner;
     for (auto& row : stars_)
         for (Star*& cell : row) cell = nullptr;
     initMatrix(restore);
@@ -369,7 +368,7 @@ void StarMatrix::layOut(const GeneratedBoard& built, bool restore) {
 
     if (BoardRules::isEnded(grid)) {
         matrixEnded_ = true;
-        if (gameLayer_) gameLayer_->floatLeftStarMsg(getLeftStarNum());
+        if (owner_) owner_->floatLeftStarMsg(getLeftStarNum());
         zv::log("ENDED");
     } else {
         saveData();
@@ -523,7 +522,7 @@ void StarMatrix::genSelectedList(Star* start) {
 void StarMatrix::deleteSelectedList(Star* tapped) {
     const int n = static_cast<int>(selectedList_.size());
     if (n <= 1 || !tapped) {
-        if (gameLayer_) gameLayer_->hideLinkNum();
+        if (owner_) owner_->hideLinkNum();
         if (n == 1) selectedList_.front()->setSelected(false);
         selectedList_.clear();
         return;
@@ -565,7 +564,7 @@ void StarMatrix::deleteSelectedList(Star* tapped) {
 
     refreshScore(result.points, tappedAt);
     showComboEffect(n, this);
-    if (gameLayer_) gameLayer_->showLinkNum(n);
+    if (owner_) owner_->showLinkNum(n);
     adjustMatrix();
     checkEnded();
     selectedList_.clear();
@@ -596,11 +595,11 @@ void StarMatrix::detach(Star* star) {
 void StarMatrix::checkEnded() {
     if (!isEnded() || matrixEnded_) return;
     matrixEnded_ = true;
-    if (GameLayer* layer = gameLayer_) {
+    if (BoardOwner* owner = owner_) {
         const zv::RefPtr<StarMatrix> self(this);
-        layer->runAction(
-            zv::Sequence::create(zv::DelayTime::create(0.1f), zv::CallFunc::create([self, layer]() {
-                                     layer->floatLeftStarMsg(self->getLeftStarNum());
+        owner->ownerNode()->runAction(
+            zv::Sequence::create(zv::DelayTime::create(0.1f), zv::CallFunc::create([self, owner]() {
+                                     owner->floatLeftStarMsg(self->getLeftStarNum());
                                  })));
     }
     zv::log("ENDED");
@@ -617,7 +616,7 @@ void StarMatrix::refreshScore(int points, const Vec2& position) {
             game->setHistoryScore(game->getCurScore());
             UserData::setNewRecord(true);
         }
-        if (gameLayer_) gameLayer_->refreshScore();
+        if (owner_) owner_->refreshScore();
         showGetScoreEffect(points, position, this);
         saveData();
         batch.commit();
@@ -679,7 +678,7 @@ zv::Color3B StarMatrix::getScoreColor(int color) {
 }
 
 void StarMatrix::playAttrackBossEffect(const Vec2& position, int value) {
-    if (!gameLayer_ || gameLayer_->bossIsDeath()) return;
+    if (!owner_ || owner_->bossIsDeath()) return;
     zv::Sprite* bullet = zv::Sprite::create("icon_bullet.png");
     bullet->setPosition(position);
     addChild(bullet, kEffectZ);
@@ -697,7 +696,7 @@ void StarMatrix::playAttrackBossEffect(const Vec2& position, int value) {
         zv::Spawn::create(zv::BezierTo::create(0.4f, path), zv::ScaleTo::create(0.4f, 1.0f),
                           zv::FadeOut::create(0.4f)),
         zv::CallFunc::create([this, value]() {
-            if (gameLayer_) gameLayer_->onAttrackBoss(value);
+            if (owner_) owner_->onAttrackBoss(value);
         }),
         zv::RemoveSelf::create()));
 }
@@ -884,7 +883,7 @@ void StarMatrix::autoUseTool(Star* star) {
 }
 
 void StarMatrix::shakeAllStar() {
-    GameUtil::shake(gameLayer_);
+    if (owner_) GameUtil::shake(owner_->ownerNode());
 }
 
 bool StarMatrix::onGrid(const Star* star) const {
@@ -1268,21 +1267,21 @@ void StarMatrix::setGrey() {
     bool passed = false;
     if (!allGrey) {
         // A score equal to the target does not pass, although it started the fireworks.
-        passed = GameUtil::bossCome() ? (gameLayer_ && gameLayer_->bossIsDeath())
-                                      : game->getCurScore() > target;
+        passed =
+            GameUtil::bossCome() ? (owner_ && owner_->bossIsDeath()) : game->getCurScore() > target;
     }
     if (passed) {
         game->setCurLevel(level + 1);
         UserData::setLevel(level);
         Analytics::onComplete(level + 1);
-        if (gameLayer_) gameLayer_->gotoNextLevel();
+        if (owner_) owner_->gotoNextLevel();
         GameEvent::throwEvent(LevelUpdate);
     } else if (allGrey) {
         Analytics::onFailed(level + 1);
-        if (gameLayer_) gameLayer_->gameOver();
+        if (owner_) owner_->gameOver();
         zv::log("GAME OVER");
     } else {
-        if (gameLayer_) gameLayer_->gotoGameOver();
+        if (owner_) owner_->gotoGameOver();
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "board/BoardGenerator.h"
 #include "board/BoardGrid.h"
+#include "board/BoardOwner.h"
 #include "board/BoardRules.h"
 #include "board/Star.h"
 #include "platform/base/Geometry.h"
@@ -15,8 +16,6 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Texture.h"
-
-class GameLayer;
 
 // The grid of Star nodes is the board's state. Each rule is asked of BoardRules on a BoardGrid
 // mirror of that grid (toGrid), and the answer is played on the stars in the rule's order:
@@ -45,13 +44,13 @@ public:
     // A board for the level being played (GAMEDATA's): restored from the saved blobs, or drawn
     // from the level's colour weights with the previous board's frozen stars coming back as ice.
     // nullptr when initialisation fails. `previous` is read only while the board is built.
-    static StarMatrix* create(GameLayer* layer, StarMatrix* previous, bool restore);
+    static StarMatrix* create(BoardOwner* owner, StarMatrix* previous, bool restore);
     // A board laid out from `grid` instead of drawn: every step of building except the draw
     // (no seeding, no previous board), so the level-ice record, the end test and the first
     // save happen as for a drawn board. For tests, bots and tools.
-    static StarMatrix* createWithGrid(GameLayer* layer, const BoardGrid& grid);
+    static StarMatrix* createWithGrid(BoardOwner* owner, const BoardGrid& grid);
 
-    virtual bool init(GameLayer* layer, bool restore);
+    virtual bool init(BoardOwner* owner, bool restore);
 
     // --- Geometry and touch ----------------------------------------------------------------
 
@@ -228,9 +227,9 @@ public:
     const std::deque<zv::RefPtr<Star>>& getMissileList() const { return missileList_; }
     const std::deque<zv::RefPtr<Star>>& getCrossList() const { return crossList_; }
     const std::deque<zv::RefPtr<Star>>& getSameColorList() const { return sameColorList_; }
-    GameLayer* getGameLayer() const { return gameLayer_; }
+    BoardOwner* getOwner() const { return owner_; }
     // The game layer is going away: the board no longer calls it.
-    void forgetGameLayer() { gameLayer_ = nullptr; }
+    void forgetOwner() { owner_ = nullptr; }
 
 protected:
     explicit StarMatrix(StarMatrix* previous);
@@ -282,8 +281,8 @@ private:
     // The targets of the last same-colour pick, until they are cleared.
     std::deque<zv::RefPtr<Star>> sameColorList_;
 
-    // Not owned; the layer outlives its boards or tells them (forgetGameLayer).
-    GameLayer* gameLayer_ = nullptr;
+    // Not owned; the layer outlives its boards or tells them (forgetOwner).
+    BoardOwner* owner_ = nullptr;
     // Not owned, and read only while the board is built.
     StarMatrix* prevMatrix_ = nullptr;
     bool matrixEnded_ = false;

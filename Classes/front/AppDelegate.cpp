@@ -2,12 +2,14 @@
 
 #include "data/DataManger.h"
 #include "front/HelloWorld.h"
+#include "front/MenuScene.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
-#include "play/GAMEDATA.h"
+#include "state/GAMEDATA.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     zv::Director* director = zv::Director::getInstance();
+    GAMEDATA::setMenuSceneMaker(&MenuScene::createScene);
     if (!director->hasView()) director->createView("ZELVORA");
     // Fixed width: the screen's width is always 768 units and the height follows its aspect
     // (1024 on a 3:4 screen), with no letter-boxing.

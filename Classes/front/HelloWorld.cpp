@@ -6,8 +6,8 @@
 #include "host/Analytics.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/SpriteFrameCache.h"
-#include "play/GameUtil.h"
-#include "rewards/Audio.h"
+#include "state/Audio.h"
+#include "state/GameUtil.h"
 
 const char* const s_plist_all_image_phone = "all_image_phone.plist";
 // Declared beside the phone sheet; both screen classes use the phone sheet.

@@ -11,10 +11,10 @@
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/MenuItemImage.h"
-#include "play/GAMEDATA.h"
 #include "play/GameScene.h"
-#include "play/GameUtil.h"
-#include "rewards/Audio.h"
+#include "state/Audio.h"
+#include "state/GAMEDATA.h"
+#include "state/GameUtil.h"
 
 using zv::Vec2;
 

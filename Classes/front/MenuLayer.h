@@ -2,11 +2,11 @@
 #pragma once
 
 #include "platform/scene/LabelAtlas.h"
-#include "platform/scene/Scene.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
-#include "play/ScreenLinks.h"
+#include "state/ScreenLinks.h"
 
 // Of the two start layouts exactly one is visible after each entry: the resume layout while a
 // game is saved ("user_data_game_over" false), the new-game layout otherwise. The layer is

@@ -3,15 +3,15 @@
 #include <utility>
 
 #include "data/UserData.h"
-#include "front/ExitDlg.h"
 #include "front/MenuLayer.h"
 #include "host/DomobAdvertisement.h"
 #include "platform/base/Log.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/LayerColor.h"
-#include "play/GAMEDATA.h"
-#include "play/GameEvent.h"
+#include "play/ExitDlg.h"
+#include "state/GAMEDATA.h"
+#include "state/GameEvent.h"
 
 namespace {
 

@@ -16,6 +16,8 @@ public:
     static constexpr int kKeyListenerPriority = 11;
 
     static MenuScene* create();
+    // The same, as the maker the screens below go home through (GAMEDATA::setMenuSceneMaker).
+    static zv::Scene* createScene() { return create(); }
     bool init() override;
     ~MenuScene() override;
 

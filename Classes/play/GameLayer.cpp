@@ -16,12 +16,12 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/TextureCache.h"
-#include "play/GAMEDATA.h"
-#include "play/GameEvent.h"
 #include "play/GameScene.h"
-#include "play/GameUtil.h"
-#include "rewards/Audio.h"
 #include "rewards/BuyLayer.h"
+#include "state/Audio.h"
+#include "state/GAMEDATA.h"
+#include "state/GameEvent.h"
+#include "state/GameUtil.h"
 
 using zv::Vec2;
 
@@ -67,8 +67,8 @@ GameLayer* GameLayer::create() {
 GameLayer::~GameLayer() {
     removeTouchListener();
     // Boards kept alive elsewhere (a pending action) must not call a layer that is gone.
-    if (starMatrix_) starMatrix_->forgetGameLayer();
-    if (prevStarMatrix_) prevStarMatrix_->forgetGameLayer();
+    if (starMatrix_) starMatrix_->forgetOwner();
+    if (prevStarMatrix_) prevStarMatrix_->forgetOwner();
     if (buyLayer_) buyLayer_->setGameLayer(nullptr, false);
     GAMEDATA::getInstance()->withdraw(static_cast<GameLayerLink*>(this));
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardOwner.h"
 #include "board/StarMatrix.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
@@ -11,10 +12,11 @@
 #include "platform/scene/LabelAtlas.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
-#include "front/PauseMenu.h"
+#include "play/PauseMenu.h"
 #include "play/ScoreLayer.h"
-#include "play/ScreenLinks.h"
 #include "play/ToolBar.h"
+#include "rewards/ToolShopOwner.h"
+#include "state/ScreenLinks.h"
 
 class BuyLayer;
 
@@ -25,7 +27,7 @@ class BuyLayer;
 //
 // Registers itself with GAMEDATA when it is built and withdraws when it dies, so the host's
 // callbacks and the background save never reach a destroyed layer.
-class GameLayer : public zv::Layer, public GameLayerLink {
+class GameLayer : public zv::Layer, public BoardOwner, public ToolShopOwner, public GameLayerLink {
 public:
     // Action tags of the layer's own timed steps.
     static constexpr int kRewardTag = 200;
@@ -39,25 +41,19 @@ public:
     bool init() override;
     ~GameLayer() override;
 
-    // --- What the board calls ----------------------------------------------------------------
+    // --- What the board calls (BoardOwner) ----------------------------------------------------
 
-    // The score changed: the score panel and the percent tip.
-    virtual void refreshScore();
-    // The group just cleared, n stars (hidden on boss levels).
-    virtual void showLinkNum(int n);
-    virtual void hideLinkNum();
-    // The board has ended with `left` stars: the reward bar, then the bonus and the decision.
-    virtual void floatLeftStarMsg(int left);
-    // The level was passed (the board has already advanced the level index).
-    virtual void gotoNextLevel();
-    // The level was lost without a single clear: the game ends.
-    virtual void gameOver();
-    // The level was lost after clearing stars: the relive offer.
-    virtual void gotoGameOver();
-    // Boss levels: a bullet of `value` reached the boss; the boss is dead. Without a boss layer
-    // a hit changes nothing and the boss is alive.
-    virtual void onAttrackBoss(int value);
-    virtual bool bossIsDeath();
+    zv::Node* ownerNode() override { return this; }
+    void refreshScore() override;
+    void showLinkNum(int n) override;
+    void hideLinkNum() override;
+    void floatLeftStarMsg(int left) override;
+    void gotoNextLevel() override;
+    void gameOver() override;
+    void gotoGameOver() override;
+    // Without a boss layer a hit changes nothing and the boss is alive.
+    void onAttrackBoss(int value) override;
+    bool bossIsDeath() override;
 
     // --- Level flow --------------------------------------------------------------------------
 
@@ -89,7 +85,7 @@ public:
     void setScoreLayer(ScoreLayer* layer);
     ScoreLayer* getScoreLayer() const { return scoreLayer_.get(); }
     // The target blinks when the level-start panel is closed.
-    void targetBlink();
+    void targetBlink() override;
     // A continue of the lost level: the level restarts with the score it began with, in a new
     // game scene shown over this one. Leaving this layer then saves nothing: the new scene's
     // fresh board is already saved, and the lost board must not overwrite it.
@@ -139,7 +135,7 @@ public:
 
     // The level-start panel's start button: the shop goes off screen and the board places the
     // power stars bought on the panel. The argument is the shop's resumed flag; nothing reads it.
-    void levelTip(bool resumed);
+    void levelTip(bool resumed) override;
     // The tool shop's panel that sells `type` for diamonds, for a tool-bar slot whose count is 0.
     void openToolPanel(ToolType type);
     // The tool shop, a child of the layer; nullptr when its layout could not be built.

@@ -3,9 +3,6 @@
 #include <functional>
 #include <utility>
 
-#include "front/ExitDlg.h"
-#include "front/OverMenu.h"
-#include "front/PauseLayer.h"
 #include "host/DomobAdvertisement.h"
 #include "platform/action/CompositeActions.h"
 #include "platform/action/InstantActions.h"
@@ -14,11 +11,14 @@
 #include "platform/base/Log.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/scene/Director.h"
-#include "play/GAMEDATA.h"
-#include "play/GameEvent.h"
+#include "play/ExitDlg.h"
 #include "play/GameLayer.h"
-#include "play/GameUtil.h"
+#include "play/OverMenu.h"
+#include "play/PauseLayer.h"
 #include "play/ScoreLayer.h"
+#include "state/GAMEDATA.h"
+#include "state/GameEvent.h"
+#include "state/GameUtil.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "platform/action/CompositeActions.h"
 #include "platform/action/IntervalActions.h"
 #include "platform/scene/Director.h"
-#include "play/GAMEDATA.h"
-#include "play/GameEvent.h"
-#include "play/GameUtil.h"
+#include "state/GAMEDATA.h"
+#include "state/GameEvent.h"
+#include "state/GameUtil.h"
 
 using zv::Vec2;
 

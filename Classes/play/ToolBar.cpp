@@ -5,8 +5,8 @@
 #include "board/StarMatrix.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
-#include "play/GAMEDATA.h"
-#include "play/GameUtil.h"
+#include "state/GAMEDATA.h"
+#include "state/GameUtil.h"
 
 using zv::Vec2;
 

@@ -5,7 +5,6 @@
 
 #include "board/TempTools.h"
 #include "data/UserData.h"
-#include "front/MenuScene.h"
 #include "platform/base/Log.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/event/EventListener.h"
@@ -15,10 +14,9 @@
 #include "platform/scene/LayoutReader.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/ToggleButton.h"
-#include "play/GAMEDATA.h"
-#include "play/GameLayer.h"
-#include "play/GameUtil.h"
-#include "rewards/Audio.h"
+#include "state/Audio.h"
+#include "state/GAMEDATA.h"
+#include "state/GameUtil.h"
 
 using zv::Vec2;
 
@@ -179,7 +177,7 @@ void BuyLayer::buildLayout() {
 
 // --- Opening -----------------------------------------------------------------------------------
 
-void BuyLayer::setGameLayer(GameLayer* layer, bool resumed) {
+void BuyLayer::setGameLayer(ToolShopOwner* layer, bool resumed) {
     gameLayer_ = layer;
     resumed_ = resumed;
 }
@@ -303,7 +301,7 @@ void BuyLayer::onStart() {
 void BuyLayer::onCloseStartPanel() {
     Audio::getInstance()->playClick();
     // The game scene stays beneath the menu.
-    zv::Director::getInstance()->pushScene(MenuScene::create());
+    GAMEDATA::getInstance()->pushMenuScene();
 }
 
 // --- Tool panel --------------------------------------------------------------------------------

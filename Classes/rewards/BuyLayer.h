@@ -4,6 +4,7 @@
 
 #include "board/Star.h"
 #include "platform/scene/Scene.h"
+#include "rewards/ToolShopOwner.h"
 
 namespace zv {
 class Button;
@@ -11,8 +12,6 @@ class LabelAtlas;
 class Node;
 class Sprite;
 }  // namespace zv
-
-class GameLayer;
 
 // One layer kept by the game layer and parked off screen (x = −screen width); the game layer
 // moves it to x = 0 and opens one of its two panels. While it is on screen it swallows every
@@ -36,7 +35,7 @@ public:
     // The game layer receives the start of the level and the currency-shop requests; `resumed`
     // is handed back to it unchanged when the level starts. Not owned: the game layer owns the
     // shop and clears this before it goes.
-    void setGameLayer(GameLayer* layer, bool resumed);
+    void setGameLayer(ToolShopOwner* layer, bool resumed);
     // "level" shows the level number being played.
     void updateLevelNum();
     // The level-start panel: the level's target, or the boss text on boss levels.
@@ -85,7 +84,7 @@ private:
     void openGoldShop();
     void openDiamondShop();
 
-    GameLayer* gameLayer_ = nullptr;
+    ToolShopOwner* gameLayer_ = nullptr;
     bool resumed_ = false;
     bool rowSelected_ = false;
     bool columnSelected_ = false;

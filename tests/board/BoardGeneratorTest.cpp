@@ -7,7 +7,7 @@
 #include <set>
 
 #include "board/BoardRules.h"
-#include "play/GameUtil.h"
+#include "state/GameUtil.h"
 #include "support/BoardText.h"
 #include "support/LogCapture.h"
 

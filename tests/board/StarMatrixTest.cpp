@@ -8,9 +8,9 @@
 #include "board/BoardBlobs.h"
 #include "data/UserData.h"
 #include "platform/audio/SoundPlayer.h"
-#include "play/GAMEDATA.h"
-#include "play/GameEvent.h"
-#include "play/GameUtil.h"
+#include "state/GAMEDATA.h"
+#include "state/GameEvent.h"
+#include "state/GameUtil.h"
 #include "support/BoardFixture.h"
 #include "support/LogCapture.h"
 

@@ -11,8 +11,8 @@
 #include "platform/audio/SoundPlayer.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
-#include "play/GAMEDATA.h"
-#include "play/GameUtil.h"
+#include "state/GAMEDATA.h"
+#include "state/GameUtil.h"
 #include "support/BoardFixture.h"
 #include "support/LogCapture.h"
 

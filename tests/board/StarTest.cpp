@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/BoardGrid.h"
-#include "play/GameUtil.h"
+#include "state/GameUtil.h"
 #include "support/GameResources.h"
 #include "support/SceneFixture.h"
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "data/UserData.h"
-#include "front/ExitDlg.h"
 #include "front/MenuLayer.h"
 #include "front/MenuScene.h"
 #include "platform/scene/SpriteFrameCache.h"
-#include "play/GAMEDATA.h"
-#include "play/GameEvent.h"
+#include "play/ExitDlg.h"
 #include "play/GameScene.h"
-#include "play/GameScreenFixture.h"
+#include "state/GAMEDATA.h"
+#include "state/GameEvent.h"
+#include "support/GameScreenFixture.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "host/DomobAdvertisement.h"
 #include "host/HostClasses.h"
 #include "host/ShareUtil.h"
-#include "host/VideoCallback.h"
 #include "platform/host/DesktopHost.h"
-#include "play/GAMEDATA.h"
-#include "play/ScreenLinks.h"
+#include "state/GAMEDATA.h"
+#include "state/ScreenLinks.h"
+#include "state/VideoCallback.h"
 #include "support/LogCapture.h"
 #include "support/StoreFixture.h"
 

@@ -4,15 +4,15 @@
 
 #include "board/BoardBlobs.h"
 #include "board/BoardRules.h"
-#include "front/ExitDlg.h"
 #include "front/MenuScene.h"
-#include "front/OverMenu.h"
-#include "front/PauseLayer.h"
-#include "play/GAMEDATA.h"
-#include "play/GameEvent.h"
+#include "play/ExitDlg.h"
 #include "play/GameLayer.h"
-#include "play/GameScreenFixture.h"
+#include "play/OverMenu.h"
+#include "play/PauseLayer.h"
 #include "play/ScoreLayer.h"
+#include "state/GAMEDATA.h"
+#include "state/GameEvent.h"
+#include "support/GameScreenFixture.h"
 
 namespace {
 

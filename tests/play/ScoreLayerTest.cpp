@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/Node.h"
-#include "play/GAMEDATA.h"
-#include "play/GameScreenFixture.h"
+#include "state/GAMEDATA.h"
+#include "support/GameScreenFixture.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include "board/BoardBlobs.h"
 #include "board/StarMatrix.h"
-#include "front/PauseMenu.h"
-#include "play/GAMEDATA.h"
 #include "play/GameLayer.h"
 #include "play/GameScene.h"
-#include "play/GameScreenFixture.h"
+#include "play/PauseMenu.h"
 #include "rewards/BuyLayer.h"
+#include "state/GAMEDATA.h"
 #include "support/BoardText.h"
+#include "support/GameScreenFixture.h"
 
 namespace {
 

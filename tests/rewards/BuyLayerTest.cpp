@@ -14,10 +14,10 @@
 #include "platform/scene/LayoutReader.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteFrameCache.h"
-#include "play/GAMEDATA.h"
-#include "play/GameEvent.h"
 #include "play/GameLayer.h"
-#include "play/GameScreenFixture.h"
+#include "state/GAMEDATA.h"
+#include "state/GameEvent.h"
+#include "support/GameScreenFixture.h"
 #include "support/LogCapture.h"
 
 namespace {

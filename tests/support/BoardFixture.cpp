@@ -5,9 +5,9 @@
 #include "data/UserData.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/scene/LabelAtlas.h"
-#include "play/GAMEDATA.h"
-#include "play/GameUtil.h"
-#include "rewards/Audio.h"
+#include "state/Audio.h"
+#include "state/GAMEDATA.h"
+#include "state/GameUtil.h"
 
 RecordingGameLayer* RecordingGameLayer::create() {
     auto* layer = new RecordingGameLayer();

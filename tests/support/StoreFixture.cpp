@@ -1,7 +1,7 @@
 #include "support/StoreFixture.h"
 
 #include "platform/store/SettingsStore.h"
-#include "play/GAMEDATA.h"
+#include "state/GAMEDATA.h"
 
 void StoreFixture::SetUp() {
     SceneFixture::SetUp();

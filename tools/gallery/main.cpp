@@ -10,7 +10,9 @@
 
 #include "board/BoardGenerator.h"
 #include "board/Star.h"
+#include "data/DataManger.h"
 #include "data/ResourceUtil.h"
+#include "data/UserData.h"
 #include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/base/FileUtils.h"
@@ -20,12 +22,10 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteFrameCache.h"
-#include "data/DataManger.h"
-#include "data/UserData.h"
 #include "platform/store/SettingsStore.h"
-#include "play/GAMEDATA.h"
 #include "play/GameScene.h"
-#include "play/GameUtil.h"
+#include "state/GAMEDATA.h"
+#include "state/GameUtil.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/BoardRules.h"
-#include "play/GameUtil.h"
+#include "state/GameUtil.h"
 
 namespace {
 

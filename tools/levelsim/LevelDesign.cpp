@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Simulation.h"
 #include "data/DataManger.h"
 #include "platform/base/FileUtils.h"
-#include "Simulation.h"
-#include "play/GameUtil.h"
+#include "state/GameUtil.h"
 
 DesignShape LevelDesign::shapeAt(double pace) {
     DesignShape shape;

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "board/BoardRules.h"
-#include "play/GameUtil.h"
+#include "state/GameUtil.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "play/GameUtil.h"
+#include "state/GameUtil.h"
 
 namespace {
 

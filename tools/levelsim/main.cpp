@@ -26,7 +26,7 @@
 #include "PassRatePlot.h"
 #include "Simulation.h"
 #include "board/BoardRules.h"
-#include "play/GameUtil.h"
+#include "state/GameUtil.h"
 
 namespace {
 

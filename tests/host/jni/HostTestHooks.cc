@@ -17,8 +17,8 @@
 #include "host/ShareUtil.h"
 #include "platform/base/Log.h"
 #include "platform/store/SettingsStore.h"
-#include "play/GAMEDATA.h"
-#include "play/ScreenLinks.h"
+#include "state/GAMEDATA.h"
+#include "state/ScreenLinks.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The pause button over a running game, and the pause menu it opens.
 #pragma once
 
-#include "front/PauseMenu.h"
-#include "front/PauseMenuListener.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/Scene.h"
+#include "play/PauseMenu.h"
+#include "play/PauseMenuListener.h"
 
 // The button is hidden while the menu is open, so the menu has one way out: its resume item.
 class PauseLayer : public zv::Layer, public PauseMenuListener {

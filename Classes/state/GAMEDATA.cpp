@@ -1,8 +1,10 @@
-#include "play/GAMEDATA.h"
+#include "state/GAMEDATA.h"
 
 #include "data/UserData.h"
-#include "play/GameEvent.h"
-#include "play/GameUtil.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Director.h"
+#include "state/GameEvent.h"
+#include "state/GameUtil.h"
 
 namespace {
 GAMEDATA* g_instance = nullptr;
@@ -176,4 +178,21 @@ void GAMEDATA::withdraw(const INPayLayerLink* screen) {
 
 void GAMEDATA::withdraw(const LuckyLayerLink* screen) {
     if (luckyLayer_ == screen) luckyLayer_ = nullptr;
+}
+
+namespace {
+MenuSceneMaker g_menuSceneMaker = nullptr;
+}
+
+void GAMEDATA::setMenuSceneMaker(MenuSceneMaker maker) {
+    g_menuSceneMaker = maker;
+}
+
+void GAMEDATA::pushMenuScene() {
+    zv::Scene* scene = g_menuSceneMaker ? g_menuSceneMaker() : nullptr;
+    if (!scene) {
+        zv::log("no menu scene to go home to");
+        return;
+    }
+    zv::Director::getInstance()->pushScene(scene);
 }

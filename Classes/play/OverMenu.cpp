@@ -1,27 +1,26 @@
-#include "front/OverMenu.h"
+#include "play/OverMenu.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "data/UserData.h"
-#include "front/MenuScene.h"
 #include "host/DomobAdvertisement.h"
+#include "platform/action/Animate.h"
 #include "platform/action/CompositeActions.h"
 #include "platform/action/InstantActions.h"
 #include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/event/EventListener.h"
-#include "platform/action/Animate.h"
 #include "platform/scene/Animation.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/MenuItemImage.h"
 #include "platform/scene/SpriteFrame.h"
 #include "platform/scene/TextureCache.h"
-#include "play/GAMEDATA.h"
-#include "play/GameUtil.h"
-#include "rewards/Audio.h"
+#include "state/Audio.h"
+#include "state/GAMEDATA.h"
+#include "state/GameUtil.h"
 
 using zv::Vec2;
 
@@ -237,7 +236,7 @@ void OverMenu::onHome(zv::Ref*) {
         audio->stopOverMusic();
     }
     audio->playClick();
-    zv::Director::getInstance()->pushScene(MenuScene::create());
+    GAMEDATA::getInstance()->pushMenuScene();
 }
 
 void OverMenu::playFireworkAction(int kind, bool withTrail, bool fixedHeight) {

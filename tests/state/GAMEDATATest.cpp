@@ -1,4 +1,4 @@
-#include "play/GAMEDATA.h"
+#include "state/GAMEDATA.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/UserData.h"
-#include "play/GameEvent.h"
+#include "state/GameEvent.h"
 #include "support/StoreFixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "front/OverMenu.h"
+#include "play/OverMenu.h"
 
 #include <gtest/gtest.h>
 
 #include "front/MenuScene.h"
 #include "platform/scene/Sprite.h"
-#include "play/GAMEDATA.h"
-#include "play/GameScreenFixture.h"
+#include "state/GAMEDATA.h"
+#include "support/GameScreenFixture.h"
 
 namespace {
 

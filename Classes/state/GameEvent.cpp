@@ -1,4 +1,4 @@
-#include "play/GameEvent.h"
+#include "state/GameEvent.h"
 
 #include "platform/event/EventDispatcher.h"
 #include "platform/event/EventListener.h"

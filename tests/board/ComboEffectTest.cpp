@@ -1,4 +1,4 @@
-#include "front/ComboEffect.h"
+#include "board/ComboEffect.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/LabelAtlas.h"
 #include "platform/scene/Sprite.h"
-#include "rewards/Audio.h"
+#include "state/Audio.h"
 #include "support/GameResources.h"
 #include "support/StoreFixture.h"
 

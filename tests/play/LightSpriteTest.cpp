@@ -1,4 +1,4 @@
-#include "front/LightSprite.h"
+#include "play/LightSprite.h"
 
 #include <gtest/gtest.h>
 

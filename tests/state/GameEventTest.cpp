@@ -1,4 +1,4 @@
-#include "play/GameEvent.h"
+#include "state/GameEvent.h"
 
 #include <gtest/gtest.h>
 

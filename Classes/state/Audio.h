@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/audio/SoundDevice.h"
-#include "rewards/SoundNames.h"
+#include "state/SoundNames.h"
 
 // The switch gates music only, and only through the callers: the background, home and
 // game-over music are started by screens that ask isSoundOpened() first. Effects, the wheel

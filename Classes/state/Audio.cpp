@@ -1,4 +1,4 @@
-#include "rewards/Audio.h"
+#include "state/Audio.h"
 
 #include "data/UserData.h"
 #include "platform/audio/SoundPlayer.h"

@@ -1,10 +1,10 @@
-#include "front/PauseMenu.h"
+#include "play/PauseMenu.h"
 
-#include "front/MenuScene.h"
 #include "host/DomobAdvertisement.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/MenuItemImage.h"
-#include "rewards/Audio.h"
+#include "state/Audio.h"
+#include "state/GAMEDATA.h"
 
 using zv::Vec2;
 
@@ -77,5 +77,5 @@ void PauseMenu::onMusic(zv::Ref*) {
 void PauseMenu::onHome(zv::Ref*) {
     DomobAdvertisement::hideInlineAd();
     Audio::getInstance()->playClick();
-    zv::Director::getInstance()->pushScene(MenuScene::create());
+    GAMEDATA::getInstance()->pushMenuScene();
 }

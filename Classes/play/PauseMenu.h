@@ -1,11 +1,11 @@
 // The pause menu over a running game: resume, home, and the music switch.
 #pragma once
 
-#include "front/PauseMenuListener.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItemToggle.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
+#include "play/PauseMenuListener.h"
 
 // Built once with the game scene and moved on and off screen (off the right edge while
 // hidden). Opening it pauses nothing: the game layer only ignores board touches while

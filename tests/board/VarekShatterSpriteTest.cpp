@@ -1,4 +1,4 @@
-#include "front/VarekShatterSprite.h"
+#include "board/VarekShatterSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/TextureCache.h"
-#include "play/GameUtil.h"
 #include "render/RenderFixture.h"
-#include "rewards/Audio.h"
+#include "state/Audio.h"
+#include "state/GameUtil.h"
 #include "support/GameResources.h"
 #include "support/LogCapture.h"
 #include "support/StoreFixture.h"

@@ -1,4 +1,4 @@
-#include "play/GameUtil.h"
+#include "state/GameUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -41,3 +41,11 @@ public:
 protected:
     ~LuckyLayerLink() = default;
 };
+
+namespace zv {
+class Scene;
+}
+
+// Makes a new main-menu scene. Screens below the menu lead home through it without knowing the
+// menu's classes; the launch registers the menu's maker (GAMEDATA::setMenuSceneMaker).
+using MenuSceneMaker = zv::Scene* (*)();

@@ -1,10 +1,10 @@
-#include "front/PauseLayer.h"
+#include "play/PauseLayer.h"
 
 #include "data/UserData.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/MenuItemImage.h"
-#include "play/GameEvent.h"
-#include "rewards/Audio.h"
+#include "state/Audio.h"
+#include "state/GameEvent.h"
 
 PauseLayer* PauseLayer::create() {
     return zv::initialised(new PauseLayer());

@@ -7,7 +7,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Texture.h"
-#include "play/ScreenLinks.h"
+#include "state/ScreenLinks.h"
 
 // Built once with the game scene and parked off the right edge; the game scene brings it on
 // when the game is over. The gold for the game is granted on entering only, never when the

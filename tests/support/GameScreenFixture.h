@@ -5,14 +5,16 @@
 #include <string>
 
 #include "data/UserData.h"
+#include "front/MenuScene.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/base/Clock.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Node.h"
-#include "play/GameUtil.h"
-#include "rewards/Audio.h"
+#include "state/Audio.h"
+#include "state/GAMEDATA.h"
+#include "state/GameUtil.h"
 #include "support/GameResources.h"
 #include "support/StoreFixture.h"
 
@@ -28,6 +30,7 @@ protected:
         zv::SoundPlayer::getInstance().reset();
         zv::SoundPlayer::getInstance().init(true);
         Audio::resetInstance();
+        GAMEDATA::setMenuSceneMaker(&MenuScene::createScene);
         previousHost_ = zv::HostBridge::setCurrent(&host_);
         // The board's first-use guidance would keep the pause button inert.
         UserData::setFirstUsedFlag(false);

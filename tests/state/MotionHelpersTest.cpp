@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/Node.h"
-#include "play/GameUtil.h"
+#include "state/GameUtil.h"
 #include "support/SceneFixture.h"
 
 using zv::Node;

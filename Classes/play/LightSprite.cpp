@@ -1,4 +1,4 @@
-#include "front/LightSprite.h"
+#include "play/LightSprite.h"
 
 LightSprite* LightSprite::spriteWithFile(const std::string& file) {
     auto* sprite = new LightSprite();

@@ -1,4 +1,4 @@
-#include "front/VarekShatterSprite.h"
+#include "board/VarekShatterSprite.h"
 
 #include <cmath>
 #include <optional>
@@ -9,8 +9,8 @@
 #include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
-#include "play/GameUtil.h"
-#include "rewards/Audio.h"
+#include "state/Audio.h"
+#include "state/GameUtil.h"
 
 using zv::Vec2;
 

@@ -1,4 +1,4 @@
-#include "front/ComboEffect.h"
+#include "board/ComboEffect.h"
 
 #include <cstdio>
 
@@ -8,7 +8,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/LabelAtlas.h"
 #include "platform/scene/Sprite.h"
-#include "rewards/Audio.h"
+#include "state/Audio.h"
 
 namespace {
 

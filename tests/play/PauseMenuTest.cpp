@@ -1,14 +1,14 @@
-#include "front/PauseMenu.h"
+#include "play/PauseMenu.h"
 
 #include <gtest/gtest.h>
 
-#include "front/ExitDlg.h"
 #include "front/MenuScene.h"
-#include "front/PauseLayer.h"
 #include "platform/event/EventListener.h"
 #include "platform/scene/MenuItemToggle.h"
-#include "play/GameEvent.h"
-#include "play/GameScreenFixture.h"
+#include "play/ExitDlg.h"
+#include "play/PauseLayer.h"
+#include "state/GameEvent.h"
+#include "support/GameScreenFixture.h"
 
 namespace {
 

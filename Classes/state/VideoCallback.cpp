@@ -1,8 +1,8 @@
-#include "host/VideoCallback.h"
+#include "state/VideoCallback.h"
 
 #include "data/UserData.h"
 #include "platform/host/HostBridge.h"
-#include "play/GAMEDATA.h"
+#include "state/GAMEDATA.h"
 
 void onCloseVideoAd() {
     GAMEDATA* state = GAMEDATA::getInstance();

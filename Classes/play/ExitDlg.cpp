@@ -1,4 +1,4 @@
-#include "front/ExitDlg.h"
+#include "play/ExitDlg.h"
 
 #include <cstdlib>
 #include <utility>
@@ -7,7 +7,7 @@
 #include "platform/base/Ref.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/MenuItemImage.h"
-#include "play/GameEvent.h"
+#include "state/GameEvent.h"
 
 using zv::Vec2;
 

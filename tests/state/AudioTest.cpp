@@ -1,4 +1,4 @@
-#include "rewards/Audio.h"
+#include "state/Audio.h"
 
 #include <gtest/gtest.h>
 

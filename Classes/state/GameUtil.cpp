@@ -1,4 +1,4 @@
-#include "play/GameUtil.h"
+#include "state/GameUtil.h"
 
 #include <array>
 #include <climits>
@@ -13,7 +13,7 @@
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Node.h"
-#include "play/GAMEDATA.h"
+#include "state/GAMEDATA.h"
 
 namespace {
 // Set by any seeding through GameUtil, so that getRandomNum's own first-use seeding never

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "play/ScreenLinks.h"
+#include "state/ScreenLinks.h"
 
 // Belongings are mirrored in the settings store: every change is written through at once, and
 // every use or gain is announced with the count's change event, so tool bars, menus and shops
@@ -92,6 +92,12 @@ public:
     void withdraw(const MenuLayerLink* screen);
     void withdraw(const INPayLayerLink* screen);
     void withdraw(const LuckyLayerLink* screen);
+
+    // The way home: the launch registers the menu's scene maker, and every home button pushes
+    // a new menu scene through it (logged and ignored before one is registered). The maker is
+    // the program's, not the game's, so it outlives destroyInstance().
+    static void setMenuSceneMaker(MenuSceneMaker maker);
+    void pushMenuScene();
 
 private:
     GAMEDATA();

@@ -1,0 +1,35 @@
+// What a board asks of the layer that holds it: the game layer in play, a recorder in tests.
+#pragma once
+
+namespace zv {
+class Node;
+}
+
+// The board sits below the screens, so it reaches its layer only through this. The owner
+// outlives its boards, or tells them it is going (StarMatrix::forgetOwner).
+class BoardOwner {
+public:
+    // The node that the board's delayed reports and shakes run on: a report timed on the owner
+    // ends with the owner, never on a board that has already been replaced.
+    virtual zv::Node* ownerNode() = 0;
+
+    // The score changed: the score panel and the percent tip.
+    virtual void refreshScore() = 0;
+    // The group just cleared, n stars (hidden on boss levels).
+    virtual void showLinkNum(int n) = 0;
+    virtual void hideLinkNum() = 0;
+    // The board has ended with `left` stars: the reward bar, then the bonus and the decision.
+    virtual void floatLeftStarMsg(int left) = 0;
+    // The level was passed (the board has already advanced the level index).
+    virtual void gotoNextLevel() = 0;
+    // The level was lost without a single clear: the game ends.
+    virtual void gameOver() = 0;
+    // The level was lost after clearing stars: the relive offer.
+    virtual void gotoGameOver() = 0;
+    // Boss levels: a bullet of `value` reached the boss; the boss is dead.
+    virtual void onAttrackBoss(int value) = 0;
+    virtual bool bossIsDeath() = 0;
+
+protected:
+    ~BoardOwner() = default;
+};
