@@ -1,5 +1,7 @@
 #include "ScriptRunner.h"
 
+#include "DumpExpectation.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -107,6 +109,17 @@ bool ScriptRunner::runLine(const std::string& raw, std::string* error) {
         host_.advanceClock(s);
     } else if (cmd == "dump") {
         out_ << host_.dump() << std::endl;
+    } else if (cmd == "expect") {
+        if (args.empty()) {
+            *error = "expect wants KEY [JSON]";
+            return false;
+        }
+        // The JSON is the rest of the line as written, spaces included.
+        const size_t keyAt = line.find(args[0], line.find("expect") + 6);
+        std::string wanted = line.substr(keyAt + args[0].size());
+        wanted.erase(0, wanted.find_first_not_of(" \t"));
+        wanted.erase(wanted.find_last_not_of(" \t\r") + 1);
+        if (!DumpExpectation::check(host_.dump(), args[0], wanted, error)) return false;
     } else if (cmd == "echo") {
         size_t at = line.find("echo");
         std::string text = line.substr(at + 4);

@@ -74,6 +74,15 @@ TEST(Runner, BadLinesStopWithTheirLineNumber) {
         {"press btn_close 0\n", "line 1: press wants NAME [N]"},
         {"cell 10 0\n", "line 1: cell wants a row and a column from 0 to 9"},
         {"cell 0 0\n", "line 1: cell: there is no board"},
+        {"expect\n", "line 1: expect wants KEY [JSON]"},
+        {"frames 1\nexpect score 5\n", "line 2: expect score: got 0, wanted 5"},
+        {"expect ui [\"pause\"]\n", "line 1: expect ui: got [], wanted [\"pause\"]"},
+        {"expect store.no_such_key\n",
+         "line 1: expect store.no_such_key: the dump has no "
+         "store.no_such_key"},
+        {"wait 0.5\nexpect sounds.home.mp3 2\n", "line 2: expect sounds.home.mp3: got 1, wanted 2"},
+        {"expect sounds.home 1\n", "line 1: expect sounds.home: the dump has no sounds.home"},
+        {"expect score {\n", "line 1: expect score: { is not JSON"},
     };
     TempDir data;
     for (const Case& c : cases) {
