@@ -106,9 +106,15 @@ bool GameHost::makeView(const std::string& title) {
 }
 
 void GameHost::windowToDesign(int x, int y, float* dx, float* dy) const {
-    zv::Size win = zv::Director::getInstance()->getWinSize();
-    *dx = windowWidth_ > 0 ? x * win.width / windowWidth_ : 0;
-    *dy = windowHeight_ > 0 ? (windowHeight_ - y) * win.height / windowHeight_ : 0;
+    // The window may be shown smaller than the screen it stands for; the director maps the
+    // screen's pixels, so the window's are scaled to them first.
+    const zv::Director* director = zv::Director::getInstance();
+    zv::Size frame = director->getFrameSize();
+    float sx = windowWidth_ > 0 ? frame.width / windowWidth_ : 1;
+    float sy = windowHeight_ > 0 ? frame.height / windowHeight_ : 1;
+    zv::Vec2 p = director->convertToGL(zv::Vec2(x * sx, y * sy));
+    *dx = p.x;
+    *dy = p.y;
 }
 
 bool GameHost::pumpWindowEvents() {

@@ -18,8 +18,7 @@ bool visibleUpToRoot(const zv::Node* n) {
 }
 
 bool onScreen(const zv::Node* n) {
-    zv::Size win = zv::Director::getInstance()->getWinSize();
-    return n->getWorldBoundingBox().intersectsRect(zv::Rect(0, 0, win.width, win.height));
+    return n->getWorldBoundingBox().intersectsRect(zv::Director::getInstance()->getVisibleRect());
 }
 
 // The picture a menu item shows, if it shows one.

@@ -44,9 +44,9 @@ void showComboEffect(int count, zv::Node* parent) {
 
     zv::Sprite* label = zv::Sprite::createWithSpriteFrameName(word);
     label->setScale(kComboScale);
-    const zv::Size visible = zv::Director::getInstance()->getVisibleSize();
-    label->setPosition(
-        parent->convertToNodeSpace(zv::Vec2(visible.width / 2, visible.height / 1.5f)));
+    const zv::Rect visible = zv::Director::getInstance()->getVisibleRect();
+    label->setPosition(parent->convertToNodeSpace(
+        zv::Vec2(visible.getMidX(), visible.getMinY() + visible.size.height / 1.5f)));
     parent->addChild(label);
     label->runAction(zv::Sequence::create(zv::Blink::create(kComboBlinkSeconds, kComboBlinks),
                                           zv::RemoveSelf::create()));

@@ -437,13 +437,14 @@ Vec2 StarMatrix::getPositionByIndex(int i, int j) {
 }
 
 Vec2 StarMatrix::boardOrigin() {
-    const zv::Size visible = zv::Director::getInstance()->getVisibleSize();
+    // The design area, not the whole screen: a wide screen shows the design centred.
+    const zv::Size visible = zv::Director::getInstance()->getWinSize();
     return Vec2((visible.width - 10 * Star::getStarWith()) / 2,
                 (visible.height - 10 * Star::getStarHeight()) / 2 + boardLift());
 }
 
 Star* StarMatrix::getStarByTouch(const Vec2& p) {
-    if (!touchVisibleSize_) touchVisibleSize_ = zv::Director::getInstance()->getVisibleSize();
+    if (!touchVisibleSize_) touchVisibleSize_ = zv::Director::getInstance()->getWinSize();
     const zv::Size visible = *touchVisibleSize_;
     const int w = Star::getStarWith();
     const int h = Star::getStarHeight();

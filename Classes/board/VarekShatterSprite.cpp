@@ -223,7 +223,7 @@ void showShatterEffect(int color, const Vec2& position, zv::Node* parent) {
     // Tuned by screen class; the tablets' ratio is read once, like the phone's.
     static std::optional<float> aspect;
     if (!aspect) {
-        const zv::Size visible = zv::Director::getInstance()->getVisibleSize();
+        const zv::Size visible = zv::Director::getInstance()->getWinSize();
         aspect = visible.height / visible.width;
     }
     Vec2 origin;

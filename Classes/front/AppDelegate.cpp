@@ -12,8 +12,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GAMEDATA::setMenuSceneMaker(&MenuScene::createScene);
     if (!director->hasView()) director->createView("ZELVORA");
     // Fixed width: the screen's width is always 768 units and the height follows its aspect
-    // (1024 on a 3:4 screen), with no letter-boxing.
-    director->setDesignResolutionWidth(kDesignWidth);
+    // (1024 on a 3:4 screen), with no letter-boxing; a wider screen shows the 3:4 design whole.
+    director->setDesignResolution(kDesignWidth, kDesignHeight);
     director->setAnimationInterval(1.0 / 60);
     zv::Scene* splash = HelloWorld::createScene();
     DataManger::getInstance()->parseJsonFile();

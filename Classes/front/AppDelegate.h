@@ -13,5 +13,6 @@ public:
     void applicationWillEnterForeground();
 
     static constexpr float kDesignWidth = 768;
+    // The tablet's 3:4 design height: shown whole and centred on any screen wider than 3:4.
     static constexpr float kDesignHeight = 1024;
 };

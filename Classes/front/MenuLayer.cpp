@@ -70,6 +70,7 @@ bool MenuLayer::init() {
     background->setPosition(visible.width / 2, 0);
     const float backgroundHeight = background->getContentSize().height;
     if (backgroundHeight > 0) background->setScale(visible.height / backgroundHeight);
+    GameUtil::carryToScreenSides(background, true);
     addChild(background, kBackgroundZ);
 
     title_ = zv::Sprite::create("logo.png");

@@ -31,10 +31,11 @@ MenuScene::~MenuScene() {
 
 bool MenuScene::init() {
     if (!zv::Scene::init()) return false;
-    const zv::Size win = zv::Director::getInstance()->getWinSize();
-    zv::LayerColor* backdrop =
-        zv::LayerColor::create(zv::Color4B(37, 240, 253, 255), win.width, win.height);
-    backdrop->setPosition(0, 0);
+    // The whole screen: on a wide one it reaches past the design area on both sides.
+    const zv::Rect screen = zv::Director::getInstance()->getVisibleRect();
+    zv::LayerColor* backdrop = zv::LayerColor::create(zv::Color4B(37, 240, 253, 255),
+                                                      screen.size.width, screen.size.height);
+    backdrop->setPosition(screen.origin.x, screen.origin.y);
     addChild(backdrop, kBackdropZ);
 
     menuLayer_ = MenuLayer::create();

@@ -8,6 +8,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/MenuItemImage.h"
 #include "state/GameEvent.h"
+#include "state/GameUtil.h"
 
 using zv::Vec2;
 
@@ -46,6 +47,7 @@ bool ExitDlg::init() {
     }
     background_->setOpacity(kBackgroundOpacity);
     background_->setPosition(win.width / 2, win.height / 2);
+    GameUtil::carryToScreenSides(background_, false);
     addChild(background_);
     zv::log("############-->exit1");
 

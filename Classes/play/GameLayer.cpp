@@ -98,9 +98,11 @@ void GameLayer::buildScenery() {
     const zv::Size visible = zv::Director::getInstance()->getVisibleSize();
     const bool phone = GameUtil::isPhone();
 
-    zv::LayerColor* backdrop =
-        zv::LayerColor::create(zv::Color4B(38, 172, 248, 255), win.width, win.height);
-    backdrop->setPosition(0, 0);
+    // The whole screen: on a wide one it reaches past the design area on both sides.
+    const zv::Rect screen = zv::Director::getInstance()->getVisibleRect();
+    zv::LayerColor* backdrop = zv::LayerColor::create(zv::Color4B(38, 172, 248, 255),
+                                                      screen.size.width, screen.size.height);
+    backdrop->setPosition(screen.origin.x, screen.origin.y);
     addChild(backdrop, kBackdropZ);
 
     zv::Sprite* background = zv::Sprite::create("bg_mainscene.png");
@@ -108,6 +110,7 @@ void GameLayer::buildScenery() {
     background->setPosition(visible.width / 2, 0);
     const float pictureHeight = background->getContentSize().height;
     if (phone && pictureHeight > 0) background->setScale(visible.height / pictureHeight);
+    GameUtil::carryToScreenSides(background, true);
     addChild(background, kBackgroundZ);
 
     zv::Sprite* plate = zv::Sprite::create(phone ? "bg_star_phone.png" : "bg_star_pad.png");

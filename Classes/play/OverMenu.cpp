@@ -71,6 +71,7 @@ bool OverMenu::init() {
     background_->setPosition(0, 0);
     const float backgroundHeight = background_->getContentSize().height;
     if (backgroundHeight > 0) background_->setScaleY(win.height / backgroundHeight);
+    GameUtil::carryToScreenSides(background_, false);
     addChild(background_, kBackgroundZ);
 
     title_ = zv::Sprite::create("gameover_logo.png");
@@ -214,7 +215,7 @@ void OverMenu::exit() {
     for (int n = 1; n <= 3; ++n) audio->stopFireWork1(n);
     stopAllActionsByTag(kLowFireworkTag);
     stopAllActionsByTag(kHighFireworkTag);
-    setPosition(zv::Director::getInstance()->getWinSize().width, 0);
+    setPosition(GameUtil::offScreenDistance(), 0);
     shown_ = false;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/scene/MenuItemImage.h"
 #include "state/Audio.h"
 #include "state/GAMEDATA.h"
+#include "state/GameUtil.h"
 
 using zv::Vec2;
 
@@ -29,6 +30,7 @@ bool PauseMenu::init() {
     if (pictureHeight > 0) background_->setScaleY(win.height / pictureHeight);
     background_->setAnchorPoint(Vec2(0, 0));
     background_->setPosition(0, 0);
+    GameUtil::carryToScreenSides(background_, false);
     addChild(background_);
 
     auto* musicOn =
@@ -59,7 +61,7 @@ void PauseMenu::enter() {
 }
 
 void PauseMenu::exit() {
-    setPosition(zv::Director::getInstance()->getWinSize().width, 0);
+    setPosition(GameUtil::offScreenDistance(), 0);
     if (listener_) listener_->onPauseMenuExit();
     shown_ = false;
 }

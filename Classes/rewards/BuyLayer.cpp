@@ -100,6 +100,7 @@ bool BuyLayer::init() {
     backdrop->setPosition(0, 0);
     const float pictureHeight = backdrop->getContentSize().height;
     if (pictureHeight > 0) backdrop->setScaleY(win.height / pictureHeight);
+    GameUtil::carryToScreenSides(backdrop, false);
     addChild(backdrop);
 
     layout_->setPositionY(win.height * (GameUtil::isPhone() ? kPhoneRaise : kTabletRaise));
@@ -219,7 +220,7 @@ void BuyLayer::moveOnScreen() {
 }
 
 void BuyLayer::moveOffScreen() {
-    setPositionX(-winSize().width);
+    setPositionX(-GameUtil::offScreenDistance());
 }
 
 bool BuyLayer::isOnScreen() const {

@@ -113,7 +113,8 @@ float screenRatio = 0;
 
 float ratio() {
     if (screenRatio == 0) {
-        zv::Size visible = zv::Director::getInstance()->getVisibleSize();
+        // The design area the layouts fill: on a screen wider than 3:4 that is the tablet's.
+        zv::Size visible = zv::Director::getInstance()->getWinSize();
         screenRatio = visible.width > 0 ? visible.height / visible.width : 1.0f;
     }
     return screenRatio;
@@ -153,6 +154,25 @@ bool GameUtil::isPad() {
 
 void GameUtil::resetScreenClass() {
     screenRatio = 0;
+}
+
+void GameUtil::carryToScreenSides(zv::Node* backdrop, bool keepShape) {
+    if (!backdrop) return;
+    const zv::Director* director = zv::Director::getInstance();
+    const zv::Rect visible = director->getVisibleRect();
+    const float width = backdrop->getContentSize().width;
+    if (visible.size.width <= director->getWinSize().width + 0.5f || width <= 0) return;
+    const float wanted = visible.size.width / width;
+    if (keepShape) {
+        if (backdrop->getScaleX() < wanted) backdrop->setScale(wanted);
+    } else {
+        backdrop->setScaleX(wanted);
+    }
+    backdrop->setPositionX(visible.getMinX() + backdrop->getAnchorPoint().x * visible.size.width);
+}
+
+float GameUtil::offScreenDistance() {
+    return zv::Director::getInstance()->getVisibleSize().width;
 }
 
 void GameUtil::shake(zv::Node* node, float a, float b) {

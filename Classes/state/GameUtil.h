@@ -57,12 +57,22 @@ public:
 
     // --- Screen class ---------------------------------------------------------------------------
 
-    // From the visible area's height over width, taken on the first call and kept: a phone
-    // above 1.5, a tablet below 1.49; from 1.49 to 1.5 neither.
+    // From the design area's height over width, taken on the first call and kept: a phone
+    // above 1.5, a tablet below 1.49; from 1.49 to 1.5 neither. (A screen wider than 3:4 shows
+    // the tablet's 768 × 1024 design centred, so it is a tablet.)
     static bool isPhone();
     static bool isPad();
     // Forgets the kept ratio so the next call measures again (tests that change the screen).
     static void resetScreenClass();
+
+    // A backdrop laid out over the design area (its parent at the design origin) grown to
+    // reach both sides of a screen wider than the design: a picture keeps its shape and grows
+    // from its anchor, a flat dim is only stretched sideways. Nothing changes on a portrait
+    // screen.
+    static void carryToScreenSides(zv::Node* backdrop, bool keepShape);
+    // How far a full-screen panel moves sideways to wait wholly off screen: the design width
+    // on a portrait screen, the whole visible width on a wider one.
+    static float offScreenDistance();
 
     // --- Motion helpers (each runs one timed sequence on the node; nothing without a node) ------
 

@@ -62,22 +62,41 @@ void Director::setFrameSize(float width, float height) {
         return;
     }
     frameSize_ = Size(width, height);
-    setDesignResolutionWidth(designWidth_);
+    applyDesignResolution();
+}
+
+void Director::setDesignResolution(float designWidth, float minDesignHeight) {
+    if (designWidth <= 0) return;
+    designWidth_ = designWidth;
+    minDesignHeight_ = minDesignHeight > 0 ? minDesignHeight : 0;
+    applyDesignResolution();
 }
 
 void Director::setDesignResolutionWidth(float designWidth) {
-    if (designWidth <= 0) return;
-    designWidth_ = designWidth;
-    winSize_ = Size(designWidth_, designWidth_ * frameSize_.height / frameSize_.width);
+    setDesignResolution(designWidth, minDesignHeight_);
+}
+
+void Director::applyDesignResolution() {
+    float height = designWidth_ * frameSize_.height / frameSize_.width;
+    if (height + 1e-3f >= minDesignHeight_) {
+        winSize_ = Size(designWidth_, height);
+        visibleSize_ = winSize_;
+        visibleOrigin_ = Vec2();
+        return;
+    }
+    winSize_ = Size(designWidth_, minDesignHeight_);
+    visibleSize_ = Size(minDesignHeight_ * frameSize_.width / frameSize_.height, minDesignHeight_);
+    visibleOrigin_ = Vec2(-(visibleSize_.width - designWidth_) / 2, 0);
 }
 
 float Director::getContentScale() const {
-    return winSize_.width / frameSize_.width;
+    return visibleSize_.width / frameSize_.width;
 }
 
 Vec2 Director::convertToGL(const Vec2& framePoint) const {
     float s = getContentScale();
-    return {framePoint.x * s, (frameSize_.height - framePoint.y) * s};
+    return {visibleOrigin_.x + framePoint.x * s,
+            visibleOrigin_.y + (frameSize_.height - framePoint.y) * s};
 }
 
 void Director::runWithScene(Scene* scene) {

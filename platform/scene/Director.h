@@ -22,7 +22,11 @@ class Scheduler;
 //
 // The design resolution follows the fixed-width policy: the design width is kept and the
 // design height follows the screen's aspect (768 wide on a 720 × 1280 screen gives 768 × 1365.33),
-// so the window size and the visible size are both that design size.
+// so the window size and the visible size are both that design size. A screen wider than the
+// design's widest shape (768 × 1024, the tablet's 3:4) would cut the portrait layouts short, so
+// there the whole 768 × 1024 design is shown, scaled to the screen's height and centred: the
+// window size stays 768 × 1024 and the visible area reaches past it on both sides (its origin
+// has a negative x), for backdrops to be carried to the screen's edges.
 class Director {
 public:
     static Director* getInstance();
@@ -38,10 +42,18 @@ public:
     // Screen and design resolution.
     void setFrameSize(float width, float height);
     const Size& getFrameSize() const { return frameSize_; }
+    // The design width, and the least design height (0: the height always follows the screen).
+    void setDesignResolution(float designWidth, float minDesignHeight);
     void setDesignResolutionWidth(float designWidth);
+    // The design area the game lays itself out in.
     const Size& getWinSize() const { return winSize_; }
-    Size getVisibleSize() const { return winSize_; }
-    Vec2 getVisibleOrigin() const { return {}; }
+    // The whole screen in design units: the design area, or on a wide screen a wider area
+    // centred on it.
+    const Size& getVisibleSize() const { return visibleSize_; }
+    const Vec2& getVisibleOrigin() const { return visibleOrigin_; }
+    Rect getVisibleRect() const {
+        return Rect(visibleOrigin_.x, visibleOrigin_.y, visibleSize_.width, visibleSize_.height);
+    }
     // Screen pixels (origin top-left) to design units (origin bottom-left).
     Vec2 convertToGL(const Vec2& framePoint) const;
     // Design units per frame pixel.
@@ -97,9 +109,14 @@ private:
     EventDispatcher* eventDispatcher_;
     Renderer* renderer_ = nullptr;
 
+    void applyDesignResolution();
+
     Size frameSize_{720, 1280};
     float designWidth_ = 768;
+    float minDesignHeight_ = 1024;
     Size winSize_{768, 768.0f * 1280 / 720};
+    Size visibleSize_ = winSize_;
+    Vec2 visibleOrigin_;
     double interval_ = 1.0 / 60;
     uint64_t frames_ = 0;
     bool animating_ = true;

@@ -58,9 +58,13 @@ Renderer::~Renderer() {
 }
 
 float Renderer::getPixelsPerUnit() const {
-    float designWidth = Director::getInstance()->getWinSize().width;
+    float visibleWidth = Director::getInstance()->getVisibleSize().width;
     Size out = getOutputSize();
-    return designWidth > 0 ? out.width / designWidth : 1.0f;
+    return visibleWidth > 0 ? out.width / visibleWidth : 1.0f;
+}
+
+Vec2 Renderer::getScreenOrigin() const {
+    return Director::getInstance()->getVisibleOrigin();
 }
 
 bool Renderer::isInView(const AffineTransform& t, const Size& size) const {

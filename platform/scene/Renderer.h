@@ -80,11 +80,11 @@ struct TexturedQuad {
     Rect sourceRect;
 };
 
-// Positions given to a renderer are world design units of the current target: (0, 0) is its
-// lower-left corner and one design unit is getPixelsPerUnit() pixels, the same scale on the
-// screen and in render targets. Drawing goes to the screen between beginFrame() and endFrame(),
-// or into a render target between beginTarget() and endTarget() (render targets may be drawn
-// into at any time, also outside a frame).
+// Positions given to a renderer are world design units of the current target: (0, 0) is a
+// render target's lower-left corner, the screen's is getScreenOrigin(), and one design unit is
+// getPixelsPerUnit() pixels, the same scale on the screen and in render targets. Drawing goes to
+// the screen between beginFrame() and endFrame(), or into a render target between beginTarget() and
+// endTarget() (render targets may be drawn into at any time, also outside a frame).
 //
 // Textures keep their pixels on the CPU side; a renderer keeps whatever it needs per texture and
 // drops it when the texture or the renderer dies, whichever comes first.
@@ -107,8 +107,11 @@ public:
     // Whether a node's content box, placed by its world transform, overlaps the current target:
     // what a node that draws its own geometry tests to be culled like a sprite of its size.
     bool isInView(const AffineTransform& nodeToWorld, const Size& size) const;
-    // Pixels per design unit: the screen's pixel width over the design width.
+    // Pixels per design unit: the screen's pixel width over the visible width.
     float getPixelsPerUnit() const;
+    // The design point at the screen's lower-left corner (left of 0 on a wide screen); render
+    // targets always start at (0, 0).
+    Vec2 getScreenOrigin() const;
 
     // A null texture draws flat colour. Quads and vertices are in world design units.
     virtual void drawQuads(const Texture* texture, const TexturedQuad* quads, size_t count,

@@ -157,4 +157,35 @@ TEST_F(NodeTest, FixedWidthDesignResolutionFollowsTheScreenAspect) {
     EXPECT_FLOAT_EQ(p.y, 1024);
 }
 
+TEST_F(NodeTest, AScreenWiderThanTheTabletShowsTheTabletDesignCentred) {
+    struct Case {
+        float w, h;
+        Size win, visible;
+        float originX;
+    };
+    const Case cases[] = {
+        {480, 800, {768, 1280}, {768, 1280}, 0},
+        {1440, 3200, {768, 1706.6667f}, {768, 1706.6667f}, 0},
+        {768, 1024, {768, 1024}, {768, 1024}, 0},
+        {1024, 1024, {768, 1024}, {1024, 1024}, -128},
+        {1920, 1080, {768, 1024}, {1820.4445f, 1024}, -526.2222f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        director()->setFrameSize(c.w, c.h);
+        EXPECT_FLOAT_EQ(director()->getWinSize().width, c.win.width);
+        EXPECT_FLOAT_EQ(director()->getWinSize().height, c.win.height);
+        EXPECT_FLOAT_EQ(director()->getVisibleSize().width, c.visible.width);
+        EXPECT_FLOAT_EQ(director()->getVisibleSize().height, c.visible.height);
+        EXPECT_FLOAT_EQ(director()->getVisibleOrigin().x, c.originX);
+        // The screen's corners are the visible area's corners; its centre the design's centre.
+        Vec2 topLeft = director()->convertToGL({0, 0});
+        EXPECT_FLOAT_EQ(topLeft.x, c.originX);
+        EXPECT_FLOAT_EQ(topLeft.y, c.win.height);
+        Vec2 centre = director()->convertToGL({c.w / 2, c.h / 2});
+        EXPECT_NEAR(centre.x, 384, 1e-3);
+        EXPECT_NEAR(centre.y, c.win.height / 2, 1e-3);
+    }
+}
+
 }  // namespace

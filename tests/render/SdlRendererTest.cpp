@@ -287,3 +287,43 @@ TEST_F(SdlRendererTest, RenderTargetCannotBeDrawnIntoItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen wider than 3:4 shows the 768 × 1024 design whole, centred and scaled to the screen's
+// height; what lies left of 0 or right of 768 still draws, out to the screen's edges.
+TEST_F(SdlRendererTest, AWideScreenShowsTheDesignCentredWithTheSidesDrawn) {
+    Director* d = Director::getInstance();
+    d->setFrameSize(1280, 720);
+    std::unique_ptr<SdlRenderer> wide = SdlRenderer::createHeadless(1280, 720);
+    ASSERT_TRUE(wide);
+    d->setRenderer(wide.get());
+    const Rect screen = d->getVisibleRect();
+    scene()->addChild(LayerColor::create(kBlue, screen.size.width, screen.size.height), 0);
+    scene()->getChildren().back()->setPosition(screen.origin.x, screen.origin.y);
+    LayerColor* design = LayerColor::create(kRed, 768, 1024);
+    scene()->addChild(design, 1);
+    // A render target keeps its own origin: its content lands where it is drawn.
+    RenderTexture* target = RenderTexture::create(100, 100);
+    ASSERT_TRUE(target);
+    target->beginWithClear(0, 1, 0, 1);
+    target->end();
+    target->setPosition(384, 512);
+    scene()->addChild(target, 2);
+    d->drawScene();
+    Image image;
+    ASSERT_TRUE(wide->readPixels(nullptr, &image));
+    // 720 / 1024 pixels per unit: the design spans pixels 370 to 910.
+    EXPECT_PIXEL(image, 5, 360, kBlue);
+    EXPECT_PIXEL(image, 368, 360, kBlue);
+    EXPECT_PIXEL(image, 372, 100, kRed);
+    EXPECT_PIXEL(image, 907, 700, kRed);
+    EXPECT_PIXEL(image, 912, 360, kBlue);
+    EXPECT_PIXEL(image, 1275, 360, kBlue);
+    EXPECT_PIXEL(image, 640, 360, kGreen);
+    EXPECT_PIXEL(image, 640 + 30, 360 - 30, kGreen);
+    EXPECT_PIXEL(image, 640 + 40, 360, kRed);
+    d->setRenderer(renderer());
+}
+
+}  // namespace

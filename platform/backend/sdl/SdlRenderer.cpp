@@ -271,7 +271,12 @@ bool SdlRenderer::ensureScreenTexture() {
 Rect SdlRenderer::getViewRect() const {
     float k = getPixelsPerUnit();
     if (k <= 0) return Rect();
-    return Rect(0, 0, current().width / k, current().height / k);
+    Vec2 o = currentOrigin();
+    return Rect(o.x, o.y, current().width / k, current().height / k);
+}
+
+Vec2 SdlRenderer::currentOrigin() const {
+    return current().texture ? Vec2() : getScreenOrigin();
 }
 
 Size SdlRenderer::getOutputSize() const {
@@ -328,8 +333,9 @@ void SdlRenderer::endFrame() {
 
 void SdlRenderer::toPixels(const Vec2& p, float* x, float* y) const {
     float k = getPixelsPerUnit();
-    *x = p.x * k;
-    *y = static_cast<float>(current().height) - p.y * k;
+    Vec2 o = currentOrigin();
+    *x = (p.x - o.x) * k;
+    *y = static_cast<float>(current().height) - (p.y - o.y) * k;
 }
 
 SoftRenderTarget* SdlRenderer::softTargetDataOf(const Texture* target) {
@@ -480,7 +486,9 @@ void SdlRenderer::drawQuads(const Texture* texture, const TexturedQuad* quads, s
                             const BlendFunc& blend) {
     if (!quads || count == 0 || !canDrawFrom(texture)) return;
     const float k = getPixelsPerUnit();
-    const float height = static_cast<float>(current().height);
+    const Vec2 o = currentOrigin();
+    const float left = o.x * k;
+    const float height = static_cast<float>(current().height) + o.y * k;
     if (gpu_) {
         SDL_Texture* tex = nullptr;
         if (!prepareGpuDraw(texture, blend, &tex)) return;
@@ -492,8 +500,8 @@ void SdlRenderer::drawQuads(const Texture* texture, const TexturedQuad* quads, s
             SDL_Color c = premultipliedColor(quads[q].color);
             for (int i = 0; i < 4; ++i) {
                 SDL_Vertex& v = vertices[q * 4 + i];
-                v.position =
-                    SDL_FPoint{quads[q].corners[i].x * k, height - quads[q].corners[i].y * k};
+                v.position = SDL_FPoint{quads[q].corners[i].x * k - left,
+                                        height - quads[q].corners[i].y * k};
                 v.color = c;
                 v.tex_coord = SDL_FPoint{quads[q].texCoords[i].u, quads[q].texCoords[i].v};
             }
@@ -508,7 +516,7 @@ void SdlRenderer::drawQuads(const Texture* texture, const TexturedQuad* quads, s
     if (!prepareSoftDraw(texture, blend, &draw)) return;
     SoftTarget& dst = draw.dst;
     SoftRenderTarget* into = draw.into;
-    const float ox = draw.ox, oy = draw.oy;
+    const float ox = draw.ox + left, oy = draw.oy;
     SoftSource& src = draw.src;
     const int tw = draw.tw, th = draw.th;
     for (size_t q = 0; q < count; ++q) {
@@ -533,7 +541,9 @@ void SdlRenderer::drawTriangles(const Texture* texture, const TexturedVertex* ve
     count -= count % 3;
     if (!vertices || count == 0 || !canDrawFrom(texture)) return;
     const float k = getPixelsPerUnit();
-    const float height = static_cast<float>(current().height);
+    const Vec2 o = currentOrigin();
+    const float left = o.x * k;
+    const float height = static_cast<float>(current().height) + o.y * k;
     if (gpu_) {
         SDL_Texture* tex = nullptr;
         if (!prepareGpuDraw(texture, blend, &tex)) return;
@@ -541,7 +551,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const TexturedVertex* ve
         out.resize(count);
         for (size_t i = 0; i < count; ++i) {
             out[i].position =
-                SDL_FPoint{vertices[i].position.x * k, height - vertices[i].position.y * k};
+                SDL_FPoint{vertices[i].position.x * k - left, height - vertices[i].position.y * k};
             out[i].color = premultipliedColor(vertices[i].color);
             out[i].tex_coord = SDL_FPoint{vertices[i].texCoords.u, vertices[i].texCoords.v};
         }
@@ -552,7 +562,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const TexturedVertex* ve
     if (!prepareSoftDraw(texture, blend, &draw)) return;
     SoftTarget& dst = draw.dst;
     SoftRenderTarget* into = draw.into;
-    const float ox = draw.ox, oy = draw.oy;
+    const float ox = draw.ox + left, oy = draw.oy;
     SoftSource& src = draw.src;
     const int tw = draw.tw, th = draw.th;
     SoftClamp clamp{0, 0, tw, th};

@@ -76,6 +76,8 @@ private:
     void initSoftware(int width, int height);
 
     const Target& current() const;
+    // The design point at the current target's lower-left corner.
+    Vec2 currentOrigin() const;
     // Design units of the current target to its pixels.
     void toPixels(const Vec2& p, float* x, float* y) const;
     // Binds the texture's GPU copy and the blend for SDL_RenderGeometry; false when the
