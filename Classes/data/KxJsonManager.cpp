@@ -110,7 +110,9 @@ KxJsonManager::~KxJsonManager() = default;
 int KxJsonManager::setContent(const char* text, std::string& error) {
     if (text == nullptr || *text == '\0') return kOk;
     rapidjson::Document parsed;
-    parsed.Parse<kParseFlags>(text);
+    // With the length, the encoding check of a text that ends inside a UTF-8 sequence stops at
+    // its end; without it, RapidJSON reads the byte after the terminating NUL.
+    parsed.Parse<kParseFlags>(text, std::strlen(text));
     if (parsed.HasParseError()) {
         error = rapidjson::GetParseError_En(parsed.GetParseError());
         rapidjson::Document empty;

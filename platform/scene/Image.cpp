@@ -12,11 +12,15 @@ struct ReadCursor {
     const unsigned char* data;
     size_t size;
     size_t at;
+    bool ranOut;
 };
 
 cairo_status_t readFromMemory(void* closure, unsigned char* out, unsigned int length) {
     auto* c = static_cast<ReadCursor*>(closure);
-    if (c->size - c->at < length) return CAIRO_STATUS_READ_ERROR;
+    if (c->size - c->at < length) {
+        c->ranOut = true;
+        return CAIRO_STATUS_READ_ERROR;
+    }
     std::memcpy(out, c->data + c->at, length);
     c->at += length;
     return CAIRO_STATUS_SUCCESS;
@@ -50,12 +54,17 @@ bool Image::initWithPngData(const void* data, size_t size, std::string* error) {
         if (error) *error = "is not a PNG picture";
         return false;
     }
-    ReadCursor cursor{static_cast<const unsigned char*>(data), size, 0};
+    ReadCursor cursor{static_cast<const unsigned char*>(data), size, 0, false};
     cairo_surface_t* loaded = cairo_image_surface_create_from_png_stream(readFromMemory, &cursor);
     if (cairo_surface_status(loaded) != CAIRO_STATUS_SUCCESS) {
+        // Cairo reports every decoding error of libpng as "out of memory", which would send a
+        // reader looking for the wrong fault.
         if (error)
-            *error = std::string("is not a readable PNG (") +
-                     cairo_status_to_string(cairo_surface_status(loaded)) + ")";
+            *error = cursor.ranOut ? "is a damaged PNG: its data ends too early"
+                     : cairo_surface_status(loaded) == CAIRO_STATUS_NO_MEMORY
+                         ? "is a damaged PNG: its data cannot be decoded"
+                         : std::string("is not a readable PNG (") +
+                               cairo_status_to_string(cairo_surface_status(loaded)) + ")";
         cairo_surface_destroy(loaded);
         return false;
     }

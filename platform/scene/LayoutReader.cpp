@@ -20,6 +20,7 @@
 
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
+#include "platform/base/SafeNumber.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/LabelAtlas.h"
@@ -47,6 +48,9 @@ constexpr unsigned kParseFlags =
     rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
 
 using Json = rapidjson::Value;
+
+// A glyph is at most as large as the largest picture a texture may hold.
+constexpr int kMaxGlyph = 8192;
 
 class Builder {
 public:
@@ -171,13 +175,18 @@ Node* Builder::create(const Json& v) {
         std::string atlas, first = "0", text = "0";
         Vec2 glyph;
         string(v, "atlas", &atlas);
-        pair(v, "glyph", &glyph);
+        int glyphW = 0, glyphH = 0;
+        if (pair(v, "glyph", &glyph) && !(SafeNumber::toInt(glyph.x, 0, kMaxGlyph, &glyphW) &&
+                                          SafeNumber::toInt(glyph.y, 0, kMaxGlyph, &glyphH))) {
+            wrong("glyph", "[width, height] of two sizes from 0 to 8192");
+            glyphW = glyphH = 0;
+        }
         if (string(v, "first", &first) && first.size() != 1) {
             wrong("first", "one character");
             first = "0";
         }
         string(v, "text", &text);
-        return LabelAtlas::create(text, atlas, static_cast<int>(glyph.x), static_cast<int>(glyph.y),
+        return LabelAtlas::create(text, atlas, glyphW, glyphH,
                                   static_cast<unsigned char>(first[0]));
     }
     if (kind != "node")

@@ -1,10 +1,12 @@
 #include "platform/scene/ParticleSystem.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/action/InstantActions.h"
 #include "platform/base/FileUtils.h"
+#include "platform/base/SafeNumber.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Plist.h"
 #include "platform/scene/Sprite.h"
@@ -159,14 +161,21 @@ bool ParticleSystem::readPlist(const std::string& plistFile) {
     angleVar_ = num("angleVariance", 0);
     duration_ = num("duration", kDurationInfinity);
     if (duration_ < 0) duration_ = kDurationInfinity;
-    int src = static_cast<int>(num("blendFuncSource", 770));
-    int dst = static_cast<int>(num("blendFuncDestination", 1));
+    // GL enums: small whole numbers. A value beyond int is no factor, not a conversion.
+    auto code = [&](const char* key, int fallback, int* out) {
+        double d = fallback;
+        const Plist::Value* v = root.find(key);
+        if (v && !Plist::readNumber(v, &d)) d = NAN;
+        return SafeNumber::toInt(d, INT_MIN, INT_MAX, out);
+    };
+    int src = 0, dst = 0;
     BlendFunc blend;
-    if (BlendFunc::factorFromGL(src, &blend.src) && BlendFunc::factorFromGL(dst, &blend.dst))
+    if (code("blendFuncSource", 770, &src) && code("blendFuncDestination", 1, &dst) &&
+        BlendFunc::factorFromGL(src, &blend.src) && BlendFunc::factorFromGL(dst, &blend.dst))
         blend_ = blend;
     else
-        logf("particle file \"%s\": blend factors %d/%d are unknown; additive is used",
-             plistFile.c_str(), src, dst);
+        logf("particle file \"%s\": the blend factors are not known GL factors; additive is used",
+             plistFile.c_str());
     startColor_ = color("startColor", Color4F(1, 1, 1, 1));
     startColorVar_ = color("startColorVariance", Color4F(0, 0, 0, 0));
     endColor_ = color("finishColor", Color4F(1, 1, 1, 0));
@@ -181,10 +190,10 @@ bool ParticleSystem::readPlist(const std::string& plistFile) {
     startSpinVar_ = num("rotationStartVariance", 0);
     endSpin_ = num("rotationEnd", 0);
     endSpinVar_ = num("rotationEndVariance", 0);
-    int type = static_cast<int>(num("emitterType", 0));
-    if (type != 0 && type != 1) {
-        logf("particle file \"%s\": emitterType %d is neither 0 (gravity) nor 1 (radius)",
-             plistFile.c_str(), type);
+    int type = -1;
+    if (!code("emitterType", 0, &type) || (type != 0 && type != 1)) {
+        logf("particle file \"%s\": emitterType is neither 0 (gravity) nor 1 (radius)",
+             plistFile.c_str());
         return false;
     }
     mode_ = type == 0 ? Mode::Gravity : Mode::Radius;
@@ -204,7 +213,10 @@ bool ParticleSystem::readPlist(const std::string& plistFile) {
     endRadiusVar_ = num("minRadiusVariance", 0);
     rotatePerSecond_ = num("rotatePerSecond", 0);
     rotatePerSecondVar_ = num("rotatePerSecondVariance", 0);
-    int positionType = static_cast<int>(num("positionType", 0));
+    int positionType = 0;
+    if (!code("positionType", 0, &positionType))
+        logf("particle file \"%s\": positionType is not a number from 0 to 2; 0 (free) is used",
+             plistFile.c_str());
     positionType_ = positionType == 1   ? PositionType::Relative
                     : positionType == 2 ? PositionType::Grouped
                                         : PositionType::Free;

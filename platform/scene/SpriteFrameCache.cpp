@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/FileUtils.h"
+#include "platform/base/SafeNumber.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Plist.h"
 #include "platform/scene/SpriteFrame.h"
@@ -145,7 +146,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         Plist::readNumber(meta->find("format"), &formatNumber);
         Plist::readString(meta->find("textureFileName"), &textureName);
     }
-    int format = static_cast<int>(formatNumber);
+    // Formats 0 to 3; anything else (a huge or fractional-overflowing number) is refused below.
+    int format = -1;
+    if (!SafeNumber::toInt(formatNumber, -1, 3, &format)) format = 4;
     if (formatNumber < 0) {
         // No metadata: tell the format by the first frame's keys.
         format = 2;
@@ -158,8 +161,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         }
     }
     if (format < 0 || format > 3) {
-        logf("sprite sheet \"%s\" has format %d, which is not one of 0 to 3", plist.c_str(),
-             format);
+        logf("sprite sheet \"%s\" has format %g, which is not one of 0 to 3", plist.c_str(),
+             formatNumber);
         return false;
     }
     std::string texturePath = textureName.empty()     ? withPngExtension(path)

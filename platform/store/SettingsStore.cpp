@@ -145,6 +145,13 @@ bool moveAside(const std::string& path, std::string* aside, std::string* error) 
     return true;
 }
 
+// A log message is one line: SQLite's reports may span several.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
 // Runs one statement of fixed text to its end, keeping the first column of its first row.
 int runOnce(sqlite3* db, const char* sql, std::string* firstRow) {
     sqlite3_stmt* statement = nullptr;
@@ -162,6 +169,27 @@ int runOnce(sqlite3* db, const char* sql, std::string* firstRow) {
             *firstRow = text ? reinterpret_cast<const char*>(text) : "";
         }
         first = false;
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+// Runs the full integrity check; `report` gets its findings joined on one line ("ok" when
+// sound).
+int checkIntegrity(sqlite3* db, std::string* report) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(20)", -1, &statement, nullptr);
+    report->clear();
+    while (rc == SQLITE_OK) {
+        int step = sqlite3_step(statement);
+        if (step == SQLITE_DONE) break;
+        if (step != SQLITE_ROW) {
+            rc = step;
+            break;
+        }
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        if (!report->empty()) *report += "; ";
+        *report += oneLine(text ? reinterpret_cast<const char*>(text) : "");
     }
     sqlite3_finalize(statement);
     return rc;
@@ -219,24 +247,48 @@ bool SettingsStore::open(const std::string& dir, const Options& options) {
     bool created = !pathExists(path);
     std::string reason;
     OpenResult result = openDatabase(path, vfs, &reason);
+    if (result == OpenResult::Empty) {
+        // A kill between creating the file and its first commit leaves it so; it holds nothing.
+        if (!created)
+            logf("settings store: %s is an empty file; a fresh store is started in it",
+                 path.c_str());
+        result = OpenResult::Ok;
+    }
+    if (result == OpenResult::ReadOnly) {
+        // Said once here, rather than once for every write the run makes.
+        if (!copyIntoMemory()) {
+            logf(
+                "settings store: %s is read-only and cannot be read into memory (%s); values "
+                "are kept in memory for this run",
+                path.c_str(), oneLine(reason).c_str());
+            openInMemory();
+            return false;
+        }
+        logf(
+            "settings store: %s is read-only; its values are used, and what this run changes "
+            "is kept in memory only",
+            path.c_str());
+        return false;
+    }
     if (result == OpenResult::Damaged) {
         std::string aside;
         if (!moveAside(path, &aside, &error)) {
             logf(
                 "settings store: %s is damaged (%s) and cannot be moved aside (%s); values are "
                 "kept in memory for this run",
-                path.c_str(), reason.c_str(), error.c_str());
+                path.c_str(), oneLine(reason).c_str(), error.c_str());
             openInMemory();
             return false;
         }
         logf("settings store: %s is damaged (%s); kept it as %s and started a fresh store",
-             path.c_str(), reason.c_str(), aside.c_str());
+             path.c_str(), oneLine(reason).c_str(), aside.c_str());
         created = true;
         result = openDatabase(path, vfs, &reason);
+        if (result == OpenResult::Empty) result = OpenResult::Ok;
     }
     if (result != OpenResult::Ok) {
         logf("settings store: cannot open %s (%s); values are kept in memory for this run",
-             path.c_str(), reason.c_str());
+             path.c_str(), oneLine(reason).c_str());
         openInMemory();
         return false;
     }
@@ -269,11 +321,13 @@ SettingsStore::OpenResult SettingsStore::openDatabase(const std::string& path, c
     // file) is synced too.
     rc = runOnce(db_, "PRAGMA synchronous=FULL", nullptr);
     if (rc != SQLITE_OK) return fail(rc);
+    // The full check, not quick_check: a store is a few kilobytes, and only the full check
+    // sees rows out of key order, after which lookups miss rows that are there.
     std::string check;
-    rc = runOnce(db_, "PRAGMA quick_check", &check);
+    rc = checkIntegrity(db_, &check);
     if (rc != SQLITE_OK) return fail(rc);
     if (check != "ok") {
-        *reason = "quick_check: " + check;
+        *reason = "integrity_check: " + check;
         closeDatabase(false);
         return OpenResult::Damaged;
     }
@@ -309,8 +363,43 @@ SettingsStore::OpenResult SettingsStore::openDatabase(const std::string& path, c
         rc = runOnce(db_, kCreateTable, nullptr);
         if (rc == SQLITE_OK) rc = prepareStatements();
         if (rc != SQLITE_OK) return fail(rc);
+        return OpenResult::Empty;
     }
+    // A file the process may read but not write opens without complaint; the first write
+    // would be the first to say so. Taking the write lock and letting it go writes nothing.
+    if (sqlite3_db_readonly(db_, "main") == 1) return OpenResult::ReadOnly;
+    if (!exec(begin_)) {
+        *reason = sqlite3_errmsg(db_);
+        int code = sqlite3_extended_errcode(db_) & 0xff;
+        if (code == SQLITE_READONLY) return OpenResult::ReadOnly;
+        return fail(code);
+    }
+    exec(rollback_);
     return OpenResult::Ok;
+}
+
+bool SettingsStore::copyIntoMemory() {
+    sqlite3* memory = nullptr;
+    int rc =
+        sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_backup* backup =
+        rc == SQLITE_OK ? sqlite3_backup_init(memory, "main", db_, "main") : nullptr;
+    if (backup) {
+        rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    } else if (rc == SQLITE_OK) {
+        rc = sqlite3_errcode(memory);
+    }
+    closeDatabase(false);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(memory);
+        return false;
+    }
+    db_ = memory;
+    if (prepareStatements() == SQLITE_OK) return true;
+    closeDatabase(false);
+    return false;
 }
 
 int SettingsStore::prepareStatements() {

@@ -19,11 +19,13 @@ namespace zv {
 //
 // Failure policy: nothing here throws or crashes. Getters answer the caller's default for an
 // absent key, and also (with a log line) for a row of another type or a failed read. Setters
-// return false with a log line. A file that is not a database, fails `PRAGMA quick_check` or
-// is not a settings store is moved aside as "zelvora.db.broken-<UTC time>" (with its -wal,
+// return false with a log line. A file that is not a database, fails `PRAGMA integrity_check`
+// or is not a settings store is moved aside as "zelvora.db.broken-<UTC time>" (with its -wal,
 // -shm and -journal) and a fresh store takes its place; a damaged file is kept as it is. A
-// file that cannot be used for another reason (an I/O error, no permission, locked by another
-// process) is left untouched and the values live in memory for this run.
+// sound file that may be read but not written is read into memory, said once, and the run
+// goes on with its values. A file that cannot be used for another reason (an I/O error, no
+// permission, locked by another process) is left untouched and the values live in memory for
+// this run.
 //
 // Main thread only.
 class SettingsStore {
@@ -103,10 +105,14 @@ public:
     };
 
 private:
-    enum class OpenResult { Ok, Damaged, Unavailable };
+    // Empty: a file with no settings in it yet (now holding the table); ReadOnly: a sound store
+    // that this process cannot write.
+    enum class OpenResult { Ok, Empty, ReadOnly, Damaged, Unavailable };
 
     OpenResult openDatabase(const std::string& path, const char* vfs, std::string* reason);
     int prepareStatements();
+    // Replaces the open file with an in-memory copy of it; false (closed) when that fails.
+    bool copyIntoMemory();
     void closeDatabase(bool checkpoint);
     bool ensureOpen();
     // Binds the key and steps the cached upsert; `bindValue` binds parameter 3.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,20 @@ TEST_F(KxJsonManagerTest, BrokenTextGivesTheParserMessageAndForgetsTheOldDocumen
         EXPECT_EQ(json_.readInt("a", a), KxJsonManager::kWrongMember);
         EXPECT_EQ(a, 7);
         load(R"({"a": 1})");
+    }
+}
+
+// The text sits in a buffer of exactly its size, so that a read past its terminating NUL is a
+// heap overflow that the address sanitizer reports.
+TEST_F(KxJsonManagerTest, TextEndingInsideAUtf8SequenceIsReadToItsEndOnly) {
+    for (const char* text : {"\"\xE2\x82", "{\"a\": \"\xF0\x9F", "\xC3", "[\"\xE2"}) {
+        SCOPED_TRACE(text);
+        size_t n = std::strlen(text);
+        std::unique_ptr<char[]> exact(new char[n + 1]);
+        std::memcpy(exact.get(), text, n + 1);
+        std::string error;
+        EXPECT_EQ(json_.setContent(exact.get(), error), KxJsonManager::kParseError);
+        EXPECT_FALSE(error.empty());
     }
 }
 

@@ -180,6 +180,19 @@ TEST_F(LayoutReaderTest, BrokenFilesGiveNoLayoutAndALogLine) {
     EXPECT_NE(LayoutReader::createNodeWithFile("Brackets.csb"), nullptr);
 }
 
+TEST_F(LayoutReaderTest, AGlyphSizeBeyondAnyPictureIsRefused) {
+    for (const char* glyph : {"[1e39, 1]", "[1, -3e9]", "[9000, 10]"}) {
+        SCOPED_TRACE(glyph);
+        LogLines log;
+        Node* root = parse(std::string(R"({"root": {"kind": "node", "name": "root", "children": [
+            {"kind": "label", "name": "num", "atlas": "digits.png", "glyph": )") +
+                           glyph + "}]}}");
+        ASSERT_NE(root, nullptr);
+        EXPECT_NE(findByName<LabelAtlas>(root, "num"), nullptr);
+        EXPECT_EQ(log.count({"Test.csb", "\"num\"", "\"glyph\""}), 1) << log.joined();
+    }
+}
+
 TEST_F(LayoutReaderTest, AWrongMemberIsLoggedAndTakesItsDefault) {
     LogLines log;
     Node* root = parse(R"({"root": {"kind": "node", "name": "root", "children": [

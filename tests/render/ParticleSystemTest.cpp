@@ -141,6 +141,46 @@ TEST_F(ParticleSystemTest, ABadFileGivesALoggedSystemThatShowsNothing) {
     }
 }
 
+// Codes far beyond int (the reproducers of a fuzzing run) are refused, never converted.
+TEST_F(ParticleSystemTest, CodesBeyondTheirRangeAreRefusedWithALogLine) {
+    struct Case {
+        const char* key;
+        const char* value;
+        bool loads;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"blendFuncSource", "1e39", true, "blend factors"},
+        {"blendFuncSource", "3e9", true, "blend factors"},
+        {"blendFuncDestination", "1e39", true, "blend factors"},
+        {"blendFuncDestination", "-3e9", true, "blend factors"},
+        {"emitterType", "1e39", false, "emitterType"},
+        {"emitterType", "3e9", false, "emitterType"},
+        {"positionType", "1e39", true, "positionType"},
+        {"positionType", "3e9", true, "positionType"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        std::map<std::string, std::string> values = burst();
+        values["blendFuncSource"] = "1";  // not the default, to see the fallback
+        values[c.key] = c.value;
+        writeText("fx/odd.plist", particlePlist(values));
+        LogLines log;
+        RefPtr<ParticleSystem> p = ParticleSystem::create("fx/odd.plist");
+        EXPECT_EQ(log.count({"fx/odd.plist", c.logged}), 1) << log.joined();
+        scene()->addChild(p.get());
+        frames(3);
+        EXPECT_EQ(p->getParticleCount() > 0, c.loads);
+        p->removeFromParent();
+        if (c.loads && std::string(c.key) != "positionType") {
+            EXPECT_EQ(p->getBlendFunc().src, BlendFactor::SrcAlpha);
+            EXPECT_EQ(p->getBlendFunc().dst, BlendFactor::One);
+        }
+        if (c.loads && std::string(c.key) == "positionType")
+            EXPECT_EQ(p->getPositionType(), ParticleSystem::PositionType::Free);
+    }
+}
+
 TEST_F(ParticleSystemTest, AnExplosionSetUpInCodeBurstsAndFades) {
     RefPtr<ParticleSystem> p = ParticleSystem::createExplosion(40);
     p->setTextureName("fx/dot.png");

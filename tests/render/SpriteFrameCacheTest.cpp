@@ -142,6 +142,11 @@ TEST_F(SpriteFrameCacheTest, SheetFramesComeBeforePictureFilesOfTheSameName) {
 
 TEST_F(SpriteFrameCacheTest, BadSheetsAddNoFramesAndSayWhy) {
     writeSheetPicture();
+    auto sheetWithFormat = [this](const std::string& format) {
+        std::string text = sheet(frames(), "all.png", 7);
+        std::string seven = "<integer>7</integer>";
+        return text.replace(text.find(seven), seven.size(), "<real>" + format + "</real>");
+    };
     struct Case {
         const char* what;
         std::string text;  // "" writes no file
@@ -154,6 +159,8 @@ TEST_F(SpriteFrameCacheTest, BadSheetsAddNoFramesAndSayWhy) {
         {"missing picture", sheet(frames(), "gone.png", 2), "gone.png"},
         {"unknown format", sheet(frames(), "all.png", 7), "format 7"},
         {"not a plist", "<html></html>", "not a valid property list"},
+        {"huge format", sheetWithFormat("3000000000"), "format 3e+09"},
+        {"far too huge format", sheetWithFormat("1e39"), "format 1e+39"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

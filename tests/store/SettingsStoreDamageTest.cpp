@@ -56,6 +56,40 @@ std::map<std::string, std::string> filesWith(const std::string& dir, const std::
     return found;
 }
 
+// A store whose rows are all of one size, closed cleanly.
+void writeEvenStore(const std::string& dir) {
+    SettingsStore store;
+    ASSERT_TRUE(store.open(dir));
+    SettingsStore::Transaction batch(store);
+    for (int i = 10; i < 100; ++i) store.setInt("k" + std::to_string(i), i);
+    ASSERT_TRUE(batch.commit());
+}
+
+// Swaps the bytes of two equally long texts of a file: every page stays well formed.
+void swapInFile(const TempDir& d, const std::string& a, const std::string& b) {
+    std::string path = d.file(SettingsStore::kFileName);
+    std::string bytes = contentsOf(path);
+    size_t at = bytes.find(a), bt = bytes.find(b);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_NE(bt, std::string::npos);
+    bytes.replace(at, a.size(), b);
+    bytes.replace(bt, b.size(), a);
+    d.write(SettingsStore::kFileName, bytes);
+}
+
+std::string quickCheck(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    std::string result;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+        result = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+    return result;
+}
+
 struct Damage {
     const char* what;
     std::function<void(const TempDir&)> make;
@@ -84,6 +118,13 @@ const Damage kDamages[] = {
          bytes.replace(4096, 4096, randomBytes(4096, 4));
          d.write(SettingsStore::kFileName, bytes);
      }},
+    // Lookups by key then miss rows that are there; the quick check does not see it.
+    {"rows out of key order",
+     [](const TempDir& d) {
+         writeEvenStore(d.path());
+         swapInFile(d, "k20", "k80");
+         ASSERT_EQ(quickCheck(d.file(SettingsStore::kFileName)), "ok");
+     }},
     {"a database of another program",
      [](const TempDir& d) {
          d.write(SettingsStore::kFileName, "");
@@ -111,6 +152,8 @@ TEST(SettingsStoreDamage, ADamagedFileIsKeptAsideAndAFreshStoreTakesItsPlace) {
             EXPECT_TRUE(store.setInt("new", 1));
         }
         ASSERT_EQ(log.count("is damaged"), 1) << log.joined();
+        for (const std::string& line : log.lines())
+            EXPECT_EQ(line.find('\n'), std::string::npos) << "one message, one line: " << line;
 
         // Every damaged file is kept, byte for byte, under one new name. Opening may have
         // added an empty write-ahead log, which goes along.
