@@ -5,10 +5,12 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <sstream>
 
+#include "StrictNumber.h"
 #include "TouchTargets.h"
 #include "board/Star.h"
 #include "board/StarMatrix.h"
@@ -420,13 +422,10 @@ bool GameHost::command(const std::string& name, const std::vector<std::string>& 
         return true;
     }
     if (name == "press" || name == "find") {
-        long n = 0;
+        int64_t n = 0;
         bool ok = args.size() == 1 || args.size() == 2;
-        if (ok && args.size() == 2) {
-            char* end = nullptr;
-            n = std::strtol(args[1].c_str(), &end, 10);
-            ok = *end == 0 && n >= 1 && name == "press";
-        }
+        if (ok && args.size() == 2)
+            ok = name == "press" && StrictNumber::parseInt(args[1], 1, INT32_MAX, &n);
         if (!ok) {
             *error = name == "press" ? "press wants NAME [N]" : "find wants NAME";
             return true;
@@ -455,14 +454,9 @@ bool GameHost::command(const std::string& name, const std::vector<std::string>& 
         return true;
     }
     if (name == "cell") {
-        long i = -1, j = -1;
-        char* end1 = nullptr;
-        char* end2 = nullptr;
-        if (args.size() == 2) {
-            i = std::strtol(args[0].c_str(), &end1, 10);
-            j = std::strtol(args[1].c_str(), &end2, 10);
-        }
-        if (args.size() != 2 || *end1 || *end2 || i < 0 || i > 9 || j < 0 || j > 9) {
+        int64_t i = -1, j = -1;
+        if (args.size() != 2 || !StrictNumber::parseInt(args[0], 0, 9, &i) ||
+            !StrictNumber::parseInt(args[1], 0, 9, &j)) {
             *error = "cell wants a row and a column from 0 to 9";
             return true;
         }

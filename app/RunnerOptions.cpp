@@ -1,18 +1,41 @@
 #include "RunnerOptions.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "StrictNumber.h"
+
 namespace {
-bool parseInt64(const char* s, int64_t* out) {
-    if (!s || !*s) return false;
-    char* end = nullptr;
-    long long v = std::strtoll(s, &end, 10);
-    if (*end) return false;
-    *out = v;
+// The wall clock's times are stored as 32-bit counts of seconds.
+constexpr int64_t kLatestClock = 2147483647;
+
+// A script must be a file this process can read; a folder opens but yields no line.
+bool readableScript(const std::string& path, std::string* why) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        *why = "it is a folder";
+        return false;
+    }
+    if (::access(path.c_str(), R_OK) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
     return true;
 }
 }  // namespace
+
+const char* RunnerOptions::usage() {
+    return "usage: zelvora [--headless] [--size WxH] [--data DIR] [--resources DIR]\n"
+           "               [--clock EPOCH] [--video] [--script FILE|-] [--shots DIR]";
+}
 
 std::string RunnerOptions::defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -40,15 +63,17 @@ bool RunnerOptions::parse(int argc, char** argv, RunnerOptions* out, std::string
             o.video = true;
         } else if (arg == "--size") {
             if (!value(&v)) return false;
-            int w = 0, h = 0;
-            char x = 0, extra = 0;
-            if (std::sscanf(v, "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w <= 0 ||
-                h <= 0 || w > 16384 || h > 16384) {
-                *error = std::string("--size wants WxH, got ") + v;
+            std::string size = v;
+            size_t x = size.find('x');
+            int64_t w = 0, h = 0;
+            if (x == std::string::npos ||
+                !StrictNumber::parseInt(size.substr(0, x), 1, kMaxScreenSide, &w) ||
+                !StrictNumber::parseInt(size.substr(x + 1), 1, kMaxScreenSide, &h)) {
+                *error = std::string("--size wants WxH, each from 1 to 8192 pixels, got ") + v;
                 return false;
             }
-            o.width = w;
-            o.height = h;
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
         } else if (arg == "--data") {
             if (!value(&v)) return false;
             o.dataDir = v;
@@ -57,21 +82,26 @@ bool RunnerOptions::parse(int argc, char** argv, RunnerOptions* out, std::string
             o.resourceDir = v;
         } else if (arg == "--clock") {
             if (!value(&v)) return false;
-            if (!parseInt64(v, &o.clockStart)) {
-                *error = std::string("--clock wants seconds since the epoch, got ") + v;
+            if (!StrictNumber::parseInt(v, 0, kLatestClock, &o.clockStart)) {
+                *error = std::string(
+                             "--clock wants seconds since the epoch, from 0 to 2147483647, got ") +
+                         v;
                 return false;
             }
             o.fixedClock = true;
         } else if (arg == "--script") {
             if (!value(&v)) return false;
             o.script = v;
+            std::string why;
+            if (o.script != "-" && !readableScript(o.script, &why)) {
+                *error = "--script: cannot read " + o.script + " (" + why + ")";
+                return false;
+            }
         } else if (arg == "--shots") {
             if (!value(&v)) return false;
             o.shotsDir = v;
         } else if (arg == "--help" || arg == "-h") {
-            *error =
-                "usage: zelvora [--headless] [--size WxH] [--data DIR] [--resources DIR]\n"
-                "               [--clock EPOCH] [--video] [--script FILE|-] [--shots DIR]";
+            *error = usage();
             return false;
         } else {
             *error = "unknown option " + arg;

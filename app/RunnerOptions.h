@@ -16,8 +16,14 @@ struct RunnerOptions {
     std::string script;  // empty: none; "-": standard input
     std::string shotsDir;
 
-    // Parses argv; on failure returns false with a message for standard error.
+    // Larger than any display; a bigger offscreen frame only makes a run crawl.
+    static constexpr int64_t kMaxScreenSide = 8192;
+
+    // Parses argv; on failure returns false with a message for standard error. Numbers are
+    // plain digits within their range; a script must be a readable file (or "-").
     static bool parse(int argc, char** argv, RunnerOptions* out, std::string* error);
+    // The usage lines printed after a refused command line.
+    static const char* usage();
     // $XDG_DATA_HOME/zelvora, else ~/.local/share/zelvora.
     static std::string defaultDataDir();
 };

@@ -3,25 +3,24 @@
 #include "DumpExpectation.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <sstream>
 
-namespace {
-bool toFloat(const std::string& s, float* out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    if (*end || !std::isfinite(v)) return false;
-    *out = static_cast<float>(v);
-    return true;
-}
+#include "StrictNumber.h"
 
-bool toInt(const std::string& s, long* out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (*end) return false;
-    *out = v;
+namespace {
+// Frames and press indexes are ints of the game's; a wait may not ask for more frames than
+// that, a clock step not for more seconds than a 32-bit time holds.
+constexpr int64_t kMaxFrames = INT32_MAX;
+constexpr double kMaxWait = kMaxFrames / 60.0;
+constexpr double kMaxClockStep = 2147483647.0;
+// Far beyond any screen in design units, and still exact in a float.
+constexpr double kMaxCoordinate = 1000000.0;
+
+bool toCoordinate(const std::string& s, float* out) {
+    double v = 0;
+    if (!StrictNumber::parseDecimal(s, -kMaxCoordinate, kMaxCoordinate, &v)) return false;
+    *out = static_cast<float>(v);
     return true;
 }
 
@@ -45,6 +44,11 @@ int ScriptRunner::run(std::istream& in, std::ostream& err) {
             return 2;
         }
     }
+    // A read error is no end of the script: the rest of it was never run.
+    if (in.bad()) {
+        err << "line " << number + 1 << ": the script cannot be read further" << std::endl;
+        return 2;
+    }
     return 0;
 }
 
@@ -57,7 +61,7 @@ bool ScriptRunner::runLine(const std::string& raw, std::string* error) {
     const std::string& cmd = w[0];
     auto args = std::vector<std::string>(w.begin() + 1, w.end());
     auto point = [&](float* x, float* y) {
-        if (args.size() != 2 || !toFloat(args[0], x) || !toFloat(args[1], y)) {
+        if (args.size() != 2 || !toCoordinate(args[0], x) || !toCoordinate(args[1], y)) {
             *error = cmd + " wants X Y";
             return false;
         }
@@ -65,16 +69,16 @@ bool ScriptRunner::runLine(const std::string& raw, std::string* error) {
     };
 
     if (cmd == "frames") {
-        long n = 0;
-        if (args.size() != 1 || !toInt(args[0], &n) || n < 0) {
-            *error = "frames wants a count of frames";
+        int64_t n = 0;
+        if (args.size() != 1 || !StrictNumber::parseInt(args[0], 0, kMaxFrames, &n)) {
+            *error = "frames wants a count of frames from 0 to 2147483647";
             return false;
         }
         host_.runFrames(static_cast<int>(n));
     } else if (cmd == "wait") {
-        float s = 0;
-        if (args.size() != 1 || !toFloat(args[0], &s) || s < 0) {
-            *error = "wait wants seconds";
+        double s = 0;
+        if (args.size() != 1 || !StrictNumber::parseDecimal(args[0], 0, kMaxWait, &s)) {
+            *error = "wait wants seconds from 0 to 35791394";
             return false;
         }
         host_.runFrames(static_cast<int>(std::lround(s * 60.0)));
@@ -100,14 +104,18 @@ bool ScriptRunner::runLine(const std::string& raw, std::string* error) {
         else
             host_.foreground();
     } else if (cmd == "clock") {
-        float s = 0;
+        double s = 0;
         if (args.size() != 1 || args[0].size() < 2 || args[0][0] != '+' ||
-            !toFloat(args[0].substr(1), &s) || s < 0) {
+            !StrictNumber::parseDecimal(args[0].substr(1), 0, kMaxClockStep, &s)) {
             *error = "clock wants +SECONDS";
             return false;
         }
         host_.advanceClock(s);
     } else if (cmd == "dump") {
+        if (!args.empty()) {
+            *error = "dump takes no argument";
+            return false;
+        }
         out_ << host_.dump() << std::endl;
     } else if (cmd == "expect") {
         if (args.empty()) {

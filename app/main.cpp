@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!RunnerOptions::parse(argc, argv, &options, &error)) {
         std::cerr << error << std::endl;
+        if (error != RunnerOptions::usage()) std::cerr << RunnerOptions::usage() << std::endl;
         return 2;
     }
     GameHost host(options);

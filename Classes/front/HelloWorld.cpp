@@ -1,5 +1,7 @@
 #include "front/HelloWorld.h"
 
+#include <string>
+
 #include "data/ResourceUtil.h"
 #include "data/UserData.h"
 #include "front/MenuScene.h"
@@ -33,9 +35,13 @@ bool HelloWorld::init() {
 void HelloWorld::initGame(float) {
     GameUtil::initRandSeed();
     ResourceUtil::initLocal();
+    ResourceUtil::checkFolders();
     zv::SpriteFrameCache& frames = zv::SpriteFrameCache::getInstance();
-    frames.addSpriteFramesWithFile(s_plist_all_image_phone);
-    frames.addSpriteFramesWithFile("public/all_image_public.plist");
+    for (const char* sheet : {s_plist_all_image_phone, "public/all_image_public.plist"}) {
+        if (!frames.addSpriteFramesWithFile(sheet))
+            ResourceUtil::reportDamagedInstallation(std::string("the sprite sheet \"") + sheet +
+                                                    "\" cannot be used");
+    }
     UserData::setInGame(true);
     UserData::setAdInGame(true);
     UserData::setLuckyVideo(false);

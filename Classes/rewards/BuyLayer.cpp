@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/TempTools.h"
+#include "data/ResourceUtil.h"
 #include "data/UserData.h"
 #include "platform/base/Log.h"
 #include "platform/event/EventDispatcher.h"
@@ -91,6 +92,7 @@ bool BuyLayer::init() {
     layout_ = zv::LayoutReader::createNodeWithFile(kLayoutFile);
     if (!layout_) {
         zv::log("tool shop: the layout could not be built");
+        ResourceUtil::reportDamagedInstallation(std::string("no usable ") + kLayoutFile);
         return false;
     }
     const zv::Size win = winSize();
@@ -123,6 +125,8 @@ void BuyLayer::buildLayout() {
     }
     if (!rootClose_) zv::logf("tool shop: \"%s\" has no btn_close", kLayoutFile);
     startPanel_ = child<zv::Node>(layout_, "buy_bg");
+    if (!startPanel_)
+        ResourceUtil::reportDamagedInstallation(std::string(kLayoutFile) + " has no buy_bg");
     toolPanel_ = child<zv::Node>(layout_, "buytool_bg");
 
     if (auto* close = dynamic_cast<zv::Button*>(rootClose_)) {
@@ -148,6 +152,9 @@ void BuyLayer::buildLayout() {
         }
         if (auto* start = child<zv::Button>(startPanel_, "btn_star")) {
             start->addClickEventListener([this](zv::Ref*) { onStart(); });
+        } else {
+            // Without it no level can start: the game waits on this panel for ever.
+            ResourceUtil::reportDamagedInstallation(std::string(kLayoutFile) + " has no btn_star");
         }
     }
     if (toolPanel_) {

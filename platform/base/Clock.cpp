@@ -64,14 +64,23 @@ bool Clock::isFixed() {
     return state().fixed;
 }
 
+// A fixed clock stops at this many seconds after its start (some 300 years, far past any
+// stored time) so that its frame count times a million microseconds stays within 64 bits.
+constexpr int64_t kMaxElapsedSeconds = 10000000000;
+
 void Clock::advance(double seconds) {
-    if (!state().fixed || seconds <= 0) return;
-    state().extraMicros += static_cast<int64_t>(std::llround(seconds * 1e6));
+    if (!state().fixed || !(seconds > 0)) return;
+    FixedClock& f = state();
+    double room = static_cast<double>(kMaxElapsedSeconds * 1000000 - f.elapsedMicros());
+    double micros = seconds * 1e6;
+    f.extraMicros += static_cast<int64_t>(micros < room ? std::llround(micros) : room);
 }
 
 void Clock::advanceFrames(int64_t frames) {
     if (!state().fixed || frames <= 0) return;
-    state().frames += frames;
+    FixedClock& f = state();
+    int64_t room = (kMaxElapsedSeconds * 1000000 - f.elapsedMicros()) * 60 / 1000000;
+    f.frames += frames < room ? frames : room;
 }
 
 }  // namespace zv

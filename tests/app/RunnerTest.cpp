@@ -83,15 +83,76 @@ TEST(Runner, BadLinesStopWithTheirLineNumber) {
         {"wait 0.5\nexpect sounds.home.mp3 2\n", "line 2: expect sounds.home.mp3: got 1, wanted 2"},
         {"expect sounds.home 1\n", "line 1: expect sounds.home: the dump has no sounds.home"},
         {"expect score {\n", "line 1: expect score: { is not JSON"},
+        // Numbers that wrapped, overflowed or were read in part.
+        {"frames 4294967297\n", "line 1: frames wants a count of frames"},
+        {"frames 99999999999999999999\n", "line 1: frames wants a count of frames"},
+        {"frames 1e3\n", "line 1: frames wants a count of frames"},
+        {"frames +5\n", "line 1: frames wants a count of frames"},
+        {"frames 0x10\n", "line 1: frames wants a count of frames"},
+        {"wait 1e30\n", "line 1: wait wants seconds"},
+        {"wait 40000000\n", "line 1: wait wants seconds"},
+        {"wait nan\n", "line 1: wait wants seconds"},
+        {"wait 1.5.2\n", "line 1: wait wants seconds"},
+        {"wait .\n", "line 1: wait wants seconds"},
+        {"tap 1e3 5\n", "line 1: tap wants X Y"},
+        {"tap inf 5\n", "line 1: tap wants X Y"},
+        {"clock +1e30\n", "line 1: clock wants +SECONDS"},
+        {"wait 0.1\npress btn_close 99999999999999999999\n", "line 2: press wants NAME [N]"},
+        {"cell 00000000000000000000000 -0\n", "line 1: cell wants a row and a column"},
+        {"dump extra words\n", "line 1: dump takes no argument"},
     };
     TempDir data;
     for (const Case& c : cases) {
         RunnerResult r = runRunner({"--data", data.path()}, c.script);
         EXPECT_EQ(r.status, 2) << c.script;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.script;
     }
-    RunnerResult r = runRunner({"--size", "big"}, "");
-    EXPECT_EQ(r.status, 2);
+}
+
+// Numbers that still fit are taken whole: nothing is read in part or rounded to a neighbour.
+TEST(Runner, NumbersAtTheEndsOfTheirRangesAreTakenWhole) {
+    TempDir data;
+    RunnerResult r = runRunner({"--data", data.path(), "--clock", "2147483000", "--size", "8x8"},
+                               "frames 007\nwait 0.5\nclock +0.5\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.out.size(), 1u);
+    auto d = parse(r.out[0]);
+    EXPECT_EQ(d["frame"].GetInt(), 37);
+    EXPECT_EQ(d["time"].GetInt64(), 2147483000 + 1);
+}
+
+TEST(Runner, ABadCommandLineStopsWithItsReasonAndTheUsage) {
+    TempDir data, folder;
+    const std::vector<std::vector<std::string>> refused = {
+        {"--size", "big"},
+        {"--size", "4294967297x10"},
+        {"--size", "16384x16384"},
+        {"--size", "8193x100"},
+        {"--size", "0x100"},
+        {"--size", "100x-100"},
+        {"--size", "100x100x"},
+        {"--size", " 100x100"},
+        {"--clock", "99999999999999999999"},
+        {"--clock", "-5"},
+        {"--clock", "1e9"},
+        {"--clock", "2147483648"},
+        {"--script", folder.path()},
+        {"--script", folder.file("absent.txt")},
+        {"--shots"},
+        {"--no-such-option"},
+    };
+    for (const std::vector<std::string>& args : refused) {
+        std::vector<std::string> all = {"--data", data.path()};
+        all.insert(all.end(), args.begin(), args.end());
+        RunnerResult r = runRunnerArgs(all);
+        std::string shown = args[0] + (args.size() > 1 ? " " + args[1] : "");
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_NE(r.err.find("usage: zelvora"), std::string::npos) << shown << "\n" << r.err;
+        EXPECT_TRUE(r.out.empty()) << shown;
+    }
+    RunnerResult r = runRunnerArgs({"--data", data.path(), "--script", folder.path()});
+    EXPECT_NE(r.err.find("it is a folder"), std::string::npos) << r.err;
 }
 
 TEST(Runner, ShotWritesTheFrameAsAPngOfTheScreenSize) {

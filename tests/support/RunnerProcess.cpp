@@ -22,7 +22,9 @@ std::string readAll(int fd) {
 }
 }  // namespace
 
-RunnerResult runRunner(const std::vector<std::string>& args, const std::string& script) {
+namespace {
+RunnerResult run(const std::vector<std::string>& args, const std::string& script,
+                 bool scriptOnInput) {
     RunnerResult result;
     char scriptPath[] = "/tmp/zelvora-script-XXXXXX";
     int fd = mkstemp(scriptPath);
@@ -44,8 +46,10 @@ RunnerResult runRunner(const std::vector<std::string>& args, const std::string& 
         dup2(errFd, 2);
         std::vector<std::string> all = {ZELVORA_RUNNER, "--headless"};
         all.insert(all.end(), args.begin(), args.end());
-        all.push_back("--script");
-        all.push_back("-");
+        if (scriptOnInput) {
+            all.push_back("--script");
+            all.push_back("-");
+        }
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -66,4 +70,13 @@ RunnerResult runRunner(const std::vector<std::string>& args, const std::string& 
     unlink(outPath);
     unlink(errPath);
     return result;
+}
+}  // namespace
+
+RunnerResult runRunner(const std::vector<std::string>& args, const std::string& script) {
+    return run(args, script, true);
+}
+
+RunnerResult runRunnerArgs(const std::vector<std::string>& args) {
+    return run(args, "", false);
 }

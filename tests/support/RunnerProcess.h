@@ -12,3 +12,6 @@ struct RunnerResult {
 
 // Runs `zelvora --headless <args> --script -` with `script` on standard input.
 RunnerResult runRunner(const std::vector<std::string>& args, const std::string& script);
+
+// Runs `zelvora --headless <args>` as they are, with an empty standard input.
+RunnerResult runRunnerArgs(const std::vector<std::string>& args);
