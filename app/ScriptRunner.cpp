@@ -1,11 +1,10 @@
 #include "ScriptRunner.h"
 
-#include "DumpExpectation.h"
-
 #include <cmath>
 #include <cstdint>
 #include <sstream>
 
+#include "DumpExpectation.h"
 #include "StrictNumber.h"
 
 namespace {

@@ -100,7 +100,10 @@ TEST(SettingsStoreCrash, AKilledWriterKeepsEveryWriteThatReturned) {
         SettingsStore store;
         ASSERT_TRUE(store.open(dir.path()));
         ASSERT_FALSE(store.isInMemory());
-        EXPECT_TRUE(log.lines().empty()) << log.joined();
+        // Killed before its first commit, the writer leaves the new file empty, and that is
+        // said; nothing else is ever logged.
+        bool emptyBefore = start == 0 && log.lines().size() == 1 && log.count("is an empty file");
+        EXPECT_TRUE(log.lines().empty() || emptyBefore) << log.joined();
         counter = store.getInt("counter", 0);
         trio = store.getInt("trio int", 0);
         EXPECT_GE(counter, lastCounter);
