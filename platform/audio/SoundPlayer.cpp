@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/audio/SilentDevice.h"
-#include "platform/backend/sdl/SdlMixerDevice.h"
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
 
@@ -23,12 +22,12 @@ void SoundPlayer::init(bool headless) {
     useDevice(std::make_unique<SilentDevice>());
     if (headless) return;
     std::string reason;
-    std::unique_ptr<SdlMixerDevice> mixer = SdlMixerDevice::open(&reason);
-    if (!mixer) {
+    std::unique_ptr<SoundDevice> output = openOutput(&reason);
+    if (!output) {
         logf("sound: no sound output (%s); sounds are counted, not heard", reason.c_str());
         return;
     }
-    useDevice(std::move(mixer));
+    useDevice(std::move(output));
 }
 
 void SoundPlayer::init(std::unique_ptr<SoundDevice> device) {

@@ -98,6 +98,9 @@ private:
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
     void useDevice(std::unique_ptr<SoundDevice> device);
+    // The sound output of the platform this build is for, defined by its backend
+    // (platform/backend/*); null with the reason when none opens.
+    static std::unique_ptr<SoundDevice> openOutput(std::string* reason);
     // The full path of `file`, or "" (logged the first time) when no search folder holds it.
     std::string find(const std::string& file);
 

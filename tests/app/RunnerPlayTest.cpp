@@ -51,4 +51,42 @@ TEST(RunnerPlay, ANewPlayerStartsAGameAndTakesTheFirstGuidedPair) {
     EXPECT_GT(colours.size(), 200u);
 }
 
+// A driver that taps by itself (the browser test) takes its points from `locate`: a plain tap
+// there does what `press` and `cell` do.
+TEST(RunnerPlay, TapsWhereLocatePointsPlayTheGuidedPair) {
+    TempDir first, second;
+    RunnerResult where = runRunner({"--data", first.path(), "--clock", "1700000000"},
+                                   "wait 0.5\n"
+                                   "locate press menu_newgame.png\n"
+                                   "press menu_newgame.png\n"
+                                   "wait 1\n"
+                                   "press btn_star\n"
+                                   "wait 0.5\n"
+                                   "locate cell 0 0\n");
+    ASSERT_EQ(where.status, 0) << where.err;
+    ASSERT_EQ(where.out.size(), 2u);
+    rapidjson::Document menu, cell;
+    menu.Parse(where.out[0].c_str());
+    cell.Parse(where.out[1].c_str());
+    ASSERT_TRUE(menu.IsObject() && cell.IsObject());
+    auto at = [](const rapidjson::Document& d) {
+        return std::to_string(d["x"].GetDouble()) + " " + std::to_string(d["y"].GetDouble());
+    };
+    RunnerResult play = runRunner({"--data", second.path(), "--clock", "1700000000"},
+                                  "wait 0.5\n"
+                                  "tap " +
+                                      at(menu) +
+                                      "\n"
+                                      "wait 1\n"
+                                      "expect scene \"game\"\n"
+                                      "press btn_star\n"
+                                      "wait 0.5\n"
+                                      "tap " +
+                                      at(cell) +
+                                      "\n"
+                                      "wait 1\n"
+                                      "expect score 20\n");
+    EXPECT_EQ(play.status, 0) << play.err;
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/audio/SoundPlayer.h"
 #include "platform/base/Log.h"
 
 namespace zv {
@@ -259,6 +260,11 @@ void SdlMixerDevice::stopAllEffects() {
 
 void SdlMixerDevice::setEffectsVolume(float volume) {
     Mix_Volume(-1, mixerVolume(volume));
+}
+
+// On the desktop the sound player hears through SDL_mixer.
+std::unique_ptr<SoundDevice> SoundPlayer::openOutput(std::string* reason) {
+    return SdlMixerDevice::open(reason);
 }
 
 }  // namespace zv
