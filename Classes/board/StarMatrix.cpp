@@ -610,13 +610,10 @@ void StarMatrix::refreshScore(int points, const Vec2& position) {
     if (GameUtil::bossCome()) return;
     GAMEDATA* game = GAMEDATA::getInstance();
     {
-        // The record flag, the board, the level and the score of one clear are stored together.
+        // The best score with its flag, the board, the level and the score of one clear are
+        // stored together.
         UserData::Batch batch;
-        game->setCurScore(game->getCurScore() + points);
-        if (game->getCurScore() > game->getHistoryScore()) {
-            game->setHistoryScore(game->getCurScore());
-            UserData::setNewRecord(true);
-        }
+        game->addCurScore(points);
         if (owner_) owner_->refreshScore();
         showGetScoreEffect(points, position, this);
         saveData();

@@ -303,10 +303,10 @@ void GameLayer::addBonusAndDecide(int left) {
     rewardShowing_ = false;
     hideLinkNum();
     GAMEDATA* game = GAMEDATA::getInstance();
-    game->setCurScore(game->getCurScore() + game->getJiangli(left));
-    if (game->getCurScore() > game->getHistoryScore()) {
-        game->setHistoryScore(game->getCurScore());
-        UserData::setNewRecord(true);
+    {
+        // A record the bonus sets is stored with its flag in one commit.
+        UserData::Batch batch;
+        game->addCurScore(game->getJiangli(left));
     }
     refreshScore();
     // The decision may replace or remove the board; it stays alive until setGrey returns.

@@ -1,6 +1,8 @@
 #include "play/OverMenu.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/action/InstantActions.h"
 #include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
+#include "platform/base/SafeNumber.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/event/EventListener.h"
 #include "platform/scene/Animation.h"
@@ -161,11 +164,15 @@ bool OverMenu::init() {
 }
 
 int OverMenu::beatenPercent(int score) {
-    return static_cast<int>(100 * (1 - std::pow(2.7, -static_cast<double>(score) / 80000)));
+    // A score below 0 would send the curve to minus infinity, which no int holds.
+    const double curve = std::pow(2.7, -static_cast<double>(std::max(score, 0)) / 80000);
+    return static_cast<int>(100 * (1 - curve));
 }
 
 int OverMenu::rewardGold(int score, int curLevel) {
-    return score != 0 ? (curLevel + 1) * 100 : 0;
+    if (score == 0) return 0;
+    return zv::SafeNumber::clamp((static_cast<int64_t>(curLevel) + 1) * 100, 0,
+                                 GAMEDATA::kMaxCount);
 }
 
 void OverMenu::updateLabel() {

@@ -322,7 +322,8 @@ void BuyLayer::showQuantityAndPrice() {
 void BuyLayer::onAdd() {
     Audio::getInstance()->playBuy();
     if (isSoldTool(tool_)) {
-        ++quantity_;
+        // No more than any diamond count could pay for, so the price cannot wrap.
+        if (quantity_ < GAMEDATA::kMaxCount / kToolPrice) ++quantity_;
         price_ = quantity_ * kToolPrice;
     } else {
         price_ = 0;

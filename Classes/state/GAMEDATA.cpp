@@ -2,6 +2,7 @@
 
 #include "data/UserData.h"
 #include "platform/base/Log.h"
+#include "platform/base/SafeNumber.h"
 #include "platform/scene/Director.h"
 #include "state/GameEvent.h"
 #include "state/GameUtil.h"
@@ -9,19 +10,34 @@
 namespace {
 GAMEDATA* g_instance = nullptr;
 
-// One belonging: its count, its store setter and its change event.
+// A value read back from the store, or handed in, brought into its bounds with a log line.
+int inRange(const char* what, int64_t value, int lo, int hi) {
+    if (value >= lo && value <= hi) return static_cast<int>(value);
+    int used = zv::SafeNumber::clamp(value, lo, hi);
+    zv::logf("game state: %s %lld is not from %d to %d; %d is used", what,
+             static_cast<long long>(value), lo, hi, used);
+    return used;
+}
+
+// One belonging: its count, its store setter and its change event. Sums are taken in 64 bits
+// and kept within the bounds, so neither a huge amount nor a negative one can wrap a count.
 bool spend(int* count, int n, void (*store)(int32_t), EnumGameEvent event) {
     if (*count < n) return false;
-    *count -= n;
+    *count = zv::SafeNumber::add(*count, -static_cast<int64_t>(n), 0, GAMEDATA::kMaxCount);
     store(*count);
     GameEvent::throwEvent(event, nullptr);
     return true;
 }
 
 void gain(int* count, int n, void (*store)(int32_t), EnumGameEvent event) {
-    *count += n;
+    *count = zv::SafeNumber::add(*count, n, 0, GAMEDATA::kMaxCount);
     store(*count);
     GameEvent::throwEvent(event, nullptr);
+}
+
+void setCount(const char* what, int* count, int n, void (*store)(int32_t)) {
+    *count = inRange(what, n, 0, GAMEDATA::kMaxCount);
+    store(*count);
 }
 }  // namespace
 
@@ -42,8 +58,24 @@ GAMEDATA::GAMEDATA() = default;
 
 void GAMEDATA::setCurLevel(int level) {
     if (level < 0) return;
-    curLevel_ = level;
-    nextLevel_ = level + 1;
+    curLevel_ = inRange("the level", level, 0, kMaxLevel);
+    nextLevel_ = curLevel_ + 1;
+}
+
+void GAMEDATA::setCurScore(int score) {
+    curScore_ = inRange("the score", score, 0, kMaxScore);
+}
+
+void GAMEDATA::setHistoryScore(int score) {
+    historyScore_ = inRange("the best score", score, 0, kMaxScore);
+}
+
+void GAMEDATA::addCurScore(int points) {
+    curScore_ = zv::SafeNumber::add(curScore_, points, 0, kMaxScore);
+    if (curScore_ <= historyScore_) return;
+    historyScore_ = curScore_;
+    UserData::setBestScore(historyScore_);
+    UserData::setNewRecord(true);
 }
 
 int GAMEDATA::getJiangli(int left) const {
@@ -52,20 +84,27 @@ int GAMEDATA::getJiangli(int left) const {
 
 void GAMEDATA::init(bool resume) {
     if (resume) {
-        setCurLevel(UserData::getLevel());
-        curScore_ = UserData::getScore();
+        // A negative stored level leaves the previous level in place, as setCurLevel does.
+        const int level = UserData::getLevel();
+        if (level < 0)
+            zv::logf("game state: the stored level %d is negative; level %d is kept", level,
+                     curLevel_);
+        else
+            setCurLevel(inRange("the stored level", level, 0, kMaxLevel));
+        curScore_ = inRange("the stored score", UserData::getScore(), 0, kMaxScore);
     } else {
         curLevel_ = 0;
         nextLevel_ = 1;
         curScore_ = 0;
     }
-    setBomb(UserData::getBomb());
-    setMissile(UserData::getMissile());
-    setCross(UserData::getCross());
-    setSameColor(UserData::getSameColor());
-    setGold(UserData::getGold());
-    setDiamond(UserData::getDiamond());
-    historyScore_ = UserData::getBestScore();
+    setCount("the stored bomb count", &bomb_, UserData::getBomb(), UserData::setBomb);
+    setCount("the stored missile count", &missile_, UserData::getMissile(), UserData::setMissile);
+    setCount("the stored cross count", &cross_, UserData::getCross(), UserData::setCross);
+    setCount("the stored same-colour count", &sameColor_, UserData::getSameColor(),
+             UserData::setSameColor);
+    setCount("the stored gold", &gold_, UserData::getGold(), UserData::setGold);
+    setCount("the stored diamonds", &diamond_, UserData::getDiamond(), UserData::setDiamond);
+    historyScore_ = inRange("the stored best score", UserData::getBestScore(), 0, kMaxScore);
 }
 
 void GAMEDATA::saveHighestScore() {
@@ -73,8 +112,7 @@ void GAMEDATA::saveHighestScore() {
 }
 
 void GAMEDATA::setBomb(int n) {
-    bomb_ = n;
-    UserData::setBomb(n);
+    setCount("the bomb count", &bomb_, n, UserData::setBomb);
 }
 bool GAMEDATA::useBomb(int n) {
     return spend(&bomb_, n, UserData::setBomb, BombChange);
@@ -84,8 +122,7 @@ void GAMEDATA::addBomb(int n) {
 }
 
 void GAMEDATA::setMissile(int n) {
-    missile_ = n;
-    UserData::setMissile(n);
+    setCount("the missile count", &missile_, n, UserData::setMissile);
 }
 bool GAMEDATA::useMissile(int n) {
     return spend(&missile_, n, UserData::setMissile, MissileChange);
@@ -95,8 +132,7 @@ void GAMEDATA::addMissile(int n) {
 }
 
 void GAMEDATA::setCross(int n) {
-    cross_ = n;
-    UserData::setCross(n);
+    setCount("the cross count", &cross_, n, UserData::setCross);
 }
 bool GAMEDATA::useCross(int n) {
     return spend(&cross_, n, UserData::setCross, CrossChange);
@@ -106,8 +142,7 @@ void GAMEDATA::addCross(int n) {
 }
 
 void GAMEDATA::setSameColor(int n) {
-    sameColor_ = n;
-    UserData::setSameColor(n);
+    setCount("the same-colour count", &sameColor_, n, UserData::setSameColor);
 }
 bool GAMEDATA::useSameColor(int n) {
     return spend(&sameColor_, n, UserData::setSameColor, SameColorChange);
@@ -117,8 +152,7 @@ void GAMEDATA::addSameColor(int n) {
 }
 
 void GAMEDATA::setGold(int n) {
-    gold_ = n;
-    UserData::setGold(n);
+    setCount("the gold", &gold_, n, UserData::setGold);
 }
 bool GAMEDATA::useGold(int n) {
     return spend(&gold_, n, UserData::setGold, GoldChange);
@@ -128,8 +162,7 @@ void GAMEDATA::addGold(int n) {
 }
 
 void GAMEDATA::setDiamond(int n) {
-    diamond_ = n;
-    UserData::setDiamond(n);
+    setCount("the diamonds", &diamond_, n, UserData::setDiamond);
 }
 bool GAMEDATA::useDiamond(int n) {
     return spend(&diamond_, n, UserData::setDiamond, DiamondChange);

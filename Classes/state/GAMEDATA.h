@@ -11,18 +11,30 @@
 // reference when it goes away, so no call ever reaches a destroyed screen.
 class GAMEDATA {
 public:
+    // What the record holds. A stored value outside these bounds is damaged or forged: it is
+    // brought back into them, with a log line, when it is read. Gains stop at kMaxCount, scores
+    // at kMaxScore, so no sum the game makes can wrap.
+    static constexpr int kMaxLevel = 99999;
+    static constexpr int kMaxScore = 2000000000;
+    static constexpr int kMaxCount = 999999999;
+
     static GAMEDATA* getInstance();
     // Drops the record so the next getInstance() builds a fresh one (tests only).
     static void destroyInstance();
 
-    // Level and scores.
+    // Level and scores. A negative level is ignored; levels and scores are kept within their
+    // bounds.
     void setCurLevel(int level);
     int getCurLevel() const { return curLevel_; }
     int getNextLevel() const { return nextLevel_; }
-    void setCurScore(int score) { curScore_ = score; }
+    void setCurScore(int score);
     int getCurScore() const { return curScore_; }
-    void setHistoryScore(int score) { historyScore_ = score; }
+    void setHistoryScore(int score);
     int getHistoryScore() const { return historyScore_; }
+    // Adds points to the running score. When it passes the best score, the best follows it and
+    // is stored at once with the new-record flag: a record survives a kill, a clean exit and
+    // the background, not only a game over. Inside a UserData::Batch the writes join it.
+    void addCurScore(int points);
     // The end-of-level bonus for `left` stars left on the board.
     int getJiangli(int left) const;
 
@@ -38,8 +50,9 @@ public:
     bool isRelive() const { return reliveFlag_; }
     void setRelive(bool relive) { reliveFlag_ = relive; }
 
-    // Belongings. set: store, no event. use: spend if there is enough (false otherwise, with
-    // nothing changed); add: no bound. Both store the new count and throw its event.
+    // Belongings, from 0 to kMaxCount. set: store, no event. use: spend if there is enough
+    // (false otherwise, with nothing changed); add: up to kMaxCount. Both store the new count
+    // and throw its event.
     int getBomb() const { return bomb_; }
     void setBomb(int n);
     bool useBomb(int n);

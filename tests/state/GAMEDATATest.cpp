@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "data/UserData.h"
 #include "state/GameEvent.h"
+#include "support/LogCapture.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -110,6 +112,89 @@ TEST_F(GAMEDATATest, LevelAndBestScoreRules) {
     EXPECT_EQ(g->getJiangli(0), 2000);
     EXPECT_EQ(g->getJiangli(9), 380);
     EXPECT_EQ(g->getJiangli(10), 0);
+}
+
+TEST_F(GAMEDATATest, ABeatenBestScoreIsStoredAtOnceWithItsFlag) {
+    GAMEDATA* g = GAMEDATA::getInstance();
+    g->setHistoryScore(100);
+    g->setCurScore(60);
+    g->addCurScore(40);  // level with the best: no record yet
+    EXPECT_EQ(g->getHistoryScore(), 100);
+    EXPECT_EQ(UserData::getBestScore(), 0);
+    EXPECT_FALSE(UserData::IsNewRecord());
+    {
+        UserData::Batch batch;
+        g->addCurScore(5);
+        // Inside a batch the record waits for its commit like every other write.
+        EXPECT_EQ(g->getHistoryScore(), 105);
+        EXPECT_TRUE(batch.commit());
+    }
+    EXPECT_EQ(g->getCurScore(), 105);
+    EXPECT_EQ(UserData::getBestScore(), 105);
+    EXPECT_TRUE(UserData::IsNewRecord());
+    // A resumed game finds the record without any game over in between.
+    GAMEDATA::destroyInstance();
+    EXPECT_EQ(GAMEDATA::getInstance()->getHistoryScore(), 105);
+}
+
+// Values of a damaged or forged store: each comes back into range with its own log line, and a
+// count is written back as it is now held.
+TEST_F(GAMEDATATest, StoredNumbersAreReadBackIntoRange) {
+    GAMEDATA* g = GAMEDATA::getInstance();
+    UserData::setLevel(INT32_MAX);
+    UserData::setScore(INT32_MIN);
+    UserData::setBestScore(INT32_MAX);
+    UserData::setGold(INT32_MAX);
+    UserData::setDiamond(-5);
+    UserData::setBomb(INT32_MIN);
+    UserData::setMissile(7);
+    LogCapture log;
+    g->init(true);
+    EXPECT_EQ(g->getCurLevel(), GAMEDATA::kMaxLevel);
+    EXPECT_EQ(g->getNextLevel(), GAMEDATA::kMaxLevel + 1);
+    EXPECT_EQ(g->getCurScore(), 0);
+    EXPECT_EQ(g->getHistoryScore(), GAMEDATA::kMaxScore);
+    EXPECT_EQ(g->getGold(), GAMEDATA::kMaxCount);
+    EXPECT_EQ(UserData::getGold(), GAMEDATA::kMaxCount);
+    EXPECT_EQ(g->getDiamond(), 0);
+    EXPECT_EQ(UserData::getDiamond(), 0);
+    EXPECT_EQ(g->getBomb(), 0);
+    EXPECT_EQ(g->getMissile(), 7);
+    for (const char* what : {"stored level", "stored score", "stored best score", "stored gold",
+                             "stored diamonds", "stored bomb count"})
+        EXPECT_EQ(log.count(what), 1) << what << "\n" << log.joined();
+    EXPECT_EQ(log.lines().size(), 6u) << log.joined();
+    // A negative stored level keeps the level in place, and says so.
+    UserData::setLevel(-3);
+    g->init(true);
+    EXPECT_EQ(g->getCurLevel(), GAMEDATA::kMaxLevel);
+    EXPECT_EQ(log.count("stored level -3"), 1) << log.joined();
+}
+
+TEST_F(GAMEDATATest, SumsStopAtTheirBoundsInsteadOfWrapping) {
+    GAMEDATA* g = GAMEDATA::getInstance();
+    g->setGold(GAMEDATA::kMaxCount - 1);
+    g->addGold(INT32_MAX);
+    EXPECT_EQ(g->getGold(), GAMEDATA::kMaxCount);
+    EXPECT_EQ(UserData::getGold(), GAMEDATA::kMaxCount);
+    // A negative amount spends past nothing and gains past nothing.
+    g->setDiamond(3);
+    EXPECT_TRUE(g->useDiamond(INT32_MIN));
+    EXPECT_EQ(g->getDiamond(), GAMEDATA::kMaxCount);
+    g->addDiamond(INT32_MIN);
+    EXPECT_EQ(g->getDiamond(), 0);
+    g->setCurScore(GAMEDATA::kMaxScore - 10);
+    g->addCurScore(INT32_MAX);
+    EXPECT_EQ(g->getCurScore(), GAMEDATA::kMaxScore);
+    EXPECT_EQ(UserData::getBestScore(), GAMEDATA::kMaxScore);
+    g->addCurScore(INT32_MIN);
+    EXPECT_EQ(g->getCurScore(), 0);
+    LogCapture log;
+    g->setCurLevel(INT32_MAX);
+    EXPECT_EQ(g->getNextLevel(), GAMEDATA::kMaxLevel + 1);
+    g->setBomb(-1);
+    EXPECT_EQ(g->getBomb(), 0);
+    EXPECT_EQ(log.lines().size(), 2u) << log.joined();
 }
 
 TEST_F(GAMEDATATest, ForwardingReachesOnlyARegisteredLiveScreen) {
