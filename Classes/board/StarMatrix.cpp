@@ -2,30 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "board/BoardBlobs.h"
+#include "board/BoardEffects.h"
 #include "board/ComboEffect.h"
 #include "board/TempTools.h"
 #include "board/VarekShatterSprite.h"
 #include "data/DataManger.h"
 #include "data/UserData.h"
 #include "host/Analytics.h"
-#include "platform/action/Animate.h"
 #include "platform/action/CompositeActions.h"
 #include "platform/action/InstantActions.h"
 #include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Animation.h"
 #include "platform/scene/Director.h"
-#include "platform/scene/LabelAtlas.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItemSprite.h"
-#include "platform/scene/ParticleSystem.h"
 #include "platform/scene/Sprite.h"
-#include "platform/scene/TextureCache.h"
 #include "state/Audio.h"
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
@@ -35,37 +30,15 @@ using zv::Vec2;
 
 namespace {
 
-// Above the stars: effects, numbers and bullets.
-constexpr int kEffectZ = 100;
-constexpr int kScoreNumberZ = 3;
-// Behind the stars.
-constexpr int kFireworkZ = -1;
-
-// The floating number of a removed star.
-const char* const kScoreFont = "number_3.png";
-constexpr int kScoreFontW = 18;
-constexpr int kScoreFontH = 25;
-
-// A picture cut into `slices` frames of equal width, shown `delay` seconds each, first to last or
-// (reversed) last to first.
-struct Strip {
-    const char* image;
-    int slices;
-    float delay;
-    bool reversed = false;
-};
+using Strip = BoardEffects::Strip;
+constexpr int kEffectZ = BoardEffects::kEffectZ;
 
 // The pictures are strips of eighths; the ice break shows all eight at 0.03 s, the power-star
 // flash all eight at 0.05 s.
 const Strip kIceBreak{"ani_ice2.png", 8, 0.03f};
 const Strip kToolCreate{"ani_toolcreate.png", 8, 0.05f};
-// Power stars: the bomb's explosion in eighths at 0.05 s; each missile half trails a flame of
-// five slices at 0.05 s, the second half's played backwards.
+// The bomb's explosion in eighths at 0.05 s.
 const Strip kBombBlast{"ani_bomb2.png", 8, 0.05f};
-const Strip kRowFlameLeft{"ani_row.png", 5, 0.05f};
-const Strip kRowFlameRight{"ani_row2.png", 5, 0.05f, true};
-const Strip kColFlameUp{"ani_col.png", 5, 0.05f};
-const Strip kColFlameDown{"ani_col_2.png", 5, 0.05f, true};
 // The hammer of the cross: nine slices at 0.05 s, so the star is scored 0.45 s after the tap.
 const Strip kHammer{"ani_chuizi.png", 9, 0.05f};
 // The mark on every target of the same-colour tool: thirteen slices at 0.05 s.
@@ -77,20 +50,6 @@ constexpr float kMissileSpeed = 1500;
 // Chains fire at most this many caught power stars, this far apart.
 constexpr size_t kChainLength = 5;
 constexpr float kChainInterval = 0.7f;
-
-// A removed plain star flashes in its colour: six slices at 0.05 s.
-constexpr int kFlashSlices = 6;
-constexpr float kFlashDelay = 0.05f;
-// The burst is decoration; its size is free.
-constexpr int kBurstParticles = 20;
-
-// Fireworks: strips of nine frames at 0.1 s.
-const char* const kFireworkPictures[4] = {"ani_chense1.png", "ani_chense2.png", "ani_chense3.png",
-                                          "ani_chense_fire.png"};
-const char* const kFireworkSpark = "ani_chense_fire.png";
-constexpr int kFireworkFrames = 9;
-constexpr float kFireworkDelay = 0.1f;
-constexpr float kFireworkSeconds = 5;
 
 // The tapped star of a group of 5 to 7 becomes a row missile with this chance (per cent).
 constexpr int kRowMissileRate = 65;
@@ -110,68 +69,9 @@ const ColourChoice kColourChoices[5] = {{"star_red.png", StarCode::Red},
 constexpr float kPanelDrop = 50;
 constexpr float kPanelSideShift = 110;
 
-// The first-level guide: above the stars and below the panel's effects; the hand's two frames
-// at 1 s each; the guide's places on the board (laid out for 65-unit cells).
-constexpr int kGuideZ = 15;
-const char* const kGuideHand = "shouzhi.png";
-const char* const kGuideCaptionFrames[4] = {"guide_miss.png", "guide_missile.png", "guide_bomb.png",
-                                            "guide_use.png"};
-enum GuideCaption { CaptionMiss = 0, CaptionMissile = 1, CaptionBomb = 2, CaptionUse = 3 };
-const Vec2 kGuideStart(97.5f, 620);
-const Vec2 kGuideGreens(227.5f, 310);
-const Vec2 kGuideYellows(487.5f, 124);
-
 // Distance from the screen's bottom edge to the board's, on top of centring the board.
 float boardLift() {
     return GameUtil::isPhone() ? 50.0f : 30.0f;
-}
-
-// A strip played once on `parent` at `position`, then removed. `onStart` runs as it starts and
-// `onEnd` as it ends, just before the picture goes. A missing picture still gives a node that
-// takes its time and removes itself.
-zv::Sprite* playStripOn(zv::Node* parent, const Strip& strip, const Vec2& position, int z,
-                        const Vec2& anchor = Vec2(0.5f, 0.5f),
-                        std::function<void()> onStart = nullptr,
-                        std::function<void()> onEnd = nullptr) {
-    zv::Animation* animation =
-        zv::Animation::createWithStrip(strip.image, strip.slices, strip.delay);
-    if (strip.reversed) {
-        std::vector<zv::SpriteFrame*> frames;
-        for (auto it = animation->getFrames().rbegin(); it != animation->getFrames().rend(); ++it)
-            frames.push_back(it->spriteFrame.get());
-        animation = zv::Animation::createWithSpriteFrames(frames, strip.delay);
-    }
-    zv::Sprite* sprite =
-        animation->getFrames().empty()
-            ? zv::Sprite::create()
-            : zv::Sprite::createWithSpriteFrame(animation->getFrames().front().spriteFrame.get());
-    sprite->setAnchorPoint(anchor);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    std::vector<zv::FiniteTimeAction*> steps;
-    if (onStart) steps.push_back(zv::CallFunc::create(std::move(onStart)));
-    steps.push_back(zv::Animate::create(animation));
-    if (onEnd) steps.push_back(zv::CallFunc::create(std::move(onEnd)));
-    steps.push_back(zv::RemoveSelf::create());
-    sprite->runAction(zv::Sequence::create(steps));
-    return sprite;
-}
-
-std::string flashPicture(int color) {
-    switch (color) {
-        case StarCode::Green:
-            return "ani_green.png";
-        case StarCode::Red:
-            return "ani_red.png";
-        case StarCode::Yellow:
-            return "ani_yellow.png";
-        case StarCode::Purple:
-            return "ani_purple.png";
-        case StarCode::Blue:
-            return "ani_blue.png";
-        default:
-            return "";
-    }
 }
 
 GridCell cellOf(const Star* star) {
@@ -180,75 +80,13 @@ GridCell cellOf(const Star* star) {
 
 }  // namespace
 
-// --- Free effects --------------------------------------------------------------------------
-
-std::string getParticleStarImage(int color) {
-    switch (color) {
-        case StarCode::Green:
-            return "bomb_green.png";
-        case StarCode::Red:
-            return "bomb_red.png";
-        case StarCode::Yellow:
-            return "bomb_yellow.png";
-        case StarCode::Purple:
-            return "bomb_purple.png";
-        case StarCode::Blue:
-            return "bomb_blue.png";
-        case StarCode::Grey:
-            return "ice.png";
-        default:
-            return "bomb_blue.png";
-    }
-}
-
-// On the engine's floating colour scale, where values above 1 act as 1.
-zv::Color4F getColor4F(int color) {
-    switch (color) {
-        case StarCode::Green:
-            return {128, 128, 32, 1};
-        case StarCode::Red:
-            return {128, 32, 32, 1};
-        case StarCode::Yellow:
-            return {128, 128, 32, 1};
-        case StarCode::Purple:
-            return {128, 32, 128, 1};
-        case StarCode::Blue:
-            return {32, 128, 128, 1};
-        default:
-            return {1, 1, 1, 0};
-    }
-}
-
-void showStarParticleEffect(int color, const Vec2& position, zv::Node* node, bool flash) {
-    if (!node) return;
-    Audio::getInstance()->playShatter();
-    if (flash && StarCode::isPlain(color)) {
-        const std::string picture = flashPicture(color);
-        playStripOn(node, Strip{picture.c_str(), kFlashSlices, kFlashDelay}, position, kEffectZ);
-    }
-    zv::ParticleSystem* burst = zv::ParticleSystem::createExplosion(kBurstParticles);
-    burst->setTextureName(getParticleStarImage(color));
-    burst->setStartSize(8);
-    burst->setStartSizeVar(2);
-    burst->setEndSize(8);
-    burst->setEndSizeVar(8);
-    burst->setLife(2);
-    burst->setLifeVar(0);
-    burst->setGravity(Vec2(0, -128));
-    burst->setStartColor(getColor4F(color));
-    burst->setEndColor(getColor4F(color));
-    burst->setAutoRemoveOnFinish(true);
-    burst->setPosition(position);
-    node->addChild(burst, kEffectZ);
-}
-
 // --- Creation --------------------------------------------------------------------------------
 
 StarMatrix::StarMatrix(StarMatrix* previous) : prevMatrix_(previous) {}
 
 StarMatrix* StarMatrix::create(BoardOwner* owner, StarMatrix* previous, bool restore) {
     auto* board = new StarMatrix(previous);
-    if (!board->init(owner, restore)) {
+    if (!board->initBoard(owner, restore)) {
         delete board;
         return nullptr;
     }
@@ -259,7 +97,7 @@ StarMatrix* StarMatrix::create(BoardOwner* owner, StarMatrix* previous, bool res
 StarMatrix* StarMatrix::createWithGrid(BoardOwner* owner, const BoardGrid& grid) {
     auto* board = new StarMatrix(nullptr);
     board->givenGrid_ = grid;
-    if (!board->init(owner, false)) {
+    if (!board->initBoard(owner, false)) {
         delete board;
         return nullptr;
     }
@@ -268,16 +106,16 @@ StarMatrix* StarMatrix::createWithGrid(BoardOwner* owner, const BoardGrid& grid)
     return board;
 }
 
-bool StarMatrix::init(BoardOwner* owner, bool restore) {
+bool StarMatrix::initBoard(BoardOwner* owner, bool restore) {
     if (!zv::Node::init()) return false;
     initColorPanel();
     autoToolRunning_ = false;
-    if (isFirstLevel1()) initGuide();
+    if (isFirstLevel1()) guide_.build(this);
     owner_ = owner;
     for (auto& row : stars_)
         for (Star*& cell : row) cell = nullptr;
     initMatrix(restore);
-    initFirework();
+    fireworks_.load();
     prevMatrix_ = nullptr;
     return true;
 }
@@ -346,14 +184,7 @@ void StarMatrix::layOut(const GeneratedBoard& built, bool restore) {
         star->setIndex_ij(c.i, c.j);
         addChild(star);
     }
-    if (isFirstLevel1()) {
-        std::deque<zv::RefPtr<Star>>* lists[3] = {&guideStars1_, &guideStars2_, &guideStars3_};
-        for (int n = 0; n < 3; ++n) {
-            lists[n]->clear();
-            for (GridCell c : BoardGenerator::guideStars(n + 1))
-                if (Star* star = starAt(c)) lists[n]->push_back(star);
-        }
-    }
+    if (isFirstLevel1()) guide_.takeStars([this](GridCell c) { return starAt(c); });
     levelScore_ = GAMEDATA::getInstance()->getCurScore();
 
     // The ice the level starts with, for a later relive; both blobs or neither.
@@ -364,7 +195,7 @@ void StarMatrix::layOut(const GeneratedBoard& built, bool restore) {
         UserData::setLevelIceColorData(BoardBlobs::encodeLevelIceColors(grid));
         if (!batch.commit()) zv::log("board: the level's starting ice could not be stored");
     }
-    if (guideNode_) guideNode_->setPosition(kGuideStart);
+    guide_.placeAtStart();
 
     if (BoardRules::isEnded(grid)) {
         matrixEnded_ = true;
@@ -393,39 +224,6 @@ void StarMatrix::initColorPanel() {
     const zv::Size size = colorPanel_->getContentSize();
     menu->setPosition(0.5f * size.width, 0.4f * size.height);
     colorPanel_->addChild(menu);
-}
-
-void StarMatrix::initGuide() {
-    guideNode_ = zv::Node::create();
-    guideNode_->setPosition(0, 0);
-    addChild(guideNode_, kGuideZ);
-
-    zv::Animation* hand = zv::Animation::createWithStrip(kGuideHand, 2, 1.0f);
-    zv::Sprite* pointer =
-        hand->getFrames().empty()
-            ? zv::Sprite::create()
-            : zv::Sprite::createWithSpriteFrame(hand->getFrames().front().spriteFrame.get());
-    pointer->setAnchorPoint(Vec2(0, 1));
-    guideNode_->addChild(pointer);
-    if (!hand->getFrames().empty())
-        pointer->runAction(zv::RepeatForever::create(zv::Animate::create(hand)));
-
-    const Vec2 anchors[4] = {Vec2(0, 0), Vec2(0, 0), Vec2(1, 0), Vec2(0, 0)};
-    for (int n = 0; n < 4; ++n) {
-        zv::Sprite* caption = zv::Sprite::create(kGuideCaptionFrames[n]);
-        caption->setAnchorPoint(anchors[n]);
-        caption->setVisible(n == CaptionMiss);
-        guideNode_->addChild(caption);
-        guideCaptions_[n] = caption;
-    }
-    guideStep_ = 0;
-    guideNode_->setVisible(false);
-}
-
-void StarMatrix::initFirework() {
-    for (int t = 0; t < 4; ++t) {
-        fireworkPictures_[t] = zv::TextureCache::getInstance().addImage(kFireworkPictures[t]);
-    }
 }
 
 // --- Geometry and touch ----------------------------------------------------------------------
@@ -486,33 +284,53 @@ void StarMatrix::onTouch(const Vec2& p) {
     if (colorPanel_ && colorPanel_->isVisible()) colorPanel_->setVisible(false);
     Star* star = getStarByTouch(p);
     if (!star || star->isGrey() || star->isIce()) return;
+    // The rules decide the whole tap on a copy of the grid; the stars then play the answer.
+    BoardGrid grid = toGrid();
+    const ClearResult result =
+        BoardRules::tap(grid, cellOf(star), [this]() { return drawRowMissile(); });
     switch (star->getColor()) {
         case StarCode::RowMissile:
-            genRowMissileSelectedList(star);
-            zv::logf("SIZE = %ld", static_cast<long>(rowMissileList_.size()));
-            playRowMissileEffectAndClearStar(star);
+            zv::logf("SIZE = %ld", static_cast<long>(result.stars.size()));
+            playBlast(BoardRules::BlastKind::Row, star, result);
             break;
         case StarCode::ColumnMissile:
-            genColMissileSelectedList(star);
-            playColMissileEffectAndClearStar(star);
+            playBlast(BoardRules::BlastKind::Column, star, result);
             break;
         case StarCode::BombStar:
-            onBomb(p);
+            zv::logf("SIZE = %ld", static_cast<long>(result.stars.size()));
+            playBlast(BoardRules::BlastKind::Bomb, star, result);
             break;
-        default:
-            genSelectedList(star);
+        default: {
+            std::vector<GridCell> group;
+            for (const ClearedStar& member : result.stars) group.push_back(member.cell);
+            // A lonely star is not applied: it is selected and at once deselected.
+            if (!result.applied) group.push_back(cellOf(star));
+            selectGroup(group);
             zv::logf("SIZE = %d", static_cast<int>(selectedList_.size()));
             zv::logf("COLOR = %d", star->getColor());
             zv::logf("TOOL = %d", static_cast<int>(star->getToolType()));
-            deleteSelectedList(star);
+            playGroup(star, result);
             break;
+        }
     }
 }
 
+bool StarMatrix::drawRowMissile() {
+    // Drawn even while the guide forces a row, so the random stream does not depend on it.
+    return GameUtil::getRateInt(kRowMissileRate) || guide_.forcesRow();
+}
+
 void StarMatrix::genSelectedList(Star* start) {
+    if (!start) {
+        selectedList_.clear();
+        return;
+    }
+    selectGroup(BoardRules::findGroup(toGrid(), cellOf(start)));
+}
+
+void StarMatrix::selectGroup(const std::vector<GridCell>& group) {
     selectedList_.clear();
-    if (!start) return;
-    for (GridCell c : BoardRules::findGroup(toGrid(), cellOf(start))) {
+    for (GridCell c : group) {
         Star* s = starAt(c);
         s->setSelected(true);
         selectedList_.push_back(s);
@@ -522,41 +340,35 @@ void StarMatrix::genSelectedList(Star* start) {
 
 void StarMatrix::deleteSelectedList(Star* tapped) {
     const int n = static_cast<int>(selectedList_.size());
-    if (n <= 1 || !tapped) {
+    ClearResult result;
+    if (n > 1 && tapped) {
+        std::vector<GridCell> group;
+        group.reserve(selectedList_.size());
+        for (const zv::RefPtr<Star>& s : selectedList_) group.push_back(cellOf(s.get()));
+        BoardGrid grid = toGrid();
+        const bool row = BoardRules::groupMakesMissile(n) && drawRowMissile();
+        result = BoardRules::clearGroup(grid, group, BoardRules::powerStarFor(n, row));
+    }
+    playGroup(tapped, result);
+}
+
+void StarMatrix::playGroup(Star* tapped, const ClearResult& result) {
+    const int n = static_cast<int>(selectedList_.size());
+    if (!result.applied || !tapped) {
         if (owner_) owner_->hideLinkNum();
         if (n == 1) selectedList_.front()->setSelected(false);
         selectedList_.clear();
         return;
     }
     const Vec2 tappedAt = tapped->getPosition();
-
-    std::vector<GridCell> group;
-    group.reserve(selectedList_.size());
-    for (const zv::RefPtr<Star>& s : selectedList_) group.push_back(cellOf(s.get()));
-    BoardGrid grid = toGrid();
-    // The rule only needs to know that the tapped star stays; which missile it becomes is drawn
-    // below, at the moment the tapped star is handled.
-    const ClearResult result =
-        BoardRules::clearGroup(grid, group, BoardRules::powerStarFor(n, true));
-
     for (const ClearedStar& member : result.stars) {
         Star* s = starAt(member.cell);
         zv::logf("i = %d, j = %d", member.cell.i, member.cell.j);
         for (GridCell iced : member.iceBrokenAround) playIceBombAndClean(starAt(iced));
         if (member.fate == ClearedStar::BecamePower) {
-            if (BoardRules::groupMakesMissile(n)) {
-                zv::log("CREATE MISSILE");
-                if (GameUtil::getRateInt(kRowMissileRate) || guideForceRow_) {
-                    s->setFrame(Star::getImage(StarCode::RowMissile));
-                    s->setColor(StarCode::RowMissile);
-                } else {
-                    s->setFrame(Star::getImage(StarCode::ColumnMissile));
-                    s->setColor(StarCode::ColumnMissile);
-                }
-            } else {
-                s->setFrame(Star::getImage(StarCode::BombStar));
-                s->setColor(StarCode::BombStar);
-            }
+            if (BoardRules::groupMakesMissile(n)) zv::log("CREATE MISSILE");
+            s->setFrame(Star::getImage(result.powerStar));
+            s->setColor(result.powerStar);
             playCreateToolEffect(s);
         } else {
             removeStar(s, result.value, true);
@@ -573,7 +385,7 @@ void StarMatrix::deleteSelectedList(Star* tapped) {
 
 void StarMatrix::removeStar(Star* star, int value, bool flash) {
     const zv::RefPtr<Star> keep(star);
-    showStarParticleEffect(star->getColor(), star->getPosition(), this, flash);
+    BoardEffects::showStarBurst(star->getColor(), star->getPosition(), this, flash);
     feedback(star, value);
     detach(star);
 }
@@ -582,7 +394,7 @@ void StarMatrix::feedback(Star* star, int value) {
     if (GameUtil::bossCome()) {
         playAttrackBossEffect(star->getPosition(), value);
     } else {
-        showScoreEffect(star->getPosition(), star->getColor(), value);
+        BoardEffects::showScoreNumber(this, star->getPosition(), star->getColor(), value);
     }
 }
 
@@ -624,17 +436,7 @@ void StarMatrix::refreshScore(int points, const Vec2& position) {
     if (game->getCurScore() < target || targetReached_) return;
     // Marked at once, so that two clears before the next frame cannot start two shows.
     targetReached_ = true;
-    runAction(zv::Sequence::create(zv::CallFunc::create([this]() {
-                                       playLowFireworkAction();
-                                       playHighFireworkAction();
-                                   }),
-                                   zv::DelayTime::create(kFireworkSeconds),
-                                   zv::CallFunc::create([this]() {
-                                       stopAllActionsByTag(kLowFireworkTag);
-                                       stopAllActionsByTag(kHighFireworkTag);
-                                       for (int n = 1; n <= 3; ++n)
-                                           Audio::getInstance()->stopFireWork1(n);
-                                   })));
+    BoardFireworks::startShow(this);
 }
 
 void StarMatrix::playIceBombAndClean(Star* star) {
@@ -643,36 +445,9 @@ void StarMatrix::playIceBombAndClean(Star* star) {
     const Vec2 at = star->getPosition();
     // The shatter's offsets place the shards over a star given in board coordinates when they
     // are added to the layer that holds the board (the screen's space), so they go there.
-    playStripOn(this, kIceBreak, at, kEffectZ, Vec2(0.5f, 0.5f),
-                [this, at]() { showShatterEffect(10, at, getParent() ? getParent() : this); });
-}
-
-void StarMatrix::showScoreEffect(const Vec2& position, int color, int value) {
-    zv::LabelAtlas* label =
-        zv::LabelAtlas::create(std::to_string(value), kScoreFont, kScoreFontW, kScoreFontH, '0');
-    label->setColor(getScoreColor(color));
-    label->setPosition(position);
-    addChild(label, kScoreNumberZ);
-    label->setScale(0.8f);
-    label->runAction(zv::Sequence::create(
-        zv::Spawn::create(zv::MoveBy::create(0.5f, Vec2(0, 8)), zv::ScaleTo::create(0.5f, 1.2f),
-                          zv::FadeOut::create(0.8f)),
-        zv::RemoveSelf::create()));
-}
-
-zv::Color3B StarMatrix::getScoreColor(int color) {
-    switch (color) {
-        case StarCode::Green:
-            return {1, 210, 39};
-        case StarCode::Red:
-            return {255, 26, 3};
-        case StarCode::Yellow:
-            return {215, 119, 1};
-        case StarCode::Purple:
-            return {248, 24, 235};
-        default:
-            return {1, 124, 211};
-    }
+    BoardEffects::playStrip(this, kIceBreak, at, kEffectZ, Vec2(0.5f, 0.5f), [this, at]() {
+        showShatterEffect(10, at, getParent() ? getParent() : this);
+    });
 }
 
 void StarMatrix::playAttrackBossEffect(const Vec2& position, int value) {
@@ -702,127 +477,32 @@ void StarMatrix::playAttrackBossEffect(const Vec2& position, int value) {
 void StarMatrix::playCreateToolEffect(Star* star) {
     if (!star) return;
     const zv::Size size = star->getContentSize();
-    playStripOn(star, kToolCreate, Vec2(size.width / 2, size.height / 2), kEffectZ);
+    BoardEffects::playStrip(star, kToolCreate, Vec2(size.width / 2, size.height / 2), kEffectZ);
 }
 
 // --- Power stars ---------------------------------------------------------------------------
 
-void StarMatrix::fillTargets(std::deque<zv::RefPtr<Star>>& list, Star* star,
-                             std::vector<GridCell> (*targets)(const BoardGrid&, GridCell)) {
-    list.clear();
-    if (!star) return;
-    for (GridCell c : targets(toGrid(), cellOf(star))) list.push_back(starAt(c));
-    if (list.size() > 1) clearTipStar();
-}
-
-void StarMatrix::genRowMissileSelectedList(Star* star) {
-    fillTargets(rowMissileList_, star, &BoardRules::rowTargets);
-}
-
-void StarMatrix::genColMissileSelectedList(Star* star) {
-    fillTargets(colMissileList_, star, &BoardRules::columnTargets);
-}
-
-void StarMatrix::genBombSelectedList(Star* star) {
-    fillTargets(bombList_, star, &BoardRules::bombTargets);
-}
-
-void StarMatrix::playRowMissileEffectAndClearStar(Star* star) {
-    if (!star) return;
-    star->setOpacity(0);
-    const Vec2 at = star->getPosition();
-    const float width = zv::Director::getInstance()->getWinSize().width;
-    // The two halves fly apart along the row, each trailing its flame.
-    zv::Sprite* left = zv::Sprite::create("row_left.png");
-    left->setAnchorPoint(Vec2(1, 0.5f));
-    zv::Sprite* right = zv::Sprite::create("row_right.png");
-    right->setAnchorPoint(Vec2(0, 0.5f));
-    const zv::Size leftSize = left->getContentSize();
-    const zv::Size rightSize = right->getContentSize();
-    playStripOn(left, kRowFlameLeft, Vec2(leftSize.width, leftSize.height / 2), 0, Vec2(0, 0.5f));
-    playStripOn(right, kRowFlameRight, Vec2(0, rightSize.height / 2), 0, Vec2(1, 0.5f));
-    flyAway(left, at, Vec2(-50, at.y));
-    flyAway(right, at, Vec2(width + 50, at.y));
-    Audio::getInstance()->playMissile();
-    shakeAllStar();
-    deleteRowMissileSelectedList(star);
-}
-
-void StarMatrix::playColMissileEffectAndClearStar(Star* star) {
-    if (!star) return;
-    star->setOpacity(0);
-    const Vec2 at = star->getPosition();
-    const float height = zv::Director::getInstance()->getWinSize().height;
-    zv::Sprite* up = zv::Sprite::create("col_up.png");
-    up->setAnchorPoint(Vec2(0.5f, 0));
-    zv::Sprite* down = zv::Sprite::create("col_down.png");
-    down->setAnchorPoint(Vec2(0.5f, 1));
-    const zv::Size upSize = up->getContentSize();
-    const zv::Size downSize = down->getContentSize();
-    playStripOn(up, kColFlameUp, Vec2(upSize.width / 2, 0), 0, Vec2(0.5f, 1));
-    playStripOn(down, kColFlameDown, Vec2(downSize.width / 2, downSize.height), 0, Vec2(0.5f, 0));
-    flyAway(up, at, Vec2(at.x, 0.55f * height));
-    flyAway(down, at, Vec2(at.x, -100));
-    Audio::getInstance()->playMissile();
-    shakeAllStar();
-    deleteColMissileSelectedList(star);
-}
-
-void StarMatrix::flyAway(zv::Sprite* half, const Vec2& from, const Vec2& to) {
-    half->setPosition(from);
-    addChild(half, kEffectZ);
-    const float seconds = from.distance(to) / kMissileSpeed;
-    half->runAction(
-        zv::Sequence::create(zv::MoveTo::create(seconds, to), zv::RemoveSelf::create()));
-}
-
-bool StarMatrix::onBomb(const Vec2& p) {
-    Star* star = getStarByTouch(p);
-    if (!star) return false;
-    genBombSelectedList(star);
-    zv::logf("SIZE = %ld", static_cast<long>(bombList_.size()));
-    playBombEffectAndClearStar(star);
-    return true;
-}
-
-void StarMatrix::playBombEffectAndClearStar(Star* star) {
-    if (!star) return;
-    // The layer shakes when the explosion has burnt out.
-    playStripOn(this, kBombBlast, star->getPosition(), kEffectZ, Vec2(0.5f, 0.5f), nullptr,
-                [this]() { shakeAllStar(); });
-    Audio::getInstance()->playBomb();
-    deleteBombSelectedList(star);
-}
-
-void StarMatrix::deleteBombSelectedList(Star* star) {
-    playBlast(BoardRules::BlastKind::Bomb, bombList_, star);
-}
-
-void StarMatrix::deleteRowMissileSelectedList(Star* star) {
-    playBlast(BoardRules::BlastKind::Row, rowMissileList_, star);
-}
-
-void StarMatrix::deleteColMissileSelectedList(Star* star) {
-    playBlast(BoardRules::BlastKind::Column, colMissileList_, star);
-}
-
-void StarMatrix::playBlast(BoardRules::BlastKind kind, std::deque<zv::RefPtr<Star>>& list,
-                           Star* firing) {
+void StarMatrix::playBlast(BoardRules::BlastKind kind, Star* firing, const ClearResult& result) {
     if (!firing) return;
+    if (result.stars.size() > 1) clearTipStar();
+    if (kind == BoardRules::BlastKind::Bomb) {
+        // The layer shakes when the explosion has burnt out.
+        BoardEffects::playStrip(this, kBombBlast, firing->getPosition(), kEffectZ, Vec2(0.5f, 0.5f),
+                                nullptr, [this]() { shakeAllStar(); });
+        Audio::getInstance()->playBomb();
+    } else {
+        firing->setOpacity(0);
+        BoardEffects::playMissile(this, firing->getPosition(), kind == BoardRules::BlastKind::Row);
+        shakeAllStar();
+    }
     const Vec2 firedAt = firing->getPosition();
-    std::vector<GridCell> targets;
-    targets.reserve(list.size());
-    for (const zv::RefPtr<Star>& s : list) targets.push_back(cellOf(s.get()));
-    BoardGrid grid = toGrid();
-    const ClearResult result = BoardRules::blast(grid, targets, cellOf(firing), kind);
-
     for (const ClearedStar& target : result.stars) {
         Star* s = starAt(target.cell);
         if (target.showsValue) feedback(s, result.value);
         if (target.fate == ClearedStar::IceBroken) {
             playIceBombAndClean(s);
         } else if (target.fate == ClearedStar::Removed) {
-            showStarParticleEffect(s->getColor(), s->getPosition(), this, false);
+            BoardEffects::showStarBurst(s->getColor(), s->getPosition(), this, false);
             detach(s);
         }
     }
@@ -851,7 +531,16 @@ void StarMatrix::playBlast(BoardRules::BlastKind kind, std::deque<zv::RefPtr<Sta
     refreshScore(result.points, firedAt);
     adjustMatrix();
     checkEnded();
-    list.clear();
+}
+
+bool StarMatrix::onBomb(const Vec2& p) {
+    Star* star = getStarByTouch(p);
+    if (!star) return false;
+    BoardGrid grid = toGrid();
+    const ClearResult result = BoardRules::bomb(grid, cellOf(star));
+    zv::logf("SIZE = %ld", static_cast<long>(result.stars.size()));
+    playBlast(BoardRules::BlastKind::Bomb, star, result);
+    return true;
 }
 
 void StarMatrix::autoUseTool(Star* star) {
@@ -861,18 +550,18 @@ void StarMatrix::autoUseTool(Star* star) {
                                        Star* s = member.get();
                                        // Gone since it was caught: removed, or lifted by a cross.
                                        if (!onGrid(s)) return;
+                                       BoardGrid grid = toGrid();
+                                       const ClearResult result =
+                                           BoardRules::firePowerStar(grid, cellOf(s));
                                        switch (s->getColor()) {
                                            case StarCode::RowMissile:
-                                               genRowMissileSelectedList(s);
-                                               playRowMissileEffectAndClearStar(s);
+                                               playBlast(BoardRules::BlastKind::Row, s, result);
                                                break;
                                            case StarCode::ColumnMissile:
-                                               genColMissileSelectedList(s);
-                                               playColMissileEffectAndClearStar(s);
+                                               playBlast(BoardRules::BlastKind::Column, s, result);
                                                break;
                                            case StarCode::BombStar:
-                                               genBombSelectedList(s);
-                                               playBombEffectAndClearStar(s);
+                                               playBlast(BoardRules::BlastKind::Bomb, s, result);
                                                break;
                                            default:
                                                break;
@@ -977,11 +666,11 @@ void StarMatrix::genCrossSelectedList(Star* star) {
 void StarMatrix::playCrossEffectAndClearStar(Star* star) {
     if (!star) return;
     const zv::RefPtr<Star> target(star);
-    playStripOn(this, kHammer, star->getPosition(), kEffectZ, Vec2(0.5f, 0.5f), nullptr,
-                [this, target]() {
-                    shakeAllStar();
-                    deleteCrossSelectedList(target.get());
-                });
+    BoardEffects::playStrip(this, kHammer, star->getPosition(), kEffectZ, Vec2(0.5f, 0.5f), nullptr,
+                            [this, target]() {
+                                shakeAllStar();
+                                deleteCrossSelectedList(target.get());
+                            });
 }
 
 // Each hammer scores its own star, so two crosses struck within 0.45 s both count.
@@ -996,7 +685,7 @@ void StarMatrix::deleteCrossSelectedList(Star* star) {
     const Vec2 at = star->getPosition();
     if (!star->isIce()) {
         if (!star->isGrey()) feedback(star, BoardRules::starValue(m));
-        showStarParticleEffect(star->getColor(), at, this, false);
+        BoardEffects::showStarBurst(star->getColor(), at, this, false);
         // Its cell was emptied when the cross struck and may hold another star by now.
         star->setSelected(false);
         star->removeFromParent();
@@ -1062,7 +751,7 @@ void StarMatrix::clearSameColorStars(const std::vector<zv::RefPtr<Star>>& target
         if (target.fate == ClearedStar::IceBroken) {
             playIceBombAndClean(s);
         } else if (target.fate == ClearedStar::Removed) {
-            showStarParticleEffect(s->getColor(), s->getPosition(), this, false);
+            BoardEffects::showStarBurst(s->getColor(), s->getPosition(), this, false);
             detach(s);
         }
     }
@@ -1074,13 +763,13 @@ void StarMatrix::clearSameColorStars(const std::vector<zv::RefPtr<Star>>& target
 void StarMatrix::playSameColorSelectedEccect(Star* star) {
     if (!star) return;
     const zv::Size size = star->getContentSize();
-    playStripOn(star, kSameColorMark, Vec2(size.width / 2, size.height / 2), 0);
+    BoardEffects::playStrip(star, kSameColorMark, Vec2(size.width / 2, size.height / 2), 0);
 }
 
 // --- Level start -----------------------------------------------------------------------------
 
 void StarMatrix::createTempTool() {
-    if (guideNode_) guideNode_->setVisible(true);
+    guide_.show();
     zv::logf("%d, %d, %d", s_isBuy_rowmissile ? 1 : 0, s_isBuy_colmissile ? 1 : 0,
              s_isBuy_bombmissile ? 1 : 0);
     const std::vector<PlacedPowerStar> placed = BoardGenerator::startPowerStars(
@@ -1094,71 +783,9 @@ void StarMatrix::createTempTool() {
     if (!placed.empty()) saveData();
 }
 
-// --- First-level guide -----------------------------------------------------------------------
-
 bool StarMatrix::guideAccepts(const Vec2& p) {
-    if (!guideNode_ || !isFirstLevel1()) return true;
-    Star* s = getStarByTouch(p);
-    auto listed = [s](const std::deque<zv::RefPtr<Star>>& list) {
-        return std::any_of(list.begin(), list.end(),
-                           [s](const zv::RefPtr<Star>& g) { return g.get() == s; });
-    };
-    auto onTarget = [this, s]() {
-        return getPositionByIndex(s->getIndexI(), s->getIndexJ()) == guideTarget_;
-    };
-    // The cell a power star will stand in once the group below it has gone.
-    auto landing = [](const Star* star, bool fallsOneRow) {
-        return getPositionByIndex(star->getIndexI() + (fallsOneRow ? 1 : 0), star->getIndexJ());
-    };
-    zv::Sprite** caption = guideCaptions_;
-    switch (guideStep_) {
-        case 0:
-            if (guideStars1_.empty()) return true;
-            if (!listed(guideStars1_)) return false;
-            guideNode_->setPosition(kGuideGreens);
-            guideStep_ = 1;
-            caption[CaptionMissile]->setVisible(true);
-            caption[CaptionMiss]->setVisible(false);
-            guideForceRow_ = true;
-            return true;
-        case 1:
-            if (guideStars2_.empty()) return true;
-            if (!listed(guideStars2_)) return false;
-            guideStep_ = 3;
-            guideTarget_ =
-                landing(s, s->getIndexI() == 4 && (s->getIndexJ() == 2 || s->getIndexJ() == 3));
-            caption[CaptionMissile]->setVisible(false);
-            caption[CaptionUse]->setVisible(true);
-            guideNode_->setPosition(guideTarget_);
-            return true;
-        case 3:
-            if (!s) return true;
-            if (!onTarget()) return false;
-            guideStep_ = 2;
-            guideNode_->setPosition(kGuideYellows);
-            caption[CaptionUse]->setAnchorPoint(Vec2(1, 0));
-            caption[CaptionBomb]->setVisible(true);
-            caption[CaptionUse]->setVisible(false);
-            return true;
-        case 2:
-            if (guideStars3_.empty()) return true;
-            if (!listed(guideStars3_)) return false;
-            guideTarget_ = landing(s, s->getIndexI() == 7);
-            guideStep_ = 4;
-            guideNode_->setPosition(guideTarget_);
-            caption[CaptionBomb]->setVisible(false);
-            caption[CaptionUse]->setVisible(true);
-            return true;
-        case 4:
-            if (!s) return true;
-            if (!onTarget()) return false;
-            // The guide is over for good.
-            UserData::setFirstUsedFlag(false);
-            guideNode_->setVisible(false);
-            return true;
-        default:
-            return true;
-    }
+    if (!guide_.isBuilt() || !isFirstLevel1()) return true;
+    return guide_.accepts(getStarByTouch(p));
 }
 
 // --- Compaction ------------------------------------------------------------------------------
@@ -1323,58 +950,4 @@ void StarMatrix::saveData() {
     UserData::setLevel(game->getCurLevel());
     UserData::setScore(game->getCurScore());
     if (!batch.commit()) zv::log("board: the save failed; the previous saved board stands");
-}
-
-// --- Fireworks -------------------------------------------------------------------------------
-
-void StarMatrix::playFireworkAction(int type, bool rise, bool low) {
-    const zv::Size win = zv::Director::getInstance()->getWinSize();
-    zv::Animation* spark =
-        zv::Animation::createWithStrip(kFireworkSpark, kFireworkFrames, kFireworkDelay);
-    zv::Sprite* sprite =
-        spark->getFrames().empty()
-            ? zv::Sprite::create()
-            : zv::Sprite::createWithSpriteFrame(spark->getFrames().front().spriteFrame.get());
-    const int column = GameUtil::getRandomNum(1, 9);
-    const float x = column * 0.1f * win.width;
-    const float y = low ? static_cast<float>(GameUtil::getRandomNum(400, 448))
-                        : GameUtil::getRandomNum(6, 9) * 0.1f * win.height;
-    sprite->setPosition(x, y);
-    addChild(sprite, kFireworkZ);
-
-    std::vector<zv::FiniteTimeAction*> steps;
-    if (rise) steps.push_back(zv::Animate::create(spark));
-    steps.push_back(zv::CallFuncN::create([type](zv::Node* node) {
-        Audio::getInstance()->playFireWork1(GameUtil::getRandomNum(1, 3));
-        if (type != 2) node->setPositionY(node->getPositionY() + 130);
-    }));
-    const std::string burst = "ani_chense" + std::to_string(type) + ".png";
-    steps.push_back(zv::Animate::create(
-        zv::Animation::createWithStrip(burst, kFireworkFrames, kFireworkDelay)));
-    steps.push_back(zv::FadeOut::create(0.5f));
-    steps.push_back(zv::RemoveSelf::create());
-    sprite->runAction(zv::Sequence::create(steps));
-}
-
-void StarMatrix::playLowFireworkAction() {
-    auto firework = [this](int type) {
-        return zv::CallFunc::create([this, type]() { playFireworkAction(type, true, true); });
-    };
-    zv::Action* loop = zv::RepeatForever::create(zv::Sequence::create(
-        firework(1), zv::DelayTime::create(1.0f), firework(2), zv::DelayTime::create(0.8f),
-        firework(3), zv::DelayTime::create(1.2f)));
-    loop->setTag(kLowFireworkTag);
-    runAction(loop);
-}
-
-void StarMatrix::playHighFireworkAction() {
-    auto firework = [this](int type) {
-        return zv::CallFunc::create([this, type]() { playFireworkAction(type, false, false); });
-    };
-    zv::Action* loop = zv::RepeatForever::create(
-        zv::Sequence::create(firework(3), zv::DelayTime::create(0.8f), firework(1),
-                             zv::DelayTime::create(1.5f), firework(2), zv::DelayTime::create(1.2f),
-                             firework(1), zv::DelayTime::create(0.8f), firework(3)));
-    loop->setTag(kHighFireworkTag);
-    runAction(loop);
 }

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardFireworks.h"
 #include "board/BoardGenerator.h"
 #include "board/BoardGrid.h"
 #include "board/BoardOwner.h"
 #include "board/BoardRules.h"
+#include "board/FirstLevelGuide.h"
 #include "board/Star.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"
@@ -21,7 +23,9 @@
 // mirror of that grid (toGrid), and the answer is played on the stars in the rule's order:
 // frames, overlays, effects and sounds, then the grid of nodes changes to match. So the board,
 // the bots and the tests share one set of rules, and the order of removals, scores and log lines
-// is the rules' order.
+// is the rules' order. A tap goes through BoardRules::tap, as the bots' and the benchmarks' do.
+// The first-level guide, the fireworks and the one-shot effects are classes of their own
+// (FirstLevelGuide, BoardFireworks, BoardEffects).
 //
 // Board space: the origin is the board's lower-left corner, row 0 is the top row, and the centre
 // of cell (i, j) is getPositionByIndex(i, j). The game layer places the board at boardOrigin().
@@ -36,8 +40,8 @@ public:
     static constexpr int kRows = BoardGrid::kRows;
     static constexpr int kColumns = BoardGrid::kColumns;
     // Action tags of the two firework loops started when the level target is reached.
-    static constexpr int kLowFireworkTag = 100;
-    static constexpr int kHighFireworkTag = 101;
+    static constexpr int kLowFireworkTag = BoardFireworks::kLowTag;
+    static constexpr int kHighFireworkTag = BoardFireworks::kHighTag;
     // New stars start this far above their cells and glide down.
     static constexpr float kDropHeight = 32;
 
@@ -49,8 +53,6 @@ public:
     // (no seeding, no previous board), so the level-ice record, the end test and the first
     // save happen as for a drawn board. For tests, bots and tools.
     static StarMatrix* createWithGrid(BoardOwner* owner, const BoardGrid& grid);
-
-    virtual bool init(BoardOwner* owner, bool restore);
 
     // --- Geometry and touch ----------------------------------------------------------------
 
@@ -69,21 +71,22 @@ public:
     // --- Taps and scoring ------------------------------------------------------------------
 
     // A tap at a screen point; does nothing outside the grid, on an empty cell, or on a grey or
-    // iced star.
+    // iced star. The first-level guide may swallow it; otherwise BoardRules::tap decides it
+    // (the missile direction drawn by drawRowMissile) and the stars play the answer.
     void onTouch(const zv::Vec2& screenPoint);
     // The group of `start`, breadth-first from it, into selectedList; its stars are selected.
     void genSelectedList(Star* start);
     // Clears and scores selectedList, whose first star is the tapped one; a group of one is
     // only deselected.
     void deleteSelectedList(Star* tapped);
+    // The direction of the missile a group of 5 to 7 leaves: a row with a 65 % chance, always a
+    // row while the first-level guide asks for one. One draw from the game's random stream.
+    bool drawRowMissile();
     // Adds the points of a clear to the running score (nothing on a boss level), raises the
     // best score, saves the board and starts the fireworks on reaching the target.
     void refreshScore(int points, const zv::Vec2& position);
     // Breaks the ice of one star at once and plays the breaking at its place.
     void playIceBombAndClean(Star* star);
-    // The number a removed star shows, floating up from its place.
-    void showScoreEffect(const zv::Vec2& position, int color, int value);
-    static zv::Color3B getScoreColor(int color);
     // Boss levels: a bullet carries a removed star's value to the boss (none once it is dead).
     void playAttrackBossEffect(const zv::Vec2& position, int value);
     // The flash on a star that has just become a power star.
@@ -94,17 +97,9 @@ public:
     // Each power star clears its targets (its row, its column, the 3 × 3 square around it) at
     // once while its animation plays. Power stars it catches stay and fire in a chain, one
     // every 0.7 s, at most five; the blasts of a chain start no chain of their own.
-    void genRowMissileSelectedList(Star* star);
-    void playRowMissileEffectAndClearStar(Star* star);
-    void deleteRowMissileSelectedList(Star* star);
-    void genColMissileSelectedList(Star* star);
-    void playColMissileEffectAndClearStar(Star* star);
-    void deleteColMissileSelectedList(Star* star);
-    // A bomb at a screen point (a tapped bomb star, or the bomb tool); false on an empty cell.
+
+    // The bomb tool at a screen point; false on an empty cell.
     bool onBomb(const zv::Vec2& screenPoint);
-    void genBombSelectedList(Star* star);
-    void playBombEffectAndClearStar(Star* star);
-    void deleteBombSelectedList(Star* star);
     // Fires one caught power star on the next frame, unless it has left the grid by then.
     void autoUseTool(Star* star);
     bool isAutoToolRunning() const { return autoToolRunning_; }
@@ -193,32 +188,18 @@ public:
     // The first level of a new player (level index 0 and the first-use flag set).
     static bool isFirstLevel1();
 
-    // --- First-level guide -----------------------------------------------------------------
+    // --- First-level guide (FirstLevelGuide) -------------------------------------------------
 
-    // A hand and a caption lead a new player through the tutorial layout: the red pair, the
-    // six greens (their missile is forced to a row), that missile, the eight yellows, their
-    // bomb. Until the last step a tap elsewhere is swallowed. Step order: 0, 1, 3, 2, 4.
-    zv::Node* getGuideNode() const { return guideNode_; }
-    int getGuideStep() const { return guideStep_; }
-    const zv::Vec2& getGuideTarget() const { return guideTarget_; }
-    bool isGuideForceRow() const { return guideForceRow_; }
-    // The captions: "guide_miss.png", "guide_missile.png", "guide_bomb.png", "guide_use.png".
-    zv::Sprite* getGuideCaption(int n) const {
-        return n >= 0 && n < 4 ? guideCaptions_[n] : nullptr;
-    }
+    zv::Node* getGuideNode() const { return guide_.node(); }
+    int getGuideStep() const { return guide_.step(); }
+    const zv::Vec2& getGuideTarget() const { return guide_.target(); }
+    bool isGuideForceRow() const { return guide_.forcesRow(); }
+    zv::Sprite* getGuideCaption(int n) const { return guide_.caption(n); }
 
     // --- Saved board -----------------------------------------------------------------------
 
     // Writes the board's colour and ice blobs, the level and the score as one transaction.
     void saveData();
-
-    // --- Fireworks -------------------------------------------------------------------------
-
-    void initFirework();
-    // One firework of type 1, 2 or 3: an optional rising spark, a sound, then the burst.
-    void playFireworkAction(int type, bool rise, bool low);
-    void playLowFireworkAction();
-    void playHighFireworkAction();
 
     // --- Inspection ------------------------------------------------------------------------
 
@@ -233,17 +214,19 @@ public:
 
 protected:
     explicit StarMatrix(StarMatrix* previous);
+    bool initBoard(BoardOwner* owner, bool restore);
 
 private:
     // Fills the grid: drawn or restored, then laid out.
     void initMatrix(bool restore);
     // Places the stars of a built board, records its starting ice and runs its end test.
     void layOut(const GeneratedBoard& built, bool restore);
-    // Fills a target list with the stars a rule picks around `star`; a list of more than one
-    // ends the hint, as a group does.
-    void fillTargets(std::deque<zv::RefPtr<Star>>& list, Star* star,
-                     std::vector<GridCell> (*targets)(const BoardGrid&, GridCell));
     Star* starAt(GridCell c) const { return getStar(c.i, c.j); }
+    // Selects the stars of `group` into selectedList; a group of more than one ends the hint.
+    void selectGroup(const std::vector<GridCell>& group);
+    // Plays a tapped group's clear (the rules' answer) on selectedList, whose first star is the
+    // tapped one; an answer not applied only deselects a lonely star.
+    void playGroup(Star* tapped, const ClearResult& result);
     // A tapped group's member leaves: its burst, its value (number or bullet), its cell.
     void removeStar(Star* star, int value, bool flash);
     // The value a cleared star shows: a floating number, or on a boss level a bullet.
@@ -253,17 +236,14 @@ private:
     // After every clearing path: the end test, and on the first true answer the report to the
     // game layer 0.1 s later.
     void checkEnded();
-    // The blast of `list` fired from `firing`, as the rules decide it; then the chain, the
-    // score, the compaction and the end test.
-    void playBlast(BoardRules::BlastKind kind, std::deque<zv::RefPtr<Star>>& list, Star* firing);
-    // A missile half flies from `from` to `to` at the missiles' speed and is removed there.
-    void flyAway(zv::Sprite* half, const zv::Vec2& from, const zv::Vec2& to);
+    // The blast fired from `firing` as the rules answered it (`result`): its effect, then its
+    // targets, the chain, the score, the compaction and the end test. A blast of more than one
+    // target ends the hint.
+    void playBlast(BoardRules::BlastKind kind, Star* firing, const ClearResult& result);
     // Whether the star still stands in its cell (not removed, not lifted out by a cross).
     bool onGrid(const Star* star) const;
     // The colour panel of the colour-change tool, hidden.
     void initColorPanel();
-    // The guide's hand and captions, hidden until the level starts.
-    void initGuide();
     // Whether the first-level guide lets a tap through; false swallows it.
     bool guideAccepts(const zv::Vec2& screenPoint);
     // The cleared same-colour targets still on the grid, scored as one clear from `at`.
@@ -272,9 +252,6 @@ private:
     Star* stars_[kRows][kColumns] = {};
     std::deque<zv::RefPtr<Star>> selectedList_;
     std::deque<zv::RefPtr<Star>> tipList_;
-    std::deque<zv::RefPtr<Star>> rowMissileList_;
-    std::deque<zv::RefPtr<Star>> colMissileList_;
-    std::deque<zv::RefPtr<Star>> bombList_;
     std::deque<zv::RefPtr<Star>> missileList_;
     // The crossed stars whose hammer is still striking; out of the grid already.
     std::deque<zv::RefPtr<Star>> crossList_;
@@ -289,28 +266,14 @@ private:
     int levelScore_ = 0;
     bool autoToolRunning_ = false;
     bool targetReached_ = false;
-    // The first-level guide forces the missile of its six greens to be a row missile.
-    bool guideForceRow_ = false;
-    // Children of the board; the guide's exist on the first level of a new player only.
+    // A child of the board.
     zv::Sprite* colorPanel_ = nullptr;
-    zv::Node* guideNode_ = nullptr;
-    zv::Sprite* guideCaptions_[4] = {};
-    int guideStep_ = 0;
-    std::deque<zv::RefPtr<Star>> guideStars1_;
-    std::deque<zv::RefPtr<Star>> guideStars2_;
-    std::deque<zv::RefPtr<Star>> guideStars3_;
-    zv::Vec2 guideTarget_;
+    // Built on the first level of a new player only.
+    FirstLevelGuide guide_;
     // The visible screen size, read at the first touch.
     std::optional<zv::Size> touchVisibleSize_;
     // A laid-out board given by createWithGrid, used in place of the draw.
     std::optional<BoardGrid> givenGrid_;
-    // Kept loaded for the board's life: the three bursts and the rising spark.
-    zv::RefPtr<zv::Texture> fireworkPictures_[4];
+    // Keeps the fireworks' pictures loaded for the board's life.
+    BoardFireworks fireworks_;
 };
-
-// The burst of a removed star: the shatter sound, a flash of its colour (plain taps) and a
-// particle burst, on `node` at `position`.
-void showStarParticleEffect(int color, const zv::Vec2& position, zv::Node* node, bool flash);
-// The burst's particle picture and its colour, by star code.
-std::string getParticleStarImage(int color);
-zv::Color4F getColor4F(int color);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "board/StarMatrix.h"
+#include "board/BoardEffects.h"
 #include "platform/action/CompositeActions.h"
 #include "platform/action/InstantActions.h"
 #include "platform/action/IntervalActions.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/StarMatrix.h"
+#include "board/BoardEffects.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Image.h"

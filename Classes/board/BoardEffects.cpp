@@ -1,0 +1,214 @@
+#include "board/BoardEffects.h"
+
+#include <vector>
+
+#include "board/BoardGrid.h"
+#include "platform/action/Animate.h"
+#include "platform/action/CompositeActions.h"
+#include "platform/action/InstantActions.h"
+#include "platform/action/IntervalActions.h"
+#include "platform/scene/Animation.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/LabelAtlas.h"
+#include "platform/scene/ParticleSystem.h"
+#include "platform/scene/Sprite.h"
+#include "state/Audio.h"
+
+using zv::Vec2;
+
+namespace {
+
+// The floating number of a removed star: below the effects, above the stars.
+constexpr int kScoreNumberZ = 3;
+const char* const kScoreFont = "number_3.png";
+constexpr int kScoreFontW = 18;
+constexpr int kScoreFontH = 25;
+
+// A removed plain star flashes in its colour: six slices at 0.05 s.
+constexpr int kFlashSlices = 6;
+constexpr float kFlashDelay = 0.05f;
+// The burst is decoration; its size is free.
+constexpr int kBurstParticles = 20;
+
+// Units a second the missile halves fly.
+constexpr float kMissileSpeed = 1500;
+
+// One half of a missile. Its flame is played on it at its anchor, anchored on the opposite side,
+// so that the flame trails behind the half as it flies.
+struct MissileHalf {
+    const char* picture;
+    Vec2 anchor;
+    BoardEffects::Strip flame;
+};
+// Each half trails a flame of five slices at 0.05 s, the second half's played backwards.
+const MissileHalf kRowHalves[2] = {
+    {"row_left.png", Vec2(1, 0.5f), {"ani_row.png", 5, 0.05f}},
+    {"row_right.png", Vec2(0, 0.5f), {"ani_row2.png", 5, 0.05f, true}}};
+const MissileHalf kColumnHalves[2] = {
+    {"col_up.png", Vec2(0.5f, 0), {"ani_col.png", 5, 0.05f}},
+    {"col_down.png", Vec2(0.5f, 1), {"ani_col_2.png", 5, 0.05f, true}}};
+
+std::string flashPicture(int color) {
+    switch (color) {
+        case StarCode::Green:
+            return "ani_green.png";
+        case StarCode::Red:
+            return "ani_red.png";
+        case StarCode::Yellow:
+            return "ani_yellow.png";
+        case StarCode::Purple:
+            return "ani_purple.png";
+        case StarCode::Blue:
+            return "ani_blue.png";
+        default:
+            return "";
+    }
+}
+
+// A missile half flies from `from` to `to` at the missiles' speed and is removed there.
+void flyAway(zv::Node* board, zv::Sprite* half, const Vec2& from, const Vec2& to) {
+    half->setPosition(from);
+    board->addChild(half, BoardEffects::kEffectZ);
+    const float seconds = from.distance(to) / kMissileSpeed;
+    half->runAction(
+        zv::Sequence::create(zv::MoveTo::create(seconds, to), zv::RemoveSelf::create()));
+}
+
+}  // namespace
+
+zv::Sprite* BoardEffects::playStrip(zv::Node* parent, const Strip& strip, const Vec2& position,
+                                    int z, const Vec2& anchor, std::function<void()> onStart,
+                                    std::function<void()> onEnd) {
+    zv::Animation* animation =
+        zv::Animation::createWithStrip(strip.image, strip.slices, strip.delay);
+    if (strip.reversed) {
+        std::vector<zv::SpriteFrame*> frames;
+        for (auto it = animation->getFrames().rbegin(); it != animation->getFrames().rend(); ++it)
+            frames.push_back(it->spriteFrame.get());
+        animation = zv::Animation::createWithSpriteFrames(frames, strip.delay);
+    }
+    zv::Sprite* sprite =
+        animation->getFrames().empty()
+            ? zv::Sprite::create()
+            : zv::Sprite::createWithSpriteFrame(animation->getFrames().front().spriteFrame.get());
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    std::vector<zv::FiniteTimeAction*> steps;
+    if (onStart) steps.push_back(zv::CallFunc::create(std::move(onStart)));
+    steps.push_back(zv::Animate::create(animation));
+    if (onEnd) steps.push_back(zv::CallFunc::create(std::move(onEnd)));
+    steps.push_back(zv::RemoveSelf::create());
+    sprite->runAction(zv::Sequence::create(steps));
+    return sprite;
+}
+
+std::string BoardEffects::particleImage(int color) {
+    switch (color) {
+        case StarCode::Green:
+            return "bomb_green.png";
+        case StarCode::Red:
+            return "bomb_red.png";
+        case StarCode::Yellow:
+            return "bomb_yellow.png";
+        case StarCode::Purple:
+            return "bomb_purple.png";
+        case StarCode::Blue:
+            return "bomb_blue.png";
+        case StarCode::Grey:
+            return "ice.png";
+        default:
+            return "bomb_blue.png";
+    }
+}
+
+// On the engine's floating colour scale, where values above 1 act as 1.
+zv::Color4F BoardEffects::burstColor(int color) {
+    switch (color) {
+        case StarCode::Green:
+            return {128, 128, 32, 1};
+        case StarCode::Red:
+            return {128, 32, 32, 1};
+        case StarCode::Yellow:
+            return {128, 128, 32, 1};
+        case StarCode::Purple:
+            return {128, 32, 128, 1};
+        case StarCode::Blue:
+            return {32, 128, 128, 1};
+        default:
+            return {1, 1, 1, 0};
+    }
+}
+
+void BoardEffects::showStarBurst(int color, const Vec2& position, zv::Node* node, bool flash) {
+    if (!node) return;
+    Audio::getInstance()->playShatter();
+    if (flash && StarCode::isPlain(color)) {
+        const std::string picture = flashPicture(color);
+        playStrip(node, Strip{picture.c_str(), kFlashSlices, kFlashDelay}, position, kEffectZ);
+    }
+    zv::ParticleSystem* burst = zv::ParticleSystem::createExplosion(kBurstParticles);
+    burst->setTextureName(particleImage(color));
+    burst->setStartSize(8);
+    burst->setStartSizeVar(2);
+    burst->setEndSize(8);
+    burst->setEndSizeVar(8);
+    burst->setLife(2);
+    burst->setLifeVar(0);
+    burst->setGravity(Vec2(0, -128));
+    burst->setStartColor(burstColor(color));
+    burst->setEndColor(burstColor(color));
+    burst->setAutoRemoveOnFinish(true);
+    burst->setPosition(position);
+    node->addChild(burst, kEffectZ);
+}
+
+void BoardEffects::showScoreNumber(zv::Node* board, const Vec2& position, int color, int value) {
+    zv::LabelAtlas* label =
+        zv::LabelAtlas::create(std::to_string(value), kScoreFont, kScoreFontW, kScoreFontH, '0');
+    label->setColor(scoreColor(color));
+    label->setPosition(position);
+    board->addChild(label, kScoreNumberZ);
+    label->setScale(0.8f);
+    label->runAction(zv::Sequence::create(
+        zv::Spawn::create(zv::MoveBy::create(0.5f, Vec2(0, 8)), zv::ScaleTo::create(0.5f, 1.2f),
+                          zv::FadeOut::create(0.8f)),
+        zv::RemoveSelf::create()));
+}
+
+zv::Color3B BoardEffects::scoreColor(int color) {
+    switch (color) {
+        case StarCode::Green:
+            return {1, 210, 39};
+        case StarCode::Red:
+            return {255, 26, 3};
+        case StarCode::Yellow:
+            return {215, 119, 1};
+        case StarCode::Purple:
+            return {248, 24, 235};
+        default:
+            return {1, 124, 211};
+    }
+}
+
+void BoardEffects::playMissile(zv::Node* board, const Vec2& at, bool row) {
+    const MissileHalf* halves = row ? kRowHalves : kColumnHalves;
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    // Row halves fly 50 units past the screen's side edges; column halves up to 55 % of the
+    // screen's height and down to 100 units below its bottom edge.
+    const Vec2 ends[2] = {row ? Vec2(-50, at.y) : Vec2(at.x, 0.55f * win.height),
+                          row ? Vec2(win.width + 50, at.y) : Vec2(at.x, -100)};
+    zv::Sprite* sprites[2];
+    for (int k = 0; k < 2; ++k) {
+        sprites[k] = zv::Sprite::create(halves[k].picture);
+        sprites[k]->setAnchorPoint(halves[k].anchor);
+    }
+    for (int k = 0; k < 2; ++k) {
+        const zv::Size size = sprites[k]->getContentSize();
+        const Vec2 anchor = halves[k].anchor;
+        playStrip(sprites[k], halves[k].flame, Vec2(anchor.x * size.width, anchor.y * size.height),
+                  0, Vec2(1 - anchor.x, 1 - anchor.y));
+    }
+    for (int k = 0; k < 2; ++k) flyAway(board, sprites[k], at, ends[k]);
+    Audio::getInstance()->playMissile();
+}
