@@ -1,10 +1,7 @@
 // Cost of one tap on the board: a group of ten cleared, scored, saved durably and compacted,
 // beside the bare store write of the same four saved values in one transaction.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,28 +14,11 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SpriteFrameCache.h"
 #include "platform/store/SettingsStore.h"
-#include "play/GameLayer.h"
 #include "state/GAMEDATA.h"
+#include "support/RecordingBoardOwner.h"
+#include "support/TempDir.h"
 
 namespace {
-
-// A store in a fresh folder under TMPDIR, removed afterwards.
-class BenchFolder {
-public:
-    BenchFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string templ = std::string(base && *base ? base : "/tmp") + "/zelvora-bench-XXXXXX";
-        if (mkdtemp(templ.data())) path_ = templ;
-    }
-    ~BenchFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // A full board without a pair, except ten yellows in the bottom-left corner.
 BoardGrid tenGroupBoard() {
@@ -52,9 +32,9 @@ BoardGrid tenGroupBoard() {
     return *BoardGrid::fromText(rows);
 }
 
-// The game's pictures, a running scene with a game layer, and the store in `folder` (in memory
+// The game's pictures, a running scene, and the store in `folder` (in memory
 // when `durable` is false).
-bool setUpGame(const BenchFolder& folder, bool durable) {
+bool setUpGame(const TempDir& folder, bool durable) {
     zv::setLogSink([](const std::string&) {});
     zv::FileUtils& files = zv::FileUtils::getInstance();
     files.setResourceRoot(ZELVORA_DEFAULT_RESOURCES);
@@ -68,7 +48,7 @@ bool setUpGame(const BenchFolder& folder, bool durable) {
     zv::SettingsStore& store = zv::SettingsStore::getInstance();
     if (!durable) {
         if (!store.openInMemory()) return false;
-    } else if (folder.path().empty() || !store.open(folder.path()) || store.isInMemory()) {
+    } else if (!store.open(folder.path()) || store.isInMemory()) {
         return false;
     }
     GAMEDATA::destroyInstance();
@@ -85,13 +65,15 @@ void tearDownGame() {
 }
 
 void tapGroupOfTen(benchmark::State& state, bool durable) {
-    BenchFolder folder;
+    TempDir folder;
     if (!setUpGame(folder, durable)) {
         state.SkipWithError("cannot open a store");
         return;
     }
     zv::Director* director = zv::Director::getInstance();
-    GameLayer* layer = GameLayer::create();
+    // The board's owner records nothing: the tap is the board's cost, not the screens'.
+    RecordingBoardOwner* layer = RecordingBoardOwner::create();
+    layer->recording = false;
     director->getRunningScene()->addChild(layer);
     const BoardGrid grid = tenGroupBoard();
     const zv::Vec2 tapAt = StarMatrix::boardOrigin() + StarMatrix::getPositionByIndex(9, 0);
@@ -122,9 +104,9 @@ BENCHMARK(BM_TapGroupOfTenInMemoryStore)->UseManualTime()->Unit(benchmark::kMicr
 
 // The floor under the tap: the board's four saved values in one transaction.
 void BM_SaveFourValuesInOneTransaction(benchmark::State& state) {
-    BenchFolder folder;
+    TempDir folder;
     zv::SettingsStore& store = zv::SettingsStore::getInstance();
-    if (folder.path().empty() || !store.open(folder.path()) || store.isInMemory()) {
+    if (!store.open(folder.path()) || store.isInMemory()) {
         state.SkipWithError("cannot open a store");
         return;
     }

@@ -2,37 +2,18 @@
 // a bare SQLite commit with the same durability.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
 #include "platform/base/Log.h"
 #include "platform/store/SettingsStore.h"
+#include "support/TempDir.h"
 
 namespace {
 
-// A store in a fresh folder under TMPDIR, removed afterwards.
-class BenchFolder {
-public:
-    BenchFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string templ = std::string(base && *base ? base : "/tmp") + "/zelvora-bench-XXXXXX";
-        if (mkdtemp(templ.data())) path_ = templ;
-    }
-    ~BenchFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 template <typename Write>
 void durableWrite(benchmark::State& state, Write write) {
-    BenchFolder folder;
+    TempDir folder;
     zv::SettingsStore store;
     if (!store.open(folder.path()) || store.isInMemory()) {
         state.SkipWithError("cannot open a store");
@@ -92,7 +73,7 @@ void BM_FourWritesInOneTransaction(benchmark::State& state) {
 BENCHMARK(BM_FourWritesInOneTransaction);
 
 void BM_ReadInt(benchmark::State& state) {
-    BenchFolder folder;
+    TempDir folder;
     zv::SettingsStore store;
     if (!store.open(folder.path()) || !store.setInt("user_data_gold", 1234)) {
         state.SkipWithError("cannot open a store");
@@ -104,7 +85,7 @@ BENCHMARK(BM_ReadInt);
 
 // The floor: one prepared INSERT OR REPLACE committed on its own, WAL with synchronous=FULL.
 void BM_BareSqliteInsert(benchmark::State& state) {
-    BenchFolder folder;
+    TempDir folder;
     std::string path = folder.path() + "/bare.db";
     sqlite3* db = nullptr;
     sqlite3_stmt* insert = nullptr;

@@ -13,6 +13,8 @@
 #include <ctime>
 #include <string>
 
+#include "support/TempDir.h"
+
 #ifndef ZELVORA_RUNNER
 #define ZELVORA_RUNNER "zelvora"
 #endif
@@ -91,20 +93,14 @@ void BM_RunnerWindowStartup(benchmark::State& state) {
         state.SkipWithError("no DISPLAY (run under Xvfb)");
         return;
     }
-    std::string data = "/tmp/zelvora-bench-startup-XXXXXX";
-    if (!mkdtemp(data.data())) {
-        state.SkipWithError("mkdtemp failed");
-        return;
-    }
-    const char* argv[] = {ZELVORA_RUNNER, "--data", data.c_str(), nullptr};
+    TempDir data;
+    const char* argv[] = {ZELVORA_RUNNER, "--data", data.path().c_str(), nullptr};
     Launch l;
     for (auto _ : state) {
         l = launch(argv, "menu-frame");
         state.SetIterationTime(l.frameMs / 1000.0);
     }
     report(state, l);
-    std::string rm = "rm -rf " + data;
-    if (std::system(rm.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", data.c_str());
 }
 BENCHMARK(BM_RunnerWindowStartup)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

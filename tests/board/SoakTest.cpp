@@ -229,7 +229,7 @@ protected:
                 if (errorLines_.size() < 5) errorLines_.push_back(line);
             }
         });
-        layer_ = RecordingGameLayer::create();
+        layer_ = RecordingBoardOwner::create();
         scene()->addChild(layer_);
     }
 
@@ -548,7 +548,7 @@ protected:
         return savedBoardHolds(true) && endTestAgrees();
     }
 
-    RecordingGameLayer* layer_ = nullptr;
+    RecordingBoardOwner* layer_ = nullptr;
     zv::LogSink previousSink_;
     std::vector<std::string> errorLines_;
     zv::RefPtr<StarMatrix> board_;

@@ -9,20 +9,6 @@
 #include "state/GAMEDATA.h"
 #include "state/GameUtil.h"
 
-RecordingGameLayer* RecordingGameLayer::create() {
-    auto* layer = new RecordingGameLayer();
-    layer->init();
-    layer->autorelease();
-    return layer;
-}
-
-std::vector<std::string> RecordingGameLayer::callsOf(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const std::string& c : calls)
-        if (c.compare(0, prefix.size(), prefix) == 0) out.push_back(c);
-    return out;
-}
-
 void BoardFixture::SetUp() {
     StoreFixture::SetUp();
     GameUtil::resetScreenClass();
@@ -31,7 +17,7 @@ void BoardFixture::SetUp() {
     Audio::resetInstance();
     UserData::setFirstUsedFlag(false);
     GAMEDATA::getInstance()->setCurLevel(0);
-    layer_ = RecordingGameLayer::create();
+    layer_ = RecordingBoardOwner::create();
     scene()->addChild(layer_);
 }
 

@@ -1,0 +1,40 @@
+// A board owner that records what the board tells it, for tests and benchmarks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "board/BoardOwner.h"
+#include "platform/scene/Node.h"
+
+// A plain node that implements only BoardOwner: it records every call the board makes
+// ("refreshScore", "showLinkNum 5", "floatLeftStarMsg 3", "gotoNextLevel", ...) and answers
+// bossIsDeath with `bossDead`. The board's delayed reports and shakes run on this node.
+class RecordingBoardOwner : public zv::Node, public BoardOwner {
+public:
+    static RecordingBoardOwner* create() { return zv::createNode<RecordingBoardOwner>(); }
+
+    zv::Node* ownerNode() override { return this; }
+    void refreshScore() override { record("refreshScore"); }
+    void showLinkNum(int n) override { record("showLinkNum " + std::to_string(n)); }
+    void hideLinkNum() override { record("hideLinkNum"); }
+    void floatLeftStarMsg(int left) override { record("floatLeftStarMsg " + std::to_string(left)); }
+    void gotoNextLevel() override { record("gotoNextLevel"); }
+    void gameOver() override { record("gameOver"); }
+    void gotoGameOver() override { record("gotoGameOver"); }
+    void onAttrackBoss(int value) override { record("onAttrackBoss " + std::to_string(value)); }
+    bool bossIsDeath() override { return bossDead; }
+
+    // The recorded calls whose text starts with `prefix`.
+    std::vector<std::string> callsOf(const std::string& prefix) const;
+
+    std::vector<std::string> calls;
+    bool bossDead = false;
+    // A benchmark keeps nothing: a long run would only grow the record.
+    bool recording = true;
+
+private:
+    void record(std::string call) {
+        if (recording) calls.push_back(std::move(call));
+    }
+};
