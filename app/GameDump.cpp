@@ -1,5 +1,8 @@
 #include "GameDump.h"
 
+#include "KeyboardPlay.h"
+#include "TouchTargets.h"
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -148,7 +151,7 @@ void writePanels(JsonWriter& w, zv::Scene* scene) {
 }
 }  // namespace
 
-std::string GameDump::line(const std::map<std::string, int>& hostCalls) {
+std::string GameDump::line(const std::map<std::string, int>& hostCalls, KeyboardPlay* keyboard) {
     rapidjson::StringBuffer buffer;
     JsonWriter w(buffer);
     w.StartObject();
@@ -185,6 +188,25 @@ std::string GameDump::line(const std::map<std::string, int>& hostCalls) {
     if (auto* layer = dynamic_cast<GameLayer*>(GAMEDATA::getInstance()->getGameLayer()))
         for (const std::string& tool : layer->armedTools()) writeString(w, tool);
     w.EndArray();
+    if (keyboard) {
+        w.Key("keyboard");
+        w.StartObject();
+        w.Key("cursor");
+        if (keyboard->isCursorShown()) {
+            w.StartArray();
+            w.Int(keyboard->cursorRow());
+            w.Int(keyboard->cursorColumn());
+            w.EndArray();
+        } else {
+            w.Null();
+        }
+        w.Key("focus");
+        if (zv::Node* focus = keyboard->focused())
+            writeString(w, TouchTargets::nameOf(focus));
+        else
+            w.Null();
+        w.EndObject();
+    }
     w.Key("ui");
     writePanels(w, zv::Director::getInstance()->getRunningScene());
     w.Key("store");

@@ -4,9 +4,13 @@
 #include <map>
 #include <string>
 
+class KeyboardPlay;
+
 class GameDump {
 public:
-    // The state now: frame, clock, scene, numbers, board, armed tools, panels, the stored
-    // values and the sound starts; `hostCalls` are the host's calls by method name.
-    static std::string line(const std::map<std::string, int>& hostCalls);
+    // The state now: frame, clock, scene, numbers, board, armed tools, the keyboard player's
+    // cursor and focus (with `keyboard`), panels, the stored values and the sound starts;
+    // `hostCalls` are the host's calls by method name.
+    static std::string line(const std::map<std::string, int>& hostCalls,
+                            KeyboardPlay* keyboard = nullptr);
 };

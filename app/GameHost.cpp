@@ -50,7 +50,27 @@ GameHost::~GameHost() {
 }
 
 bool GameHost::start() {
+    // A recorded run keeps the clock a replay can follow: fixed, stepped by the frames, started
+    // at this second unless the command line chose one.
+    if (!options_.recordFile.empty() && !options_.fixedClock) {
+        options_.fixedClock = true;
+        options_.clockStart = static_cast<int64_t>(std::time(nullptr));
+    }
     if (options_.fixedClock) zv::Clock::startAt(options_.clockStart);
+    if (!options_.recordFile.empty()) {
+        InputRecorder::Start run;
+        run.clock = options_.clockStart;
+        run.width = options_.width;
+        run.height = options_.height;
+        run.video = options_.video;
+        run.reduceMotion = options_.reduceMotion;
+        std::string error;
+        if (!recorder_.open(options_.recordFile, run, &error)) {
+            zv::logf("%s", error.c_str());
+            return false;
+        }
+    }
+    realStartMs_ = SDL_GetTicks64();
     if (!zv::SettingsStore::getInstance().open(options_.dataDir))
         zv::logf("settings: cannot use the data folder %s; this run keeps its values in memory",
                  options_.dataDir.c_str());
@@ -66,6 +86,11 @@ bool GameHost::start() {
     zv::Director* director = zv::Director::getInstance();
     director->setFrameSize(static_cast<float>(options_.width), static_cast<float>(options_.height));
     director->setViewFactory([this](const std::string& title) { return makeView(title); });
+    keyboard_ = std::make_unique<KeyboardPlay>([this](zv::Vec2 p) {
+        deliverTouch(0, p.x, p.y);
+        deliverTouch(2, p.x, p.y);
+    });
+    director->setOverlay(keyboard_->overlay());
     started_ = true;
     return app_.applicationDidFinishLaunching();
 }
@@ -116,6 +141,7 @@ bool GameHost::pumpWindowEvents() {
                 if (e.button.button != SDL_BUTTON_LEFT) break;
                 windowToDesign(e.button.x, e.button.y, &x, &y);
                 mouseDown_ = true;
+                keyboard_->pointerUsed();
                 touchDown(x, y);
                 break;
             case SDL_MOUSEMOTION:
@@ -129,11 +155,13 @@ bool GameHost::pumpWindowEvents() {
                 mouseDown_ = false;
                 touchUp(x, y);
                 break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat &&
-                    (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE))
-                    backKey();
+            case SDL_KEYDOWN: {
+                std::string name = keyName(e.key);
+                // Held arrows walk the cursor; every other key acts once per press.
+                bool arrow = name == "left" || name == "right" || name == "up" || name == "down";
+                if (!name.empty() && (!e.key.repeat || arrow)) key(name);
                 break;
+            }
             case SDL_WINDOWEVENT:
                 if (!mappedTraced_ && (e.window.event == SDL_WINDOWEVENT_SHOWN ||
                                        e.window.event == SDL_WINDOWEVENT_EXPOSED)) {
@@ -154,6 +182,7 @@ void GameHost::playInWindow() {
     // Frames are paced by the display's refresh (vsync); without it, by the clock.
     const uint32_t frameMs = 16;
     while (!quit_ && pumpWindowEvents()) {
+        followRealClock();
         uint32_t start = SDL_GetTicks();
         runFrames(1);
         uint32_t spent = SDL_GetTicks() - start;
@@ -167,6 +196,7 @@ void GameHost::playInWindow() {
 void GameHost::shutdown() {
     if (!started_) return;
     started_ = false;
+    recorder_.finish(zv::Director::getInstance()->getTotalFrames());
     zv::Director::reset();
     renderer_.reset();
     zv::SoundPlayer::getInstance().reset();
@@ -180,6 +210,7 @@ void GameHost::runFrames(int n) {
         // A scripted run in a window keeps the window responsive and honours its closing.
         if (!options_.headless && renderer_ && !pumpWindowEvents()) return;
         zv::Director* director = zv::Director::getInstance();
+        keyboard_->update();
         director->mainLoop();
         if (!menuTraced_ && dynamic_cast<MenuScene*>(director->getRunningScene())) {
             menuTraced_ = true;
@@ -188,41 +219,117 @@ void GameHost::runFrames(int n) {
     }
 }
 
+void GameHost::record(const std::string& command) {
+    recorder_.record(zv::Director::getInstance()->getTotalFrames(), command);
+}
+
+void GameHost::deliverTouch(int phase, float x, float y) {
+    static const zv::EventDispatcher::TouchPhase kPhases[] = {
+        zv::EventDispatcher::TouchPhase::Began, zv::EventDispatcher::TouchPhase::Moved,
+        zv::EventDispatcher::TouchPhase::Ended};
+    zv::Director::getInstance()->getEventDispatcher()->dispatchTouch(kPhases[phase], 0, {x, y});
+}
+
 void GameHost::touchDown(float x, float y) {
-    zv::Director::getInstance()->getEventDispatcher()->dispatchTouch(
-        zv::EventDispatcher::TouchPhase::Began, 0, {x, y});
+    record("down " + InputRecorder::number(x) + " " + InputRecorder::number(y));
+    deliverTouch(0, x, y);
 }
 
 void GameHost::touchMove(float x, float y) {
-    zv::Director::getInstance()->getEventDispatcher()->dispatchTouch(
-        zv::EventDispatcher::TouchPhase::Moved, 0, {x, y});
+    record("move " + InputRecorder::number(x) + " " + InputRecorder::number(y));
+    deliverTouch(1, x, y);
 }
 
 void GameHost::touchUp(float x, float y) {
-    zv::Director::getInstance()->getEventDispatcher()->dispatchTouch(
-        zv::EventDispatcher::TouchPhase::Ended, 0, {x, y});
+    record("up " + InputRecorder::number(x) + " " + InputRecorder::number(y));
+    deliverTouch(2, x, y);
 }
 
-void GameHost::backKey() {
+void GameHost::deliverBack() {
     zv::EventDispatcher* d = zv::Director::getInstance()->getEventDispatcher();
     d->dispatchKey(zv::KeyCode::Back, true);
     d->dispatchKey(zv::KeyCode::Back, false);
 }
 
+void GameHost::key(const std::string& name) {
+    record("key " + name);
+    if (name == "back") {
+        deliverBack();
+    } else if (name != "f11") {
+        keyboard_->press(name);
+    }
+}
+
+std::string GameHost::keyName(const SDL_KeyboardEvent& key) {
+    switch (key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
+            return "back";
+        case SDLK_LEFT:
+            return "left";
+        case SDLK_RIGHT:
+            return "right";
+        case SDLK_UP:
+            return "up";
+        case SDLK_DOWN:
+            return "down";
+        case SDLK_SPACE:
+            return "space";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return "enter";
+        case SDLK_TAB:
+            return "tab";
+        case SDLK_1:
+        case SDLK_KP_1:
+            return "1";
+        case SDLK_2:
+        case SDLK_KP_2:
+            return "2";
+        case SDLK_3:
+        case SDLK_KP_3:
+            return "3";
+        case SDLK_4:
+        case SDLK_KP_4:
+            return "4";
+        case SDLK_p:
+            return "p";
+        case SDLK_F11:
+            return "f11";
+        default:
+            return "";
+    }
+}
+
 void GameHost::background() {
+    record("background");
     app_.applicationDidEnterBackground();
 }
 
 void GameHost::foreground() {
+    record("foreground");
     app_.applicationWillEnterForeground();
 }
 
 void GameHost::advanceClock(double seconds) {
+    std::ostringstream text;
+    text.precision(17);
+    text << "clock +" << seconds;
+    record(text.str());
     zv::Clock::advance(seconds);
 }
 
 std::string GameHost::dump() {
-    return GameDump::line(host_.callCounts());
+    return GameDump::line(host_.callCounts(), keyboard_.get());
+}
+
+void GameHost::followRealClock() {
+    if (!recorder_.isOpen()) return;
+    int64_t real =
+        options_.clockStart + static_cast<int64_t>((SDL_GetTicks64() - realStartMs_) / 1000);
+    int64_t behind = real - zv::Clock::now();
+    if (behind >= 1) advanceClock(static_cast<double>(behind));
 }
 
 bool GameHost::command(const std::string& name, const std::vector<std::string>& args,
@@ -240,16 +347,19 @@ bool GameHost::command(const std::string& name, const std::vector<std::string>& 
     }
     if (TouchCommands::run(*this, name, args, out, error)) return true;
     if (name == "video") {
-        if (!args.empty())
+        if (!args.empty()) {
             *error = "video takes no argument";
-        else
+        } else {
+            record("video");
             zv::HostBridge::videoClosed();
+        }
         return true;
     }
     if (name == "host") {
-        if (args.size() == 2 && args[0] == "video" && (args[1] == "on" || args[1] == "off"))
+        if (args.size() == 2 && args[0] == "video" && (args[1] == "on" || args[1] == "off")) {
+            record("host video " + args[1]);
             host_.setVideoAvailable(args[1] == "on");
-        else
+        } else
             *error = "host knows only: host video on|off";
         return true;
     }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "InputRecorder.h"
+#include "KeyboardPlay.h"
 #include "RunnerOptions.h"
 #include "front/AppDelegate.h"
 #include "platform/host/DesktopHost.h"
@@ -11,6 +13,7 @@
 namespace zv {
 class SdlRenderer;
 }
+struct SDL_KeyboardEvent;
 #include "ScriptRunner.h"
 
 class GameHost : public ScriptHost {
@@ -22,7 +25,7 @@ public:
     // Ends the game and releases the platform.
     void shutdown();
     // Plays in the window until it is closed (the mouse is the finger, Escape and Backspace
-    // the back key), one frame per display refresh.
+    // the back key, the keys of KeyboardPlay play), one frame per display refresh.
     void playInWindow();
     // Delivers the window's pending input; false once the window was closed.
     bool pumpWindowEvents();
@@ -31,7 +34,7 @@ public:
     void touchDown(float x, float y) override;
     void touchMove(float x, float y) override;
     void touchUp(float x, float y) override;
-    void backKey() override;
+    void key(const std::string& name) override;
     void background() override;
     void foreground() override;
     void advanceClock(double seconds) override;
@@ -41,10 +44,21 @@ public:
 
 private:
     bool makeView(const std::string& title);
+    // Input reaching the game; the public touch and key calls record it first.
+    void deliverTouch(int phase, float x, float y);
+    void deliverBack();
+    void record(const std::string& command);
+    // A key of the window by its script name, or "" for a key the game does not use.
+    static std::string keyName(const SDL_KeyboardEvent& key);
+    // A recorded run in a window keeps its fixed clock within a second of the real one.
+    void followRealClock();
     // Window pixels to design units.
     void windowToDesign(int x, int y, float* dx, float* dy) const;
 
     RunnerOptions options_;
+    InputRecorder recorder_;
+    std::unique_ptr<KeyboardPlay> keyboard_;
+    uint64_t realStartMs_ = 0;
     std::unique_ptr<zv::SdlRenderer> renderer_;
     int windowWidth_ = 0, windowHeight_ = 0;
     bool mouseDown_ = false;

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "StrictNumber.h"
 
@@ -34,7 +36,30 @@ bool readableScript(const std::string& path, std::string* why) {
 
 const char* RunnerOptions::usage() {
     return "usage: zelvora [--headless] [--size WxH] [--data DIR] [--resources DIR]\n"
-           "               [--clock EPOCH] [--video] [--script FILE|-] [--shots DIR]";
+           "               [--clock EPOCH] [--video] [--script FILE|-] [--shots DIR]\n"
+           "               [--record FILE] [--reduce-motion]";
+}
+
+std::vector<std::string> RunnerOptions::scriptHeader(const std::string& path,
+                                                     std::vector<std::string>* env) {
+    std::vector<std::string> words;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos) continue;
+        if (line[start] != '#') break;
+        if (line.compare(start, 3, "#! ") != 0) continue;
+        std::istringstream rest(line.substr(start + 3));
+        std::string w;
+        if (line.compare(start, 7, "#! env ") == 0) {
+            rest >> w;
+            if (rest >> w) env->push_back(w);
+            continue;
+        }
+        while (rest >> w) words.push_back(w);
+    }
+    return words;
 }
 
 std::string RunnerOptions::defaultDataDir() {
@@ -59,6 +84,11 @@ bool RunnerOptions::parse(int argc, char** argv, RunnerOptions* out, std::string
         const char* v = nullptr;
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--reduce-motion") {
+            o.reduceMotion = true;
+        } else if (arg == "--record") {
+            if (!value(&v)) return false;
+            o.recordFile = v;
         } else if (arg == "--video") {
             o.video = true;
         } else if (arg == "--size") {

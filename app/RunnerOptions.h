@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct RunnerOptions {
     bool headless = false;
@@ -15,6 +16,8 @@ struct RunnerOptions {
     bool video = false;
     std::string script;  // empty: none; "-": standard input
     std::string shotsDir;
+    std::string recordFile;  // empty: no recording
+    bool reduceMotion = false;
 
     // Larger than any display; a bigger offscreen frame only makes a run crawl.
     static constexpr int64_t kMaxScreenSide = 8192;
@@ -24,6 +27,11 @@ struct RunnerOptions {
     static bool parse(int argc, char** argv, RunnerOptions* out, std::string* error);
     // The usage lines printed after a refused command line.
     static const char* usage();
+    // The options a script file gives itself: its `#! OPTIONS` lines before the first command,
+    // as words in order (`#! env NAME=VALUE` lines go to `env` instead). An unreadable file
+    // gives none.
+    static std::vector<std::string> scriptHeader(const std::string& path,
+                                                 std::vector<std::string>* env);
     // $XDG_DATA_HOME/zelvora, else ~/.local/share/zelvora.
     static std::string defaultDataDir();
 };

@@ -32,6 +32,14 @@ std::vector<std::string> split(const std::string& line) {
 }
 }  // namespace
 
+bool ScriptRunner::isKeyName(const std::string& name) {
+    std::istringstream names(kKeyNames);
+    std::string known;
+    while (names >> known)
+        if (known == name) return true;
+    return false;
+}
+
 int ScriptRunner::run(std::istream& in, std::ostream& err) {
     std::string line;
     int number = 0;
@@ -88,11 +96,11 @@ bool ScriptRunner::runLine(const std::string& raw, std::string* error) {
         if (cmd == "move") host_.touchMove(x, y);
         if (cmd == "tap" || cmd == "up") host_.touchUp(x, y);
     } else if (cmd == "key") {
-        if (args.size() != 1 || args[0] != "back") {
-            *error = "key knows only: key back";
+        if (args.size() != 1 || !isKeyName(args[0])) {
+            *error = std::string("key wants one of: ") + kKeyNames;
             return false;
         }
-        host_.backKey();
+        host_.key(args[0]);
     } else if (cmd == "background" || cmd == "foreground") {
         if (!args.empty()) {
             *error = cmd + " takes no argument";

@@ -1,6 +1,8 @@
 #include "TouchTargets.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "platform/event/EventDispatcher.h"
 #include "platform/scene/Button.h"
@@ -41,6 +43,34 @@ bool takesTouchesAs(const zv::Node* n, const std::string& name) {
            zv::Director::getInstance()->getEventDispatcher()->hasTouchListenerFor(n);
 }
 
+bool takesTouchesAsButton(const zv::Node* n) {
+    if (auto* button = dynamic_cast<const zv::Button*>(n)) return button->isTouchable();
+    if (auto* item = dynamic_cast<const zv::MenuItem*>(n)) {
+        auto* menu = dynamic_cast<const zv::Menu*>(n->getParent());
+        return item->isEnabled() && menu && menu->isEnabled();
+    }
+    return false;
+}
+
+// A panel that takes every touch while it covers the screen's centre (one parked beside the
+// screen only touches its edge).
+bool isModalPanel(const zv::Node* n) {
+    if (dynamic_cast<const zv::Button*>(n) || dynamic_cast<const zv::Menu*>(n)) return false;
+    if (!zv::Director::getInstance()->getEventDispatcher()->hasTouchListenerFor(n)) return false;
+    zv::Size win = zv::Director::getInstance()->getWinSize();
+    return n->getWorldBoundingBox().containsPoint(zv::Vec2(win.width / 2, win.height / 2));
+}
+
+// Drawing order over the visible subtree, as collect() walks it.
+void walkDrawn(zv::Node* n, const std::function<void(zv::Node*)>& visit) {
+    if (!n->isVisible()) return;
+    const auto& kids = n->getChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) walkDrawn(kids[i], visit);
+    visit(n);
+    for (; i < kids.size(); ++i) walkDrawn(kids[i], visit);
+}
+
 void collect(zv::Node* n, const std::string& name, std::vector<zv::Node*>* out) {
     if (!n->isVisible()) return;
     const auto& kids = n->getChildren();
@@ -55,6 +85,33 @@ std::vector<zv::Node*> TouchTargets::find(zv::Node* root, const std::string& nam
     std::vector<zv::Node*> out;
     if (root) collect(root, name, &out);
     return out;
+}
+
+std::vector<zv::Node*> TouchTargets::buttons(zv::Node* root) {
+    std::vector<zv::Node*> out;
+    if (!root) return out;
+    walkDrawn(root, [&](zv::Node* n) {
+        if (!visibleUpToRoot(n) || !onScreen(n)) return;
+        // A modal panel drawn here hides every button drawn before it.
+        if (isModalPanel(n))
+            out.clear();
+        else if (takesTouchesAsButton(n))
+            out.push_back(n);
+    });
+    // Rows of 40 design units, so that buttons side by side share a row whatever their height.
+    auto row = [](zv::Node* n) { return static_cast<int>(std::floor(-centreOf(n).y / 40)); };
+    std::stable_sort(out.begin(), out.end(), [&](zv::Node* a, zv::Node* b) {
+        if (row(a) != row(b)) return row(a) < row(b);
+        return centreOf(a).x < centreOf(b).x;
+    });
+    return out;
+}
+
+std::string TouchTargets::nameOf(const zv::Node* node) {
+    if (!node->getName().empty()) return node->getName();
+    if (auto* button = dynamic_cast<const zv::Button*>(node)) return button->getImageName();
+    if (auto* item = dynamic_cast<const zv::MenuItem*>(node)) return itemPicture(item);
+    return "";
 }
 
 zv::Vec2 TouchTargets::centreOf(const zv::Node* node) {

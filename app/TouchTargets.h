@@ -21,6 +21,13 @@ public:
     // The press target: the topmost match, or with n ≥ 1 the n-th match ordered by centres
     // from left to right, then top to bottom. nullptr when there is none.
     static zv::Node* pick(const std::vector<zv::Node*>& matches, int n);
+    // The buttons a keyboard player can move the focus over: every on-screen button and menu
+    // item that takes touches and is drawn above the topmost modal panel on screen (a node
+    // with a touch listener of its own that is neither a button nor a menu), in reading
+    // order: rows from the top, each from the left.
+    static std::vector<zv::Node*> buttons(zv::Node* root);
+    // The name a script presses the node by: its own, else the picture it shows.
+    static std::string nameOf(const zv::Node* node);
     // The centre of the node's box on screen.
     static zv::Vec2 centreOf(const zv::Node* node);
 };

@@ -1,6 +1,9 @@
 // The desktop runner: plays the game in a window, or headless for tests, bots and benchmarks.
 #include <fstream>
 #include <iostream>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
 
 #include "GameHost.h"
 #include "RunnerOptions.h"
@@ -9,7 +12,29 @@
 int main(int argc, char** argv) {
     RunnerOptions options;
     std::string error;
-    if (!RunnerOptions::parse(argc, argv, &options, &error)) {
+    bool ok = RunnerOptions::parse(argc, argv, &options, &error);
+    if (!ok) {
+        std::cerr << error << std::endl;
+        return 2;
+    }
+    // A script file (a recorded game among them) can name the options it was written for; the
+    // command line still has the last word.
+    if (!options.script.empty() && options.script != "-") {
+        std::vector<std::string> env;
+        std::vector<std::string> words = RunnerOptions::scriptHeader(options.script, &env);
+        for (const std::string& assignment : env) {
+            size_t eq = assignment.find('=');
+            if (eq != std::string::npos && eq > 0)
+                setenv(assignment.substr(0, eq).c_str(), assignment.substr(eq + 1).c_str(), 1);
+        }
+        tzset();
+        std::vector<char*> all{argv[0]};
+        for (std::string& w : words) all.push_back(w.data());
+        for (int i = 1; i < argc; ++i) all.push_back(argv[i]);
+        all.push_back(nullptr);
+        ok = RunnerOptions::parse(static_cast<int>(all.size()) - 1, all.data(), &options, &error);
+    }
+    if (!ok) {
         std::cerr << error << std::endl;
         if (error != RunnerOptions::usage()) std::cerr << RunnerOptions::usage() << std::endl;
         return 2;

@@ -47,6 +47,7 @@ void Director::reset() {
     d->running_ = nullptr;
     if (d->next_) d->next_->release();
     d->next_ = nullptr;
+    d->setOverlay(nullptr);
     AutoreleasePool::getInstance().clear();
     d->actionManager_->removeAllActions();
     d->scheduler_->unscheduleAll();
@@ -190,7 +191,14 @@ void Director::drawScene() {
     if (!renderer_ || !running_) return;
     renderer_->beginFrame();
     running_->visit(renderer_, AffineTransform::identity(), 1.0f, Color3B::white());
+    if (overlay_) overlay_->visit(renderer_, AffineTransform::identity(), 1.0f, Color3B::white());
     renderer_->endFrame();
+}
+
+void Director::setOverlay(Node* overlay) {
+    if (overlay) overlay->retain();
+    if (overlay_) overlay_->release();
+    overlay_ = overlay;
 }
 
 }  // namespace zv

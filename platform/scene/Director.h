@@ -13,6 +13,7 @@ namespace zv {
 
 class ActionManager;
 class EventDispatcher;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -91,8 +92,12 @@ public:
 
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
-    // Draws the running scene with the renderer, if there is one.
+    // Draws the running scene with the renderer, if there is one, and the overlay over it.
     void drawScene();
+    // A node drawn over every scene and kept apart from them: it hears no touches and runs no
+    // actions or timers (the desktop runner's keyboard cursor). Retained; nullptr removes it.
+    void setOverlay(Node* overlay);
+    Node* getOverlay() const { return overlay_; }
 
     // Called when the running scene changes (the runner names it in `dump`).
     void setSceneChangeListener(std::function<void(Scene*)> listener) {
@@ -127,6 +132,7 @@ private:
     std::vector<Scene*> stack_;  // retained
     Scene* running_ = nullptr;
     Scene* next_ = nullptr;
+    Node* overlay_ = nullptr;  // retained
     bool cleanupRunning_ = false;
     std::function<void(Scene*)> sceneListener_;
 };

@@ -1,0 +1,40 @@
+// Writes what a player does in a run (touches, keys, life-cycle calls) as a replayable script.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+// The file is a script of the runner's own commands: a header of `#! ` option lines (the clock
+// the run started at, its screen size and host options, and its time zone) that the runner and
+// the script tests apply before the game starts, then every input preceded by the frames run
+// since the one before, so each arrives before the same frame update as it did in the run. It
+// ends with the frames run after the last input and a `dump`, whose line a headless replay
+// prints exactly as the recorded run would have.
+class InputRecorder {
+public:
+    // The run's settings that a replay must share.
+    struct Start {
+        int64_t clock = 0;
+        int width = 0, height = 0;
+        bool video = false;
+        bool reduceMotion = false;
+    };
+
+    // Opens the file and writes its header; false with a message when it cannot be written.
+    bool open(const std::string& path, const Start& start, std::string* error);
+    bool isOpen() const { return out_.is_open(); }
+    // One command line, delivered just before the frame numbered `frame` runs.
+    void record(uint64_t frame, const std::string& command);
+    // Frames up to `frame`, the closing dump, and the file is closed.
+    void finish(uint64_t frame);
+
+    // A touch coordinate printed so that it reads back as the same float.
+    static std::string number(float v);
+
+private:
+    void catchUp(uint64_t frame);
+
+    std::ofstream out_;
+    uint64_t frame_ = 0;
+};

@@ -1,0 +1,62 @@
+// Plays the game from the keyboard: a cursor over the board, a focus over the buttons on screen.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "KeyboardOverlay.h"
+#include "platform/base/Geometry.h"
+#include "platform/base/Ref.h"
+
+namespace zv {
+class Node;
+}
+class StarMatrix;
+
+// Every key ends as a tap where a player's finger would go, so the game cannot tell keys from
+// touches and nothing of its own changes:
+//   arrows    move the cursor one cell (it starts on a new board's centre and stops at the
+//             edges); without a board they move the focus back and forth;
+//   space     taps the cell under the cursor (a tool armed before is used there); without a
+//             board, presses the focused button;
+//   enter     presses the focused button; without a focus, taps the cursor's cell;
+//   tab       moves the focus to the next button on screen (TouchTargets::buttons), round;
+//   1 to 4    tap the tool bar's tools from left to right (arming, or opening the shop);
+//   p         opens the pause menu, or resumes from it.
+// The marks show from the first key and hide when the mouse is used.
+class KeyboardPlay {
+public:
+    explicit KeyboardPlay(std::function<void(zv::Vec2)> tap);
+    ~KeyboardPlay();
+
+    // Carries out one key by its script name; false for a key that is not one of the above.
+    bool press(const std::string& key);
+    // The mouse took over: the marks hide until the next key.
+    void pointerUsed();
+    // Places the marks over the screen about to be drawn (a new board recentres the cursor).
+    void update();
+    // The node the director draws over the scenes.
+    KeyboardOverlay* overlay() const { return overlay_.get(); }
+
+    // What a player sees now: the focused button (nullptr without a focus shown), whether the
+    // cursor is shown, and its cell.
+    zv::Node* focused();
+    bool isCursorShown();
+    int cursorRow() const { return row_; }
+    int cursorColumn() const { return column_; }
+
+private:
+    StarMatrix* followBoard();
+    zv::Node* validFocus();
+    void moveFocus(int step);
+    void tapCursor(StarMatrix* board);
+    void tapTool(int n);
+    void pause();
+
+    std::function<void(zv::Vec2)> tap_;
+    zv::RefPtr<KeyboardOverlay> overlay_;
+    const StarMatrix* board_ = nullptr;  // compared only: the board the cursor was placed on
+    zv::Node* focus_ = nullptr;          // compared only, until found among the buttons again
+    int row_ = 4, column_ = 4;
+    bool active_ = false;
+};
