@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "GameDump.h"
+#include "StoreSeed.h"
 #include "StrictNumber.h"
 #include "TouchCommands.h"
 #include "front/AppDelegate.h"
@@ -57,6 +58,11 @@ bool GameHost::start() {
         options_.clockStart = static_cast<int64_t>(std::time(nullptr));
     }
     if (options_.fixedClock) zv::Clock::startAt(options_.clockStart);
+    realStartMs_ = SDL_GetTicks64();
+    if (!zv::SettingsStore::getInstance().open(options_.dataDir))
+        zv::logf("settings: cannot use the data folder %s; this run keeps its values in memory",
+                 options_.dataDir.c_str());
+    StoreSeed::apply(options_.storeValues);
     if (!options_.recordFile.empty()) {
         InputRecorder::Start run;
         run.clock = options_.clockStart;
@@ -64,16 +70,14 @@ bool GameHost::start() {
         run.height = options_.height;
         run.video = options_.video;
         run.reduceMotion = options_.reduceMotion;
+        // What the data folder holds now is where a replay must start from.
+        run.store = StoreSeed::current();
         std::string error;
         if (!recorder_.open(options_.recordFile, run, &error)) {
             zv::logf("%s", error.c_str());
             return false;
         }
     }
-    realStartMs_ = SDL_GetTicks64();
-    if (!zv::SettingsStore::getInstance().open(options_.dataDir))
-        zv::logf("settings: cannot use the data folder %s; this run keeps its values in memory",
-                 options_.dataDir.c_str());
     zv::SoundPlayer::getInstance().init(options_.headless);
     host_.setVideoAvailable(options_.video);
     zv::HostBridge::setCurrent(&host_);
@@ -141,7 +145,6 @@ bool GameHost::pumpWindowEvents() {
                 if (e.button.button != SDL_BUTTON_LEFT) break;
                 windowToDesign(e.button.x, e.button.y, &x, &y);
                 mouseDown_ = true;
-                keyboard_->pointerUsed();
                 touchDown(x, y);
                 break;
             case SDL_MOUSEMOTION:
@@ -196,7 +199,7 @@ void GameHost::playInWindow() {
 void GameHost::shutdown() {
     if (!started_) return;
     started_ = false;
-    recorder_.finish(zv::Director::getInstance()->getTotalFrames());
+    if (recorder_.isOpen()) recorder_.finish(zv::Director::getInstance()->getTotalFrames(), dump());
     zv::Director::reset();
     renderer_.reset();
     zv::SoundPlayer::getInstance().reset();
@@ -231,6 +234,7 @@ void GameHost::deliverTouch(int phase, float x, float y) {
 }
 
 void GameHost::touchDown(float x, float y) {
+    keyboard_->pointerUsed();
     record("down " + InputRecorder::number(x) + " " + InputRecorder::number(y));
     deliverTouch(0, x, y);
 }

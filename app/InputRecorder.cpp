@@ -27,11 +27,12 @@ bool InputRecorder::open(const std::string& path, const Start& start, std::strin
         *error = "cannot write the recording " + path;
         return false;
     }
-    out_ << "# A recorded game. Replay it with: zelvora --headless --script FILE\n"
-         << "# (on a data folder as it was when the recording started)\n"
+    out_ << "# A recorded game. Replay it with: zelvora --headless --data EMPTY-FOLDER --script "
+            "FILE\n"
          << "#! --clock " << start.clock << " --size " << start.width << "x" << start.height
          << (start.video ? " --video" : "") << (start.reduceMotion ? " --reduce-motion" : "")
          << "\n#! env TZ=" << timeZone() << "\n";
+    for (const std::string& value : start.store) out_ << "#! --store " << value << "\n";
     out_.flush();
     frame_ = 0;
     return true;
@@ -50,10 +51,10 @@ void InputRecorder::record(uint64_t frame, const std::string& command) {
     out_.flush();
 }
 
-void InputRecorder::finish(uint64_t frame) {
+void InputRecorder::finish(uint64_t frame, const std::string& finalDump) {
     if (!out_.is_open()) return;
     catchUp(frame);
-    out_ << "dump\n";
+    out_ << "dump\n" << kEndedWith << finalDump << "\n";
     out_.close();
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "StoreSeed.h"
 #include "StrictNumber.h"
 
 namespace {
@@ -37,7 +38,7 @@ bool readableScript(const std::string& path, std::string* why) {
 const char* RunnerOptions::usage() {
     return "usage: zelvora [--headless] [--size WxH] [--data DIR] [--resources DIR]\n"
            "               [--clock EPOCH] [--video] [--script FILE|-] [--shots DIR]\n"
-           "               [--record FILE] [--reduce-motion]";
+           "               [--record FILE] [--reduce-motion] [--store KEY=VALUE]...";
 }
 
 std::vector<std::string> RunnerOptions::scriptHeader(const std::string& path,
@@ -127,6 +128,10 @@ bool RunnerOptions::parse(int argc, char** argv, RunnerOptions* out, std::string
                 *error = "--script: cannot read " + o.script + " (" + why + ")";
                 return false;
             }
+        } else if (arg == "--store") {
+            if (!value(&v)) return false;
+            if (!StoreSeed::check(v, error)) return false;
+            o.storeValues.push_back(v);
         } else if (arg == "--shots") {
             if (!value(&v)) return false;
             o.shotsDir = v;

@@ -18,6 +18,8 @@ struct RunnerOptions {
     std::string shotsDir;
     std::string recordFile;  // empty: no recording
     bool reduceMotion = false;
+    // KEY=VALUE stored values written before the game starts (StoreSeed).
+    std::vector<std::string> storeValues;
 
     // Larger than any display; a bigger offscreen frame only makes a run crawl.
     static constexpr int64_t kMaxScreenSide = 8192;

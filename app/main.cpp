@@ -13,13 +13,9 @@ int main(int argc, char** argv) {
     RunnerOptions options;
     std::string error;
     bool ok = RunnerOptions::parse(argc, argv, &options, &error);
-    if (!ok) {
-        std::cerr << error << std::endl;
-        return 2;
-    }
     // A script file (a recorded game among them) can name the options it was written for; the
     // command line still has the last word.
-    if (!options.script.empty() && options.script != "-") {
+    if (ok && !options.script.empty() && options.script != "-") {
         std::vector<std::string> env;
         std::vector<std::string> words = RunnerOptions::scriptHeader(options.script, &env);
         for (const std::string& assignment : env) {

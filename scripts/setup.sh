@@ -6,7 +6,7 @@ packages=(
   libsqlite3-dev rapidjson-dev libtinyxml2-dev libcairo2-dev
   libsdl2-dev libsdl2-mixer-dev libjack-jackd2-dev libsdl2-image-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  lame xvfb xauth fonts-dejavu-core
+  lame xvfb xauth xdotool fonts-dejavu-core
   openjdk-17-jdk-headless
 )
 missing=()
