@@ -2,9 +2,7 @@
 
 #include <cstdlib>
 
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include "platform/base/RapidJson.h"
 
 namespace {
 

@@ -3,9 +3,6 @@
 #include "KeyboardPlay.h"
 #include "TouchTargets.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +13,7 @@
 #include "front/MenuScene.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/base/Clock.h"
+#include "platform/base/RapidJson.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/SettingsStore.h"

@@ -1,14 +1,12 @@
 #include "TouchCommands.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <cstdint>
 
 #include "ScriptRunner.h"
 #include "StrictNumber.h"
 #include "TouchTargets.h"
 #include "board/StarMatrix.h"
+#include "platform/base/RapidJson.h"
 #include "platform/scene/Director.h"
 #include "play/GameLayer.h"
 #include "state/GAMEDATA.h"

@@ -13,6 +13,7 @@
 #include "platform/scene/ParticleSystem.h"
 #include "platform/scene/Sprite.h"
 #include "state/Audio.h"
+#include "state/DigitFonts.h"
 
 using zv::Vec2;
 
@@ -20,9 +21,6 @@ namespace {
 
 // The floating number of a removed star: below the effects, above the stars.
 constexpr int kScoreNumberZ = 3;
-const char* const kScoreFont = "number_3.png";
-constexpr int kScoreFontW = 18;
-constexpr int kScoreFontH = 25;
 
 // A removed plain star flashes in its colour: six slices at 0.05 s.
 constexpr int kFlashSlices = 6;
@@ -164,8 +162,7 @@ void BoardEffects::showStarBurst(int color, const Vec2& position, zv::Node* node
 }
 
 void BoardEffects::showScoreNumber(zv::Node* board, const Vec2& position, int color, int value) {
-    zv::LabelAtlas* label =
-        zv::LabelAtlas::create(std::to_string(value), kScoreFont, kScoreFontW, kScoreFontH, '0');
+    zv::LabelAtlas* label = DigitFonts::number(DigitFonts::kSmall, std::to_string(value));
     label->setColor(scoreColor(color));
     label->setPosition(position);
     board->addChild(label, kScoreNumberZ);

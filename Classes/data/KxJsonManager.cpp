@@ -21,21 +21,7 @@
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
 
-// RapidJSON 1.1.0 offsets its null stack pointer before its first allocation, which clang's
-// pointer-overflow check reports on every valid parse and write. Only the library's own
-// functions are exempted, and only from that one check; the standard headers it needs are
-// included above so that they stay outside the exemption. Every file that includes RapidJSON needs
-// the same block: the linker keeps one copy of each of its inline functions for the whole program.
-#if defined(ZELVORA_SANITIZE) && defined(__clang__)
-#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
-#endif
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-#if defined(ZELVORA_SANITIZE) && defined(__clang__)
-#pragma clang attribute pop
-#endif
+#include "platform/base/RapidJson.h"
 
 namespace {
 

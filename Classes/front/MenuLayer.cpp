@@ -13,6 +13,7 @@
 #include "platform/scene/MenuItemImage.h"
 #include "play/GameScene.h"
 #include "state/Audio.h"
+#include "state/DigitFonts.h"
 #include "state/GAMEDATA.h"
 #include "state/GameUtil.h"
 
@@ -28,9 +29,6 @@ constexpr int kBalanceZ = 10;
 
 constexpr float kStartSpacing = 70;
 constexpr float kSetSpacing = 80;
-
-const char* const kBalanceFont = "number_white.png";
-constexpr int kBalanceFontW = 15, kBalanceFontH = 17;
 
 // Tags of the layer's own actions that must not outlive its time on screen.
 constexpr int kActionTagA = 100;
@@ -142,8 +140,7 @@ zv::LabelAtlas* MenuLayer::addBalancePanel(float x, const char* icon) {
     picture->setPosition(-picture->getContentSize().width * 0.1f, size.height / 2);
     panel->addChild(picture);
 
-    zv::LabelAtlas* label =
-        zv::LabelAtlas::create("0", kBalanceFont, kBalanceFontW, kBalanceFontH, '.');
+    zv::LabelAtlas* label = DigitFonts::number(DigitFonts::kBalance);
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     label->setPosition(size.width / 2, size.height / 2);
     label->setScale(1.3f);

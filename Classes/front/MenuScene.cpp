@@ -1,12 +1,9 @@
 #include "front/MenuScene.h"
 
-#include <utility>
-
 #include "data/UserData.h"
 #include "front/MenuLayer.h"
 #include "host/DomobAdvertisement.h"
 #include "platform/base/Log.h"
-#include "platform/event/EventDispatcher.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/LayerColor.h"
 #include "play/ExitDlg.h"
@@ -25,9 +22,7 @@ MenuScene* MenuScene::create() {
     return zv::initialised(new MenuScene());
 }
 
-MenuScene::~MenuScene() {
-    if (zv::Director::peekInstance()) unregEvent();
-}
+MenuScene::~MenuScene() = default;
 
 bool MenuScene::init() {
     if (!zv::Scene::init()) return false;
@@ -51,14 +46,8 @@ bool MenuScene::init() {
 void MenuScene::onEnter() {
     zv::Scene::onEnter();
     regEvent();
-    if (!keyListener_) {
-        keyListener_ = zv::EventListenerKeyboard::create();
-        keyListener_->onKeyReleased = [this](zv::KeyCode key, zv::Event* e) {
-            onKeyReleased(key, e);
-        };
-        zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
-            keyListener_.get(), kKeyListenerPriority);
-    }
+    listeners_.listenKeys(kKeyListenerPriority,
+                          [this](zv::KeyCode key, zv::Event* e) { onKeyReleased(key, e); });
     // The splash sets the in-game flag at every launch and this entry clears it, so the host
     // is asked at most once per launch, and never on the very first one.
     if (UserData::isInGame() && !UserData::isFirstFlag()) {
@@ -78,31 +67,15 @@ void MenuScene::onExit() {
 }
 
 void MenuScene::regEvent() {
-    using Handler = void (MenuScene::*)(zv::EventCustom*);
-    const std::pair<EnumGameEvent, Handler> wiring[kGameEvents] = {
-        {ExitCancel, &MenuScene::onExitCancel},
-        {GoldChange, &MenuScene::onGoldChange},
-        {DiamondChange, &MenuScene::onDiamondChange},
-    };
-    for (int k = 0; k < kGameEvents; ++k) {
-        if (listeners_[k]) continue;
-        const Handler handler = wiring[k].second;
-        listeners_[k] = GameEvent::regEvent(
-            wiring[k].first, [this, handler](zv::EventCustom* e) { (this->*handler)(e); });
-    }
+    listeners_.listenGameEvents({
+        {ExitCancel, [this](zv::EventCustom* e) { onExitCancel(e); }},
+        {GoldChange, [this](zv::EventCustom* e) { onGoldChange(e); }},
+        {DiamondChange, [this](zv::EventCustom* e) { onDiamondChange(e); }},
+    });
 }
 
 void MenuScene::unregEvent() {
-    for (zv::RefPtr<zv::EventListenerCustom>& listener : listeners_) {
-        if (!listener) continue;
-        GameEvent::unregEvent(listener.get());
-        listener.reset();
-    }
-    if (!keyListener_) return;
-    if (zv::Director* director = zv::Director::peekInstance()) {
-        director->getEventDispatcher()->removeEventListener(keyListener_.get());
-    }
-    keyListener_.reset();
+    listeners_.removeAll();
 }
 
 void MenuScene::onKeyReleased(zv::KeyCode, zv::Event*) {

@@ -1,9 +1,9 @@
 // The main menu's scene: where the game is started and resumed from.
 #pragma once
 
-#include "platform/base/Ref.h"
 #include "platform/event/EventListener.h"
 #include "platform/scene/Scene.h"
+#include "state/ScreenListeners.h"
 
 class MenuLayer;
 
@@ -41,8 +41,6 @@ protected:
 
 private:
     MenuLayer* menuLayer_ = nullptr;
-    static constexpr int kGameEvents = 3;
-    zv::RefPtr<zv::EventListenerCustom> listeners_[kGameEvents];
-    zv::RefPtr<zv::EventListenerKeyboard> keyListener_;
+    ScreenListeners listeners_;
     bool exitDialogShown_ = false;
 };

@@ -19,6 +19,7 @@
 #include "play/GameScene.h"
 #include "rewards/BuyLayer.h"
 #include "state/Audio.h"
+#include "state/DigitFonts.h"
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
 #include "state/GameUtil.h"
@@ -38,24 +39,11 @@ constexpr int kToolBarZ = 5;
 constexpr int kRewardBarZ = 10;
 constexpr int kTipZ = 15;
 
-// Bitmap-number fonts of the tips; their first glyph is '.'.
-constexpr int kFontFirst = '.';
-const char* const kBeatFont = "number_beat.png";
-constexpr int kBeatFontW = 29, kBeatFontH = 34;
-const char* const kPercentFont = "number_percent.png";
-constexpr int kPercentFontW = 20, kPercentFontH = 24;
-const char* const kRewardFont = "number_reward.png";
-constexpr int kRewardFontW = 33, kRewardFontH = 42;
-
 const char* const kFireworkPictures[4] = {"ani_chense1.png", "ani_chense2.png", "ani_chense3.png",
                                           "ani_chense_fire.png"};
 
 zv::Size winSize() {
     return zv::Director::getInstance()->getWinSize();
-}
-
-zv::LabelAtlas* number(const char* font, int w, int h) {
-    return zv::LabelAtlas::create("0", font, w, h, kFontFirst);
 }
 
 }  // namespace
@@ -127,17 +115,17 @@ void GameLayer::buildTips() {
     linkTip_->setPosition(0.55f * win.width, win.height - 170);
     addChild(linkTip_, kTipZ);
     const zv::Size frame = linkTip_->getContentSize();
-    linkCount_ = number(kBeatFont, kBeatFontW, kBeatFontH);
+    linkCount_ = DigitFonts::number(DigitFonts::kBeat);
     linkCount_->setAnchorPoint(Vec2(1, 0.5f));
     linkCount_->setPosition(-20, frame.height / 2);
     linkTip_->addChild(linkCount_);
-    linkPoints_ = number(kBeatFont, kBeatFontW, kBeatFontH);
+    linkPoints_ = DigitFonts::number(DigitFonts::kBeat);
     linkPoints_->setPosition(frame.width - 100, frame.height / 2);
     linkTip_->addChild(linkPoints_);
 
     percentCaption_ = zv::Sprite::create("label_morethan.png");
     percentCaption_->setPosition(win.width / 2, linkTip_->getPositionY() - 60);
-    percentNumber_ = number(kPercentFont, kPercentFontW, kPercentFontH);
+    percentNumber_ = DigitFonts::number(DigitFonts::kPercent);
     percentNumber_->setAnchorPoint(Vec2(1, 0.5f));
     percentNumber_->setPosition(percentCaption_->getPositionX() + 60,
                                 percentCaption_->getPositionY());
@@ -170,8 +158,8 @@ void GameLayer::buildRewardBar() {
     rewardLabel_->setPosition(win.width / 2 + 100, barHeight / 2);
     rewardBar_->addChild(rewardLabel_);
 
-    leftNumber_ = number(kRewardFont, kRewardFontW, kRewardFontH);
-    rewardNumber_ = number(kRewardFont, kRewardFontW, kRewardFontH);
+    leftNumber_ = DigitFonts::number(DigitFonts::kReward);
+    rewardNumber_ = DigitFonts::number(DigitFonts::kReward);
     for (auto [label, value] :
          {std::pair{leftLabel_, leftNumber_}, std::pair{rewardLabel_, rewardNumber_}}) {
         const zv::Size frame = label->getContentSize();

@@ -1,7 +1,6 @@
 #include "play/GameScene.h"
 
 #include <functional>
-#include <utility>
 
 #include "host/DomobAdvertisement.h"
 #include "platform/action/CompositeActions.h"
@@ -9,7 +8,6 @@
 #include "platform/action/IntervalActions.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
-#include "platform/event/EventDispatcher.h"
 #include "platform/scene/Director.h"
 #include "play/ExitDlg.h"
 #include "play/GameLayer.h"
@@ -33,11 +31,9 @@ GameScene* GameScene::create() {
     return zv::initialised(new GameScene());
 }
 
-GameScene::~GameScene() {
-    // A scene that never left the screen (never shown, or ended with the director) still has
-    // its listeners; a director already gone took them with it.
-    if (zv::Director::peekInstance()) unregEvent();
-}
+// A scene that never left the screen (never shown, or ended with the director) still has its
+// listeners; ScreenListeners removes them as it goes.
+GameScene::~GameScene() = default;
 
 bool GameScene::init() {
     if (!zv::Scene::init()) return false;
@@ -80,53 +76,27 @@ bool GameScene::init() {
 }
 
 void GameScene::regEvent() {
-    using Handler = void (GameScene::*)(zv::EventCustom*);
-    const std::pair<EnumGameEvent, Handler> wiring[kGameEvents] = {
-        {GameOver, &GameScene::onGameOver},
-        {GamePause, &GameScene::onGamePause},
-        {GameRestart, &GameScene::onGameRestart},
-        {LevelUpdate, &GameScene::onGameLevelUpdate},
-        {ExitCancel, &GameScene::onExitCancel},
-        {BombChange, &GameScene::onBombChange},
-        {MissileChange, &GameScene::onMissileChange},
-        {CrossChange, &GameScene::onCrossChange},
-        {SameColorChange, &GameScene::onSameColorChange},
-    };
-    for (int k = 0; k < kGameEvents; ++k) {
-        if (listeners_[k]) continue;
-        const Handler handler = wiring[k].second;
-        listeners_[k] = GameEvent::regEvent(
-            wiring[k].first, [this, handler](zv::EventCustom* e) { (this->*handler)(e); });
-    }
+    listeners_.listenGameEvents({
+        {GameOver, [this](zv::EventCustom* e) { onGameOver(e); }},
+        {GamePause, [this](zv::EventCustom* e) { onGamePause(e); }},
+        {GameRestart, [this](zv::EventCustom* e) { onGameRestart(e); }},
+        {LevelUpdate, [this](zv::EventCustom* e) { onGameLevelUpdate(e); }},
+        {ExitCancel, [this](zv::EventCustom* e) { onExitCancel(e); }},
+        {BombChange, [this](zv::EventCustom* e) { onBombChange(e); }},
+        {MissileChange, [this](zv::EventCustom* e) { onMissileChange(e); }},
+        {CrossChange, [this](zv::EventCustom* e) { onCrossChange(e); }},
+        {SameColorChange, [this](zv::EventCustom* e) { onSameColorChange(e); }},
+    });
 }
 
 void GameScene::unregEvent() {
-    for (zv::RefPtr<zv::EventListenerCustom>& listener : listeners_) {
-        if (!listener) continue;
-        GameEvent::unregEvent(listener.get());
-        listener.reset();
-    }
-    removeKeyListener();
-}
-
-void GameScene::removeKeyListener() {
-    if (!keyListener_) return;
-    if (zv::Director* director = zv::Director::peekInstance()) {
-        director->getEventDispatcher()->removeEventListener(keyListener_.get());
-    }
-    keyListener_.reset();
+    listeners_.removeAll();
 }
 
 void GameScene::onEnter() {
     zv::Scene::onEnter();
-    if (!keyListener_) {
-        keyListener_ = zv::EventListenerKeyboard::create();
-        keyListener_->onKeyReleased = [this](zv::KeyCode key, zv::Event* e) {
-            onKeyReleased(key, e);
-        };
-        zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
-            keyListener_.get(), kKeyListenerPriority);
-    }
+    listeners_.listenKeys(kKeyListenerPriority,
+                          [this](zv::KeyCode key, zv::Event* e) { onKeyReleased(key, e); });
     DomobAdvertisement::showInlineAd();
 }
 

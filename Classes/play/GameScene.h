@@ -6,6 +6,7 @@
 #include "platform/base/Ref.h"
 #include "platform/event/EventListener.h"
 #include "platform/scene/Scene.h"
+#include "state/ScreenListeners.h"
 
 class GameLayer;
 class OverMenu;
@@ -67,16 +68,12 @@ protected:
     GameScene() = default;
 
 private:
-    void removeKeyListener();
-
     GameLayer* gameLayer_ = nullptr;
     ScoreLayer* scoreLayer_ = nullptr;
     PauseLayer* pauseLayer_ = nullptr;
     OverMenu* overMenu_ = nullptr;
 
-    static constexpr int kGameEvents = 9;
-    zv::RefPtr<zv::EventListenerCustom> listeners_[kGameEvents];
-    zv::RefPtr<zv::EventListenerKeyboard> keyListener_;
+    ScreenListeners listeners_;
 
     int64_t lastAdTime_ = 0;
     bool exitDialogShown_ = false;

@@ -22,20 +22,13 @@
 #include "platform/scene/SpriteFrame.h"
 #include "platform/scene/TextureCache.h"
 #include "state/Audio.h"
+#include "state/DigitFonts.h"
 #include "state/GAMEDATA.h"
 #include "state/GameUtil.h"
 
 using zv::Vec2;
 
 namespace {
-
-constexpr int kFontFirst = '.';
-const char* const kScoreFont = "number_yellow.png";
-constexpr int kScoreFontW = 42, kScoreFontH = 48;
-const char* const kPercentFont = "number_percent.png";
-constexpr int kPercentFontW = 20, kPercentFontH = 24;
-const char* const kRewardFont = "number_overreward.png";
-constexpr int kRewardFontW = 30, kRewardFontH = 38;
 
 const char* const kFireworkPictures[4] = {"ani_chense1.png", "ani_chense2.png", "ani_chense3.png",
                                           "ani_chense_fire.png"};
@@ -49,10 +42,6 @@ constexpr int kScoreZ = 11;
 // The beaten share starts large and lands at its size in percentEffect().
 constexpr float kBeatenStartScale = 5.0f;
 constexpr float kFrameDelay = 0.1f;
-
-zv::LabelAtlas* number(const char* font, int w, int h) {
-    return zv::LabelAtlas::create("0", font, w, h, kFontFirst);
-}
 
 }  // namespace
 
@@ -89,7 +78,7 @@ bool OverMenu::init() {
     addChild(panel_, kPanelZ);
     const zv::Size panel = panel_->getContentSize();
 
-    scoreLabel_ = number(kScoreFont, kScoreFontW, kScoreFontH);
+    scoreLabel_ = DigitFonts::number(DigitFonts::kScore);
     scoreLabel_->setAnchorPoint(Vec2(0.5f, 0.5f));
     scoreLabel_->setPosition(panel.width / 2, panel.height - 50);
     scoreLabel_->setScale(1.2f);
@@ -100,7 +89,7 @@ bool OverMenu::init() {
     bestCaption_->setAnchorPoint(Vec2(0, 0.5f));
     bestCaption_->setPosition(score.x - 160, score.y - 45);
     panel_->addChild(bestCaption_);
-    bestNumber_ = number(kScoreFont, kScoreFontW, kScoreFontH);
+    bestNumber_ = DigitFonts::number(DigitFonts::kScore);
     bestNumber_->setScale(0.8f);
     bestNumber_->setAnchorPoint(Vec2(0, 0.5f));
     bestNumber_->setPosition(
@@ -111,7 +100,7 @@ bool OverMenu::init() {
     beatenCaption_ = zv::Sprite::create("label_morethan.png");
     beatenCaption_->setPosition(score.x, score.y - scoreLabel_->getContentSize().height - 60);
     panel_->addChild(beatenCaption_);
-    percentNumber_ = number(kPercentFont, kPercentFontW, kPercentFontH);
+    percentNumber_ = DigitFonts::number(DigitFonts::kPercent);
     percentNumber_->setAnchorPoint(Vec2(1, 0.5f));
     percentNumber_->setPosition(beatenCaption_->getPositionX() + 40,
                                 beatenCaption_->getPositionY());
@@ -132,7 +121,7 @@ bool OverMenu::init() {
     zv::Sprite* gold = zv::Sprite::create("gold_small.png");
     gold->setPosition(reward.width * 3, reward.height / 2);
     reward_->addChild(gold);
-    rewardNumber_ = number(kRewardFont, kRewardFontW, kRewardFontH);
+    rewardNumber_ = DigitFonts::number(DigitFonts::kOverReward);
     rewardNumber_->setScale(0.8f);
     rewardNumber_->setAnchorPoint(Vec2(0, 0.5f));
     rewardNumber_->setPosition(reward.width * 1.18f, reward.height / 2);

@@ -5,6 +5,7 @@
 #include "platform/action/CompositeActions.h"
 #include "platform/action/IntervalActions.h"
 #include "platform/scene/Director.h"
+#include "state/DigitFonts.h"
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
 #include "state/GameUtil.h"
@@ -12,12 +13,6 @@
 using zv::Vec2;
 
 namespace {
-
-constexpr int kFontFirst = '.';
-const char* const kLevelFont = "number_green.png";
-constexpr int kLevelFontW = 30, kLevelFontH = 34;
-const char* const kScoreFont = "number_yellow.png";
-constexpr int kScoreFontW = 42, kScoreFontH = 48;
 
 constexpr int kLevelZ = 10;
 constexpr int kPlateZ = 0;
@@ -54,7 +49,7 @@ void ScoreLayer::buildLevelPlane() {
     levelLabel_->setPosition(win.width / 2 - label.width / 2, win.height - 33);
     addChild(levelLabel_, kLevelZ);
 
-    levelNumber_ = zv::LabelAtlas::create("0", kLevelFont, kLevelFontW, kLevelFontH, kFontFirst);
+    levelNumber_ = DigitFonts::number(DigitFonts::kLevel);
     levelNumber_->setAnchorPoint(Vec2(0, 0.5f));
     levelNumber_->setPosition(label.width, label.height / 2);
     levelLabel_->addChild(levelNumber_);
@@ -72,7 +67,7 @@ void ScoreLayer::buildTargetPlane() {
     targetCaption_->setPosition(targetCaption_->getContentSize().width / 2 + 54, plate.height - 30);
     topPlate_->addChild(targetCaption_);
 
-    targetNumber_ = zv::LabelAtlas::create("0", kScoreFont, kScoreFontW, kScoreFontH, kFontFirst);
+    targetNumber_ = DigitFonts::number(DigitFonts::kScore);
     targetNumber_->setScale(0.7f);
     targetNumber_->setPosition(targetCaption_->getPositionX(), plate.height * 0.45f);
     topPlate_->addChild(targetNumber_);
@@ -80,7 +75,7 @@ void ScoreLayer::buildTargetPlane() {
 
 void ScoreLayer::buildScorePlane() {
     const zv::Size plate = topPlate_->getContentSize();
-    scoreNumber_ = zv::LabelAtlas::create("0", kScoreFont, kScoreFontW, kScoreFontH, kFontFirst);
+    scoreNumber_ = DigitFonts::number(DigitFonts::kScore);
     scoreNumber_->setPosition(plate.width / 2 + 10, plate.height * 0.38f);
     topPlate_->addChild(scoreNumber_);
 }

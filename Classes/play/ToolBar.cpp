@@ -5,6 +5,7 @@
 #include "board/StarMatrix.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
+#include "state/DigitFonts.h"
 #include "state/GAMEDATA.h"
 #include "state/GameUtil.h"
 
@@ -19,9 +20,6 @@ const ToolType kToolTypes[ToolBar::kSlots] = {ToolBomb, ToolMissile, ToolCross, 
 
 const char* const kPlateFrame = "bg_tool.png";
 const char* const kBadgeFrame = "bg_bomb_num.png";
-const char* const kCountFont = "number_3.png";
-constexpr int kCountFontW = 18, kCountFontH = 25;
-constexpr int kCountFontFirst = '0';
 
 constexpr int kPlateZ = 0, kIconZ = 1, kBadgeZ = 2, kDragZ = 3;
 constexpr uint8_t kDragOpacity = 200;
@@ -78,8 +76,7 @@ bool ToolBar::init(float plateY, float plateHeight) {
         slot.badge = zv::Sprite::create(kBadgeFrame);
         slot.badge->setPosition(x[k] + 0.45f * plate.width * f, rowY_ - 0.45f * plate.height * f);
         addChild(slot.badge, kBadgeZ);
-        slot.count =
-            zv::LabelAtlas::create("0", kCountFont, kCountFontW, kCountFontH, kCountFontFirst);
+        slot.count = DigitFonts::number(DigitFonts::kSmall);
         const zv::Size badge = slot.badge->getContentSize();
         slot.count->setPosition(badge.width / 2, badge.height / 2);
         slot.badge->addChild(slot.count);

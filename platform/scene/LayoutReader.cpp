@@ -27,18 +27,7 @@
 #include "platform/scene/Sprite.h"
 #include "platform/scene/ToggleButton.h"
 
-// RapidJSON 1.1.0 offsets its null stack pointer before its first allocation, which clang's
-// pointer-overflow check reports on every valid parse. Only the library's own functions are
-// exempted, and only from that one check; the standard headers it needs are included above so
-// that they stay outside the exemption.
-#if defined(ZELVORA_SANITIZE) && defined(__clang__)
-#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
-#endif
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-#if defined(ZELVORA_SANITIZE) && defined(__clang__)
-#pragma clang attribute pop
-#endif
+#include "platform/base/RapidJson.h"
 
 namespace zv {
 namespace {

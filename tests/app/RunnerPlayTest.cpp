@@ -1,11 +1,10 @@
 // End-to-end: a new player starts a game from the menu and takes the first guided pair.
 #include <gtest/gtest.h>
 
-#include <rapidjson/document.h>
-
 #include <set>
 #include <string>
 
+#include "platform/base/RapidJson.h"
 #include "platform/scene/Image.h"
 #include "support/RunnerProcess.h"
 #include "support/TempDir.h"

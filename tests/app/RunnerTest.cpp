@@ -1,10 +1,9 @@
 // End-to-end: the real runner, headless, with a fresh data folder and a fixed clock.
 #include <gtest/gtest.h>
 
-#include <rapidjson/document.h>
-
 #include <cstdio>
 
+#include "platform/base/RapidJson.h"
 #include "support/RunnerProcess.h"
 #include "support/TempDir.h"
 

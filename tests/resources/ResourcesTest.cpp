@@ -2,7 +2,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <rapidjson/document.h>
 #include <tinyxml2.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "data/ResourceUtil.h"
+#include "platform/base/RapidJson.h"
 #include "platform/base/FileUtils.h"
 
 namespace {

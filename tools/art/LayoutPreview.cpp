@@ -1,12 +1,12 @@
 #include "LayoutPreview.h"
 
-#include <rapidjson/document.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include "platform/base/RapidJson.h"
 
 namespace art {
 namespace {
