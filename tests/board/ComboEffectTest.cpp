@@ -11,6 +11,7 @@
 #include "platform/scene/LabelAtlas.h"
 #include "platform/scene/Sprite.h"
 #include "state/Audio.h"
+#include "support/CountedSounds.h"
 #include "support/GameResources.h"
 #include "support/StoreFixture.h"
 
@@ -25,9 +26,7 @@ class ComboEffectTest : public StoreFixture {
 protected:
     void SetUp() override {
         StoreFixture::SetUp();
-        zv::SoundPlayer::getInstance().reset();
-        zv::SoundPlayer::getInstance().init(true);
-        Audio::resetInstance();
+        CountedSounds::start();
         board_ = zv::Node::create();
         board_->setPosition(59, 407);
         scene()->addChild(board_);
@@ -35,8 +34,7 @@ protected:
     void TearDown() override {
         board_->removeFromParent();
         frames(1);
-        Audio::resetInstance();
-        zv::SoundPlayer::getInstance().reset();
+        CountedSounds::stop();
         StoreFixture::TearDown();
     }
     // Combo sounds started so far, by file.
@@ -82,8 +80,7 @@ TEST_F(ComboEffectTest, TheGroupSizeChoosesTheWordAndItsSound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("count " + std::to_string(c.count));
-        zv::SoundPlayer::getInstance().reset();
-        zv::SoundPlayer::getInstance().init(true);
+        CountedSounds::restart();
         board_->removeAllChildren();
         showComboEffect(c.count, board_);
         const std::vector<zv::Sprite*> words = childrenOf<zv::Sprite>();

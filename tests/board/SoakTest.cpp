@@ -29,6 +29,7 @@
 #include "state/GAMEDATA.h"
 #include "state/GameUtil.h"
 #include "support/BoardFixture.h"
+#include "support/CountedSounds.h"
 #include "support/GameResources.h"
 #include "support/SceneFixture.h"
 
@@ -214,9 +215,7 @@ protected:
         ASSERT_TRUE(zv::SettingsStore::getInstance().openInMemory());
         GAMEDATA::destroyInstance();
         GameUtil::resetScreenClass();
-        zv::SoundPlayer::getInstance().reset();
-        zv::SoundPlayer::getInstance().init(true);
-        Audio::resetInstance();
+        CountedSounds::start();
         UserData::setFirstUsedFlag(false);
         DataManger::getInstance()->reset();
         DataManger::getInstance()->parseJsonFile();
@@ -244,8 +243,7 @@ protected:
         zv::Clock::useRealTime();
         zv::setLogSink(std::move(previousSink_));
         DataManger::getInstance()->reset();
-        Audio::resetInstance();
-        zv::SoundPlayer::getInstance().reset();
+        CountedSounds::stop();
         GAMEDATA::destroyInstance();
         zv::SettingsStore::getInstance().close();
         SceneFixture::TearDown();

@@ -15,6 +15,7 @@
 #include "render/RenderFixture.h"
 #include "state/Audio.h"
 #include "state/GameUtil.h"
+#include "support/CountedSounds.h"
 #include "support/GameResources.h"
 #include "support/LogCapture.h"
 #include "support/StoreFixture.h"
@@ -239,9 +240,7 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         GameUtil::resetScreenClass();
-        zv::SoundPlayer::getInstance().reset();
-        zv::SoundPlayer::getInstance().init(true);
-        Audio::resetInstance();
+        CountedSounds::start();
         board_ = zv::Node::create();
         board_->setPosition(59, 407);
         scene()->addChild(board_);
@@ -249,13 +248,10 @@ protected:
     void TearDown() override {
         board_->removeFromParent();
         frames(1);
-        Audio::resetInstance();
-        zv::SoundPlayer::getInstance().reset();
+        CountedSounds::stop();
         StoreFixture::TearDown();
     }
-    static int plays(const std::string& sound) {
-        return zv::SoundPlayer::getInstance().playCount(sound);
-    }
+    static int plays(const std::string& sound) { return CountedSounds::plays(sound); }
     std::vector<VarekShatterSprite*> shatters() const {
         std::vector<VarekShatterSprite*> out;
         for (zv::Node* child : board_->getChildren())

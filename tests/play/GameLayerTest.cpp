@@ -16,6 +16,7 @@
 #include "state/GameUtil.h"
 #include "store/PowerCutVfs.h"
 #include "support/BoardText.h"
+#include "support/CountedSounds.h"
 #include "support/GameResources.h"
 #include "support/LogCapture.h"
 #include "support/StoreFixture.h"
@@ -28,10 +29,6 @@ Rows bottom(const Rows& lower) {
     Rows rows(10 - lower.size(), "..........");
     rows.insert(rows.end(), lower.begin(), lower.end());
     return rows;
-}
-
-int plays(const std::string& sound) {
-    return zv::SoundPlayer::getInstance().playCount(sound);
 }
 
 std::string labelText(const zv::Node* parent, int index) {
@@ -49,17 +46,14 @@ protected:
     void SetUp() override {
         StoreFixture::SetUp();
         GameUtil::resetScreenClass();
-        zv::SoundPlayer::getInstance().reset();
-        zv::SoundPlayer::getInstance().init(true);
-        Audio::resetInstance();
+        CountedSounds::start();
         UserData::setFirstUsedFlag(false);
     }
     void TearDown() override {
         if (layer_) layer_->removeFromParent();
         layer_ = nullptr;
         frames(1);
-        Audio::resetInstance();
-        zv::SoundPlayer::getInstance().reset();
+        CountedSounds::stop();
         StoreFixture::TearDown();
     }
 
@@ -135,7 +129,7 @@ TEST_F(GameLayerTest, TheBonusComesOneAndAHalfSecondsAfterTheReportAndThenTheNex
     frames(1);
     EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 5020 + 1820);
     EXPECT_TRUE(first->isStarGrey(9, 0));
-    EXPECT_EQ(plays("fly.mp3"), 2);
+    EXPECT_EQ(CountedSounds::plays("fly.mp3"), 2);
 
     // Passed: the next level's board is built with the finished one as its previous board.
     EXPECT_EQ(GAMEDATA::getInstance()->getCurLevel(), 1);
@@ -163,7 +157,7 @@ TEST_F(GameLayerTest, AResumedBoardWithoutAMoveIsDecidedOnceWithTheBonusOfItsSta
     frames(200);
     EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 5000 + 1820);
     EXPECT_EQ(GAMEDATA::getInstance()->getCurLevel(), 1);
-    EXPECT_EQ(plays("fly.mp3"), 2);
+    EXPECT_EQ(CountedSounds::plays("fly.mp3"), 2);
 }
 
 TEST_F(GameLayerTest, ANoClearLevelEndsTheGame) {
@@ -294,9 +288,9 @@ TEST_F(GameLayerTest, TheReliveOfferPlaysTheSoundOfHowCloseTheRecordWas) {
         game->setCurLevel(c.level);
         game->setCurScore(c.score);
         game->setRelive(true);
-        const int before = plays(c.sound);
+        const int before = CountedSounds::plays(c.sound);
         layer_->gotoGameOver();
-        EXPECT_EQ(plays(c.sound) - before, 1) << c.score;
+        EXPECT_EQ(CountedSounds::plays(c.sound) - before, 1) << c.score;
         EXPECT_FALSE(game->isRelive());
     }
 }

@@ -5,6 +5,7 @@
 #include "front/MenuScene.h"
 #include "platform/scene/Sprite.h"
 #include "state/GAMEDATA.h"
+#include "support/CountedSounds.h"
 #include "support/GameScreenFixture.h"
 
 namespace {
@@ -78,8 +79,7 @@ TEST_F(OverMenuTest, RecordSoundsFollowTheStoredFlagsAndClearThem) {
         {false, false, 0, 0},
     };
     for (const Case& c : cases) {
-        zv::SoundPlayer::getInstance().reset();
-        zv::SoundPlayer::getInstance().init(true);
+        CountedSounds::restart();
         UserData::setFirstOver(c.firstOver);
         UserData::setNewRecord(c.newRecord);
         OverMenu* menu = overAt(0, 500);

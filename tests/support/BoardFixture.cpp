@@ -8,13 +8,12 @@
 #include "state/Audio.h"
 #include "state/GAMEDATA.h"
 #include "state/GameUtil.h"
+#include "support/CountedSounds.h"
 
 void BoardFixture::SetUp() {
     StoreFixture::SetUp();
     GameUtil::resetScreenClass();
-    zv::SoundPlayer::getInstance().reset();
-    zv::SoundPlayer::getInstance().init(true);
-    Audio::resetInstance();
+    CountedSounds::start();
     UserData::setFirstUsedFlag(false);
     GAMEDATA::getInstance()->setCurLevel(0);
     layer_ = RecordingBoardOwner::create();
@@ -25,8 +24,7 @@ void BoardFixture::TearDown() {
     layer_->removeFromParent();
     layer_ = nullptr;
     frames(1);
-    Audio::resetInstance();
-    zv::SoundPlayer::getInstance().reset();
+    CountedSounds::stop();
     StoreFixture::TearDown();
 }
 

@@ -15,6 +15,7 @@
 #include "state/Audio.h"
 #include "state/GAMEDATA.h"
 #include "state/GameUtil.h"
+#include "support/CountedSounds.h"
 #include "support/GameResources.h"
 #include "support/StoreFixture.h"
 
@@ -27,9 +28,7 @@ protected:
         ASSERT_TRUE(resources_.loaded()) << "the build made no resources";
         zv::Clock::startAt(kStartTime);
         GameUtil::resetScreenClass();
-        zv::SoundPlayer::getInstance().reset();
-        zv::SoundPlayer::getInstance().init(true);
-        Audio::resetInstance();
+        CountedSounds::start();
         GAMEDATA::setMenuSceneMaker(&MenuScene::createScene);
         previousHost_ = zv::HostBridge::setCurrent(&host_);
         // The board's first-use guidance would keep the pause button inert.
@@ -38,19 +37,14 @@ protected:
     void TearDown() override {
         // Scenes leave the screen while the store and the game state still exist.
         zv::Director::reset();
-        Audio::resetInstance();
-        zv::SoundPlayer::getInstance().reset();
+        CountedSounds::stop();
         zv::HostBridge::setCurrent(previousHost_);
         zv::Clock::useRealTime();
         GameUtil::resetScreenClass();
         StoreFixture::TearDown();
     }
 
-    static int plays(const std::string& sound) {
-        const auto& counts = zv::SoundPlayer::getInstance().playCounts();
-        auto it = counts.find(sound);
-        return it == counts.end() ? 0 : it->second;
-    }
+    static int plays(const std::string& sound) { return CountedSounds::plays(sound); }
     int hostCalls(const std::string& method) const { return host_.callCount(method); }
 
     // A finger down and up at the node's centre in world space, through the dispatcher.
