@@ -16,20 +16,12 @@
 #include "state/ScreenLinks.h"
 #include "state/VideoCallback.h"
 #include "support/LogCapture.h"
+#include "support/RewardScreens.h"
 #include "support/StoreFixture.h"
 
 namespace {
 
 using Args = zv::HostBridge::Args;
-
-// The three screens a watched video can reward, each noting what it granted.
-struct RewardScreens : GameLayerLink, INPayLayerLink, LuckyLayerLink {
-    std::vector<std::string> granted;
-    void saveGame() override {}
-    void relive() override { granted.push_back("relive"); }
-    void showVideoRewardHint() override { granted.push_back("shop"); }
-    void startLuckyWheel() override { granted.push_back("wheel"); }
-};
 
 class HostBridgeTest : public StoreFixture {
 protected:

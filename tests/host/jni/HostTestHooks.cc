@@ -19,6 +19,7 @@
 #include "platform/store/SettingsStore.h"
 #include "state/GAMEDATA.h"
 #include "state/ScreenLinks.h"
+#include "support/RewardScreens.h"
 
 namespace {
 
@@ -128,14 +129,6 @@ std::string text(JNIEnv* env, jstring s) {
     return out;
 }
 
-// The three screens a watched video can reward, each noting what it granted.
-struct RewardScreens : GameLayerLink, INPayLayerLink, LuckyLayerLink {
-    std::vector<std::string> granted;
-    void saveGame() override {}
-    void relive() override { granted.push_back("relive"); }
-    void showVideoRewardHint() override { granted.push_back("shop"); }
-    void startLuckyWheel() override { granted.push_back("wheel"); }
-};
 RewardScreens g_screens;
 
 std::mutex g_logMutex;
