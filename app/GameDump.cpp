@@ -10,6 +10,7 @@
 #include "board/StarMatrix.h"
 #include "data/UserData.h"
 #include "front/HelloWorld.h"
+#include "front/MenuLayer.h"
 #include "front/MenuScene.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/base/Clock.h"
@@ -24,6 +25,7 @@
 #include "play/PauseLayer.h"
 #include "play/PauseMenu.h"
 #include "rewards/BuyLayer.h"
+#include "rewards/LuckyTimeManager.h"
 #include "state/GAMEDATA.h"
 
 namespace {
@@ -145,6 +147,19 @@ void writePanels(JsonWriter& w, zv::Scene* scene) {
             return !exitShown;
         });
     if (exitShown) w.String("exit");
+    if (auto* menu = dynamic_cast<MenuScene*>(scene)) {
+        if (MenuLayer* layer = menu->getMenuLayer()) {
+            const std::pair<const char*, bool> panels[] = {
+                {"signin", layer->isSignInShown()},
+                {"wheel", layer->isWheelShown()},
+                {"award", layer->isAwardShown()},
+                {"settings", layer->isSettingsShown()},
+                {"instructions", layer->isInstructionsShown()},
+                {"giftbag", layer->isGiftBagShown()}};
+            for (const auto& [name, shown] : panels)
+                if (shown) w.String(name);
+        }
+    }
     w.EndArray();
 }
 }  // namespace
@@ -205,6 +220,13 @@ std::string GameDump::line(const std::map<std::string, int>& hostCalls, Keyboard
             w.Null();
         w.EndObject();
     }
+    w.Key("lucky");
+    w.StartObject();
+    w.Key("free");
+    w.Bool(LuckyTimeManager::getInstance()->isUnLotteryed());
+    w.Key("countdown");
+    w.Int(LuckyTimeManager::getInstance()->getCountDown());
+    w.EndObject();
     w.Key("ui");
     writePanels(w, zv::Director::getInstance()->getRunningScene());
     w.Key("store");

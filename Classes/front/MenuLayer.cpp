@@ -10,8 +10,16 @@
 #include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
+#include "platform/event/EventDispatcher.h"
+#include "platform/event/EventListener.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/LayoutReader.h"
 #include "platform/scene/MenuItemImage.h"
+#include "platform/scene/MenuItemToggle.h"
 #include "play/GameScene.h"
+#include "rewards/LuckyTimeManager.h"
+#include "rewards/LuckyWheel.h"
+#include "rewards/SignLayer.h"
 #include "state/Audio.h"
 #include "state/DigitFonts.h"
 #include "state/GAMEDATA.h"
@@ -26,9 +34,36 @@ constexpr int kTitleZ = 5;
 constexpr int kStartMenuZ = 9;
 constexpr int kSetMenuZ = 10;
 constexpr int kBalanceZ = 10;
+constexpr int kSignInZ = 11;
+constexpr int kWheelZ = 12;
+constexpr int kLuckyTimeZ = 5;
+constexpr int kGiftBagZ = 20;
+constexpr int kSettingsZ = 20;
+constexpr int kInstructionsZ = 30;
 
 constexpr float kStartSpacing = 70;
 constexpr float kSetSpacing = 80;
+constexpr float kSettingsSpacing = 80;
+
+// Panels sit higher on a phone's taller screen.
+constexpr float kPhoneRaise = 0.13f;
+constexpr float kTabletRaise = 0.05f;
+
+// The new-player gift: 1 bomb, 1 colour change, 1 same colour, 40 diamonds, 10000 gold.
+constexpr int kGiftTools = 1;
+constexpr int kGiftDiamonds = 40;
+constexpr int kGiftGold = 10000;
+constexpr float kGiftJumpHeight = 30;
+constexpr float kGiftJumpPause = 1.0f;
+
+// Audio::setSoundSwitch's type for the main menu: switching on starts the home music.
+constexpr int kHomeMusic = 1;
+constexpr float kLuckyTimeScale = 2.0f;
+// The wheel button while a pause runs.
+constexpr zv::Color3B kLuckyGrey(150, 150, 150);
+constexpr uint8_t kLuckyGreyOpacity = 200;
+// Seconds between video checks.
+constexpr float kCheckVideoInterval = 300;
 
 // Tags of the layer's own actions that must not outlive its time on screen.
 constexpr int kActionTagA = 100;
@@ -44,6 +79,45 @@ std::string formatCount(int n) {
 // A random offset in [-1, 1] scaled to 30 units, for the glint's next spot.
 float jitter() {
     return GameUtil::getRandomNum(-1000, 1000) / 1000.0f * 30;
+}
+
+float panelRaise() {
+    return zv::Director::getInstance()->getWinSize().height *
+           (GameUtil::isPhone() ? kPhoneRaise : kTabletRaise);
+}
+
+// "bg_pause.png" over the whole screen beneath `parent`, whose origin is `raise` above the
+// bottom of the screen; it dims the menu beneath a panel.
+zv::Sprite* addBackdrop(zv::Node* parent, float raise) {
+    zv::Sprite* backdrop = zv::Sprite::create("bg_pause.png");
+    backdrop->setAnchorPoint(Vec2(0, 0));
+    backdrop->setPosition(0, -raise);
+    const float pictureHeight = backdrop->getContentSize().height;
+    const float height = zv::Director::getInstance()->getWinSize().height;
+    if (pictureHeight > 0) backdrop->setScaleY(height / pictureHeight);
+    parent->addChild(backdrop, -1);
+    return backdrop;
+}
+
+// A touch listener on `node` that takes every touch reaching it, so nothing beneath reacts;
+// the node's own controls above it still take theirs first.
+void swallowTouches(zv::Node* node) {
+    auto* blocker = zv::EventListenerTouchOneByOne::create();
+    blocker->setSwallowTouches(true);
+    blocker->onTouchBegan = [](zv::Touch*, zv::Event*) { return true; };
+    zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        blocker, node);
+}
+
+template <typename Handler>
+bool onClick(zv::Node* root, const char* file, const char* name, Handler handler) {
+    auto* button = zv::findByName<zv::Button>(root, name);
+    if (!button) {
+        zv::logf("menu: \"%s\" has no %s", file, name);
+        return false;
+    }
+    button->addClickEventListener([handler](zv::Ref*) { handler(); });
+    return true;
 }
 
 }  // namespace
@@ -76,11 +150,82 @@ bool MenuLayer::init() {
     title_->setPosition(win.width / 2, win.height * 0.9f - 70);
     addChild(title_, kTitleZ);
 
+    initRewardButtons();
     initLight();
     initNewGameMenu();
     initResumeGmaeMenu();
     initGoldAndDiamond();
+    initPanels();
     return true;
+}
+
+void MenuLayer::initRewardButtons() {
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    const bool phone = GameUtil::isPhone();
+    auto* sign =
+        zv::MenuItemImage::create("btn_sign.png", "btn_sign.png", [this](zv::Ref*) { onSign(); });
+    // The sign-in, wheel and gift buttons share one column by the right edge.
+    const float x = win.width - sign->getContentSize().width * 0.85f;
+    signMenu_ = zv::Menu::create(sign);
+    signMenu_->setPosition(x, phone ? win.height / 2 + 300 : win.height / 2 + 230);
+    addChild(signMenu_);
+
+    auto* lucky = zv::MenuItemImage::create("menu_luck.png", "menu_luck.png",
+                                            [this](zv::Ref*) { onVideo(); });
+    luckyMenu_ = zv::Menu::create(lucky);
+    luckyMenu_->setPosition(x, phone ? win.height / 2 + 150 : win.height / 2 + 80);
+    addChild(luckyMenu_);
+
+    if (UserData::getGiftBagFlag()) return;
+    giftButton_ = zv::LayoutReader::createNodeWithFile("NewHandGift.csb");
+    if (!giftButton_) {
+        zv::log("menu: the new-player gift button could not be built");
+        return;
+    }
+    giftButton_->setPosition(x, phone ? win.height / 2 - 80 : win.height / 2 - 100);
+    addChild(giftButton_);
+    if (onClick(giftButton_, "NewHandGift.csb", "Button_1", [this] { onGiftBag(); })) {
+        GameUtil::jump(zv::findByName(giftButton_, "Button_1"), kGiftJumpHeight, true,
+                       kGiftJumpPause);
+    }
+}
+
+void MenuLayer::initPanels() {
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    signLayer_ = SignLayer::create();
+    if (signLayer_) {
+        signLayer_->setPositionX(-win.width);
+        addChild(signLayer_, kSignInZ);
+        signLayer_->setMenu(newGameMenu_, resumeMenu_, newGameSetMenu_, resumeSetMenu_);
+    } else {
+        zv::log("menu: the sign-in panel could not be built");
+    }
+
+    schedule([this](float dt) { onCheckVideo(dt); }, kCheckVideoInterval, "checkVideo");
+
+    luckyWheel_ = LuckyWheel::create();
+    if (luckyWheel_) {
+        luckyWheel_->setPositionX(-win.height);
+        addChild(luckyWheel_, kWheelZ);
+        GAMEDATA::getInstance()->setLuckyLayer(luckyWheel_);
+    } else {
+        zv::log("menu: the lucky wheel could not be built");
+    }
+
+    luckyTime_ = zv::LayoutReader::createNodeWithFile("lucktime.csb");
+    if (luckyTime_) {
+        luckyTime_->setPosition(luckyMenu_->getPositionX(), luckyMenu_->getPositionY() - 100);
+        addChild(luckyTime_, kLuckyTimeZ);
+        luckyTimeLabel_ = zv::findByName<zv::LabelAtlas>(luckyTime_, "lucktime");
+        if (luckyTimeLabel_) {
+            luckyTimeLabel_->setScale(kLuckyTimeScale);
+        } else {
+            zv::log("menu: \"lucktime.csb\" has no lucktime");
+        }
+    } else {
+        zv::log("menu: the lucky-wheel countdown could not be built");
+    }
+    updateLuckyBtn();
 }
 
 void MenuLayer::initLight() {
@@ -91,9 +236,8 @@ void MenuLayer::initLight() {
 }
 
 zv::Menu* MenuLayer::settingsMenu() {
-    // The settings layer is not part of the menu yet: the button is shown but takes no press.
-    auto* set = zv::MenuItemImage::create("menu_set.png", "menu_set.png", nullptr);
-    set->setEnabled(false);
+    auto* set =
+        zv::MenuItemImage::create("menu_set.png", "menu_set.png", [this](zv::Ref*) { onSet(); });
     zv::Menu* menu = zv::Menu::create(set);
     menu->alignItemsHorizontallyWithPadding(kSetSpacing);
     const zv::Size win = zv::Director::getInstance()->getWinSize();
@@ -164,6 +308,7 @@ void MenuLayer::initGoldAndDiamond() {
 
 void MenuLayer::onEnter() {
     zv::Layer::onEnter();
+    updateLuckyBtn();
     DomobAdvertisement::hideInlineAd();
     GAMEDATA::getInstance()->setRelive(false);
     Audio* audio = Audio::getInstance();
@@ -172,6 +317,9 @@ void MenuLayer::onEnter() {
         audio->stopBGM();
         audio->stopOverMusic();
     }
+    const bool giftTaken = UserData::getGiftBagFlag();
+    if (!giftTaken && UserData::getAutoGiftBagFlag()) onGiftBag();
+    if (giftTaken && giftButton_) giftButton_->setVisible(false);
     onUpdateGold();
     onUpdateDiamond();
     const bool noSavedGame = UserData::getGameOverFlag();
@@ -186,6 +334,7 @@ void MenuLayer::onExit() {
     stopActionByTag(kActionTagA);
     stopActionByTag(kActionTagB);
     Audio::getInstance()->stopHomeMusic();
+    unschedule("checkVideo");
     stopLightEffect();
     zv::Layer::onExit();
 }
@@ -261,4 +410,189 @@ void MenuLayer::playLightEffect() {
 
 void MenuLayer::stopLightEffect() {
     light_->stopActionByTag(kLightActionTag);
+}
+
+// --- Sign-in, lucky wheel, gift ----------------------------------------------------------------
+
+void MenuLayer::onSign() {
+    Audio::getInstance()->playClick();
+    if (!signLayer_) return;
+    signLayer_->moveOnScreen();
+    for (zv::Node* menu : {newGameMenu_, resumeMenu_, newGameSetMenu_, resumeSetMenu_})
+        menu->setVisible(false);
+}
+
+void MenuLayer::onVideo() {
+    Audio::getInstance()->playClick();
+    if (!luckyWheel_) return;
+    luckyWheel_->setStarWheelVisible();
+    luckyWheel_->checkHasVideo();
+    luckyWheel_->moveOnScreen();
+}
+
+bool MenuLayer::isSignInShown() const {
+    return signLayer_ && signLayer_->isOnScreen();
+}
+
+bool MenuLayer::isWheelShown() const {
+    return luckyWheel_ && luckyWheel_->isWheelShown();
+}
+
+bool MenuLayer::isAwardShown() const {
+    return luckyWheel_ && luckyWheel_->isAwardShown();
+}
+
+void MenuLayer::setLuckyMenuEnabled(bool enabled) {
+    luckyMenu_->setEnabled(enabled);
+    luckyMenu_->setColor(enabled ? zv::Color3B::white() : kLuckyGrey);
+    luckyMenu_->setOpacity(enabled ? 255 : kLuckyGreyOpacity);
+}
+
+void MenuLayer::updateLuckyBtn() {
+    const bool free = LuckyTimeManager::getInstance()->isUnLotteryed();
+    setLuckyMenuEnabled(free);
+    if (luckyTime_) luckyTime_->setVisible(!free);
+    if (!free) updateLuckyTime();
+}
+
+void MenuLayer::updateLuckyTime() {
+    if (luckyMenu_->isEnabled() || !luckyTimeLabel_) return;
+    const int left = LuckyTimeManager::getInstance()->getCountDown();
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d", (left % 3600) / 60, left % 60);
+    luckyTimeLabel_->setString(text);
+}
+
+void MenuLayer::on1sTimer() {
+    if (!luckyTime_ || !luckyTime_->isVisible()) return;
+    updateLuckyTime();
+    if (LuckyTimeManager::getInstance()->getCountDown() <= 0) {
+        if (!luckyMenu_->isEnabled()) setLuckyMenuEnabled(true);
+        luckyTime_->setVisible(false);
+    } else if (luckyMenu_->isEnabled()) {
+        setLuckyMenuEnabled(false);
+    }
+}
+
+void MenuLayer::onCheckVideo(float) {}
+
+void MenuLayer::showVideoRewardHint() {}
+
+void MenuLayer::onGiftBag() {
+    Audio::getInstance()->playClick();
+    if (giftBag_) return;
+    const char* const file = "GiftBagLayer.csb";
+    zv::Node* bag = zv::LayoutReader::createNodeWithFile(file);
+    if (!bag) {
+        zv::log("menu: the gift bag could not be built");
+        return;
+    }
+    zv::Node* panel = zv::findByName(bag, "pop_bg");
+    if (!panel) zv::logf("menu: \"%s\" has no pop_bg", file);
+    bag->setPositionY(panelRaise());
+    addBackdrop(bag, panelRaise());
+    addChild(bag, kGiftBagZ);
+    swallowTouches(bag);
+    giftBag_ = bag;
+    onClick(panel, file, "btn_close", [this] {
+        Audio::getInstance()->playClick();
+        UserData::setAutoGiftBagFlag(false);
+        closeGiftBag();
+    });
+    onClick(panel, file, "btn_receive", [this] {
+        Audio::getInstance()->playClick();
+        zv::log("get gift bag");
+        {
+            // The gift and its taken flag are stored together.
+            UserData::Batch batch;
+            GAMEDATA* game = GAMEDATA::getInstance();
+            game->addBomb(kGiftTools);
+            game->addMissile(kGiftTools);
+            game->addSameColor(kGiftTools);
+            game->addDiamond(kGiftDiamonds);
+            game->addGold(kGiftGold);
+            UserData::setGiftBagFlag(true);
+            if (!batch.commit()) zv::log("menu: the new-player gift could not be stored");
+        }
+        if (giftButton_) giftButton_->setVisible(false);
+        closeGiftBag();
+    });
+}
+
+void MenuLayer::closeGiftBag() {
+    if (!giftBag_) return;
+    giftBag_->removeFromParent();
+    giftBag_ = nullptr;
+}
+
+// --- Settings ----------------------------------------------------------------------------------
+
+void MenuLayer::onSet() {
+    if (settings_) return;
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    zv::Layer* settings = zv::Layer::create();
+    addChild(settings, kSettingsZ);
+    settings_ = settings;
+
+    swallowTouches(addBackdrop(settings, 0));
+
+    const char* const file = "SetLayer.csb";
+    if (zv::Node* panel = zv::LayoutReader::createNodeWithFile(file)) {
+        panel->setPosition(win.width / 2, win.height / 2);
+        settings->addChild(panel);
+        onClick(panel, file, "close", [this] { closeSettings(); });
+    } else {
+        zv::log("menu: the settings panel could not be built");
+    }
+
+    auto* instructions = zv::MenuItemImage::create("instruction.png", "instruction.png",
+                                                   [this](zv::Ref*) { onGameInstructions(); });
+    auto* musicOn =
+        zv::MenuItemImage::create("menu_music_on_normal.png", "menu_music_on_normal.png", nullptr);
+    auto* musicOff = zv::MenuItemImage::create("menu_music_off_normal.png",
+                                               "menu_music_off_normal.png", nullptr);
+    musicToggle_ = zv::MenuItemToggle::createWithCallback(
+        [this](zv::Ref* sender) { onMusic(sender); }, musicOn, musicOff);
+    if (!Audio::getInstance()->isSoundOpened()) musicToggle_->setSelectedIndex(1);
+    zv::Menu* menu = zv::Menu::create(instructions, musicToggle_);
+    menu->alignItemsVerticallyWithPadding(kSettingsSpacing);
+    menu->setPosition(win.width / 2, win.height / 2);
+    settings->addChild(menu);
+}
+
+void MenuLayer::closeSettings() {
+    if (!settings_) return;
+    settings_->removeFromParent();
+    settings_ = nullptr;
+    musicToggle_ = nullptr;
+    instructions_ = nullptr;
+}
+
+void MenuLayer::onMusic(zv::Ref*) {
+    Audio::getInstance()->playClick();
+    if (!musicToggle_) return;
+    Audio::getInstance()->setSoundSwitch(musicToggle_->getSelectedIndex() == 0, kHomeMusic);
+}
+
+void MenuLayer::onGameInstructions() {
+    if (!settings_ || instructions_) return;
+    const char* const file = "GameInstrcution.csb";
+    zv::Node* panel = zv::LayoutReader::createNodeWithFile(file);
+    if (!panel) {
+        zv::log("menu: the instructions could not be built");
+        return;
+    }
+    panel->setPositionY(panelRaise());
+    settings_->addChild(panel, kInstructionsZ);
+    swallowTouches(panel);
+    instructions_ = panel;
+    zv::Node* page = zv::findByName(panel, "howtoplay");
+    if (!page) zv::logf("menu: \"%s\" has no howtoplay", file);
+    onClick(page, file, "close", [this] { closeInstructions(); });
+}
+
+void MenuLayer::closeInstructions() {
+    if (!instructions_) return;
+    instructions_->removeFromParent();
+    instructions_ = nullptr;
 }

@@ -1,4 +1,5 @@
-// The main menu's layer: title, start and resume buttons, and the gold and diamond balances.
+// The main menu's layer: title, start and resume, settings, the daily sign-in, the lucky wheel,
+// the new-player gift, and the gold and diamond balances.
 #pragma once
 
 #include "platform/scene/LabelAtlas.h"
@@ -8,9 +9,22 @@
 #include "platform/scene/Sprite.h"
 #include "state/ScreenLinks.h"
 
+class LuckyWheel;
+class SignLayer;
+
+namespace zv {
+class MenuItemToggle;
+class Node;
+}  // namespace zv
+
 // Of the two start layouts exactly one is visible after each entry: the resume layout while a
 // game is saved ("user_data_game_over" false), the new-game layout otherwise. The layer is
 // registered with GAMEDATA by its scene and withdraws itself when destroyed.
+//
+// The sign-in panel and the lucky wheel are built with the layer and parked off screen; the
+// settings layer, its instructions panel and the gift bag are built when opened and removed when
+// closed, and each swallows the touches beneath it. The wheel button is enabled only while no
+// lucky-wheel pause runs; the scene's one-second timer keeps it and its countdown current.
 class MenuLayer : public zv::Layer, public MenuLayerLink {
 public:
     static MenuLayer* create();
@@ -24,8 +38,34 @@ public:
     void resumeGame();
     void onUpdateGold();
     void onUpdateDiamond();
-    // The menu has no lucky-wheel button yet: there is nothing for it to update.
-    void updateLuckyBtn() override {}
+
+    // The sign-in panel, with the start and settings controls hidden until it closes.
+    void onSign();
+    // The lucky wheel.
+    void onVideo();
+    // The new-player gift's bag.
+    void onGiftBag();
+    // The settings layer: the music switch and the instructions.
+    void onSet();
+    void onMusic(zv::Ref* sender);
+    void onGameInstructions();
+
+    // The wheel button: enabled and bright while a spin may be paid for, otherwise grey with
+    // the countdown under it.
+    void updateLuckyBtn() override;
+    // The countdown as minutes/seconds (whole hours are not shown), while the button is grey.
+    void updateLuckyTime();
+    void on1sTimer();
+    void onCheckVideo(float dt);
+    void showVideoRewardHint();
+
+    // What the player sees now.
+    bool isSignInShown() const;
+    bool isWheelShown() const;
+    bool isAwardShown() const;
+    bool isSettingsShown() const { return settings_ != nullptr; }
+    bool isInstructionsShown() const { return instructions_ != nullptr; }
+    bool isGiftBagShown() const { return giftBag_ != nullptr; }
 
     void playLightEffect();
     void stopLightEffect();
@@ -38,6 +78,17 @@ public:
     zv::LabelAtlas* getGoldLabel() const { return goldLabel_; }
     zv::LabelAtlas* getDiamondLabel() const { return diamondLabel_; }
     zv::Sprite* getLight() const { return light_; }
+    SignLayer* getSignLayer() const { return signLayer_; }
+    LuckyWheel* getLuckyWheel() const { return luckyWheel_; }
+    zv::Menu* getSignMenu() const { return signMenu_; }
+    zv::Menu* getLuckyMenu() const { return luckyMenu_; }
+    zv::Node* getLuckyTime() const { return luckyTime_; }
+    zv::LabelAtlas* getLuckyTimeLabel() const { return luckyTimeLabel_; }
+    zv::Node* getGiftButton() const { return giftButton_; }
+    zv::Node* getGiftBag() const { return giftBag_; }
+    zv::Node* getSettingsLayer() const { return settings_; }
+    zv::MenuItemToggle* getMusicToggle() const { return musicToggle_; }
+    zv::Node* getInstructions() const { return instructions_; }
 
 protected:
     MenuLayer() = default;
@@ -49,6 +100,12 @@ private:
     void initGoldAndDiamond();
     zv::LabelAtlas* addBalancePanel(float x, const char* icon);
     zv::Menu* settingsMenu();
+    void initRewardButtons();
+    void initPanels();
+    void setLuckyMenuEnabled(bool enabled);
+    void closeGiftBag();
+    void closeSettings();
+    void closeInstructions();
 
     zv::Sprite* title_ = nullptr;
     zv::Sprite* light_ = nullptr;
@@ -59,6 +116,21 @@ private:
     zv::MenuItem* resumeItem_ = nullptr;
     zv::LabelAtlas* goldLabel_ = nullptr;
     zv::LabelAtlas* diamondLabel_ = nullptr;
+
+    zv::Menu* signMenu_ = nullptr;
+    zv::Menu* luckyMenu_ = nullptr;
+    // The "lucktime.csb" countdown shown under the wheel button, and its label.
+    zv::Node* luckyTime_ = nullptr;
+    zv::LabelAtlas* luckyTimeLabel_ = nullptr;
+    // "NewHandGift.csb", hidden once the gift is taken.
+    zv::Node* giftButton_ = nullptr;
+    SignLayer* signLayer_ = nullptr;
+    LuckyWheel* luckyWheel_ = nullptr;
+    // Children while open, nullptr otherwise.
+    zv::Node* giftBag_ = nullptr;
+    zv::Node* settings_ = nullptr;
+    zv::MenuItemToggle* musicToggle_ = nullptr;
+    zv::Node* instructions_ = nullptr;
 
     // The glint's path is laid out on the title's size as it was at the first run.
     bool titleSizeTaken_ = false;

@@ -7,6 +7,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/LayerColor.h"
 #include "play/ExitDlg.h"
+#include "rewards/LuckyTimeManager.h"
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
 
@@ -15,6 +16,8 @@ namespace {
 constexpr int kBackdropZ = -2;
 // Above the menu layer.
 constexpr int kExitDialogZ = 1;
+constexpr float kOneSecond = 1.0f;
+const char* const kOneSecondTimer = "on1sTimer";
 
 }  // namespace
 
@@ -33,6 +36,9 @@ bool MenuScene::init() {
     backdrop->setPosition(screen.origin.x, screen.origin.y);
     addChild(backdrop, kBackdropZ);
 
+    // The layer sets its wheel button up from the pause as the clock says now, not as it was
+    // when the menu was last shown.
+    LuckyTimeManager::getInstance()->init();
     menuLayer_ = MenuLayer::create();
     if (!menuLayer_) {
         zv::log("menu scene: the menu layer could not be built");
@@ -48,6 +54,8 @@ void MenuScene::onEnter() {
     regEvent();
     listeners_.listenKeys(kKeyListenerPriority,
                           [this](zv::KeyCode key, zv::Event* e) { onKeyReleased(key, e); });
+    LuckyTimeManager::getInstance()->init();
+    schedule([this](float dt) { on1sTimer(dt); }, kOneSecond, kOneSecondTimer);
     // The splash sets the in-game flag at every launch and this entry clears it, so the host
     // is asked at most once per launch, and never on the very first one.
     if (UserData::isInGame() && !UserData::isFirstFlag()) {
@@ -63,6 +71,7 @@ void MenuScene::onEnter() {
 
 void MenuScene::onExit() {
     unregEvent();
+    unschedule(kOneSecondTimer);
     zv::Scene::onExit();
 }
 
@@ -87,6 +96,11 @@ void MenuScene::onKeyReleased(zv::KeyCode, zv::Event*) {
     }
     addChild(dialog, kExitDialogZ, kExitDialogTag);
     exitDialogShown_ = true;
+}
+
+void MenuScene::on1sTimer(float) {
+    if (menuLayer_) menuLayer_->on1sTimer();
+    LuckyTimeManager::getInstance()->on1sTimer();
 }
 
 void MenuScene::onExitCancel(zv::EventCustom*) {

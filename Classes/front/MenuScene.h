@@ -1,4 +1,4 @@
-// The main menu's scene: where the game is started and resumed from.
+// The main menu's scene: where the game is started and resumed from, and the daily rewards.
 #pragma once
 
 #include "platform/event/EventListener.h"
@@ -27,6 +27,8 @@ public:
     void regEvent();
     void unregEvent();
 
+    // Drives the wheel button's countdown and the lucky-wheel pause while the menu is shown.
+    void on1sTimer(float dt);
     void onExitCancel(zv::EventCustom* event);
     void onGoldChange(zv::EventCustom* event);
     void onDiamondChange(zv::EventCustom* event);

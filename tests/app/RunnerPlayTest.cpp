@@ -1,4 +1,5 @@
-// End-to-end: a new player starts a game from the menu and takes the first guided pair.
+// End-to-end: a new player closes the sign-in panel that opens by itself, starts a game from the
+// menu and takes the first guided pair.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -16,6 +17,7 @@ TEST(RunnerPlay, ANewPlayerStartsAGameAndTakesTheFirstGuidedPair) {
     RunnerResult r =
         runRunner({"--data", data.path(), "--clock", "1700000000", "--shots", shots.path()},
                   "wait 0.5\n"
+                  "press btn_close\n"
                   "press menu_newgame.png\n"
                   "wait 1\n"
                   "dump\n"

@@ -35,12 +35,14 @@ TEST(Runner, ScriptDrivesFramesClockAndDump) {
     EXPECT_EQ(second["score"].GetInt(), 0);
     EXPECT_FALSE(second["started"].GetBool());
     EXPECT_TRUE(second["board"].IsNull());
-    // The start-up step stored its flags; everything else reads its default.
+    // The start-up step stored its flags, and the sign-in panel, opening by itself at the first
+    // menu visit, cleared one of them and started its cycle; everything else reads its default.
     const auto& store = second["store"];
-    EXPECT_TRUE(store["user_data_ingame"].GetBool());
+    EXPECT_FALSE(store["user_data_ingame"].GetBool());
+    EXPECT_EQ(store["user_data_login_day"].GetInt(), 1);
     EXPECT_FALSE(store["user_data_lucky_video"].GetBool());
     EXPECT_EQ(store["user_data_gold"].GetInt(), 0);
-    EXPECT_STREQ(store["user_data_login_time"].GetString(), "0");
+    EXPECT_STREQ(store["user_data_lucky_time"].GetString(), "0");
     EXPECT_STREQ(store["user_data_game_data"].GetString(), "");
     EXPECT_TRUE(second["sounds"].IsObject());
     EXPECT_EQ(r.out[2], "the end");

@@ -26,6 +26,8 @@ protected:
         ASSERT_TRUE(zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile(
             "public/all_image_public.plist"));
         ExitDlg::setQuitHandler([this]() { ++quits_; });
+        // This launch's sign-in panel has opened itself already, so it stays parked here.
+        UserData::setInGame(false);
     }
     void TearDown() override {
         ExitDlg::setQuitHandler(nullptr);

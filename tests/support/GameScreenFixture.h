@@ -12,6 +12,7 @@
 #include "platform/host/DesktopHost.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Node.h"
+#include "rewards/LuckyTimeManager.h"
 #include "state/Audio.h"
 #include "state/GAMEDATA.h"
 #include "state/GameUtil.h"
@@ -29,6 +30,7 @@ protected:
         zv::Clock::startAt(kStartTime);
         GameUtil::resetScreenClass();
         CountedSounds::start();
+        LuckyTimeManager::destroyInstance();
         GAMEDATA::setMenuSceneMaker(&MenuScene::createScene);
         previousHost_ = zv::HostBridge::setCurrent(&host_);
         // The board's first-use guidance would keep the pause button inert.
@@ -38,6 +40,7 @@ protected:
         // Scenes leave the screen while the store and the game state still exist.
         zv::Director::reset();
         CountedSounds::stop();
+        LuckyTimeManager::destroyInstance();
         zv::HostBridge::setCurrent(previousHost_);
         zv::Clock::useRealTime();
         GameUtil::resetScreenClass();

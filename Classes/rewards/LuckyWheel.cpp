@@ -1,0 +1,289 @@
+#include "rewards/LuckyWheel.h"
+
+#include <cmath>
+
+#include "data/UserData.h"
+#include "host/DomobAdvertisement.h"
+#include "platform/action/CompositeActions.h"
+#include "platform/action/EaseActions.h"
+#include "platform/action/InstantActions.h"
+#include "platform/action/IntervalActions.h"
+#include "platform/base/Log.h"
+#include "platform/event/EventDispatcher.h"
+#include "platform/event/EventListener.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/LayoutReader.h"
+#include "platform/scene/Sprite.h"
+#include "rewards/LuckyTimeManager.h"
+#include "state/Audio.h"
+#include "state/GAMEDATA.h"
+#include "state/GameUtil.h"
+
+namespace {
+
+const char* const kWheelFile = "LuckWheelLayer.csb";
+const char* const kAwardFile = "LuckAwardLayer.csb";
+// Dims the menu beneath the wheel and beneath the award panel.
+const char* const kBackdrop = "bg_pause.png";
+constexpr float kPhoneRaise = 0.13f;
+constexpr float kTabletRaise = 0.05f;
+constexpr int kAwardZ = 10;
+// One turn of the light behind the prize.
+constexpr float kLightTurnSeconds = 2.2f;
+constexpr int kLightActionTag = 1;
+
+zv::Size winSize() {
+    return zv::Director::getInstance()->getWinSize();
+}
+
+template <typename T>
+T* child(zv::Node* parent, const char* file, const char* name) {
+    T* node = parent ? zv::findByName<T>(parent, name) : nullptr;
+    if (!node) zv::logf("lucky wheel: \"%s\" has no %s", file, name);
+    return node;
+}
+
+// Over the whole screen beneath a view whose origin is `raise` above the bottom of the screen.
+void addBackdrop(zv::Node* parent, float raise, int z) {
+    zv::Sprite* backdrop = zv::Sprite::create(kBackdrop);
+    backdrop->setAnchorPoint(zv::Vec2(0, 0));
+    backdrop->setPosition(0, -raise);
+    const float pictureHeight = backdrop->getContentSize().height;
+    if (pictureHeight > 0) backdrop->setScaleY(winSize().height / pictureHeight);
+    parent->addChild(backdrop, z);
+}
+
+void show(zv::Node* node, bool visible) {
+    if (node) node->setVisible(visible);
+}
+
+template <typename Handler>
+void onClick(zv::Node* node, Handler handler) {
+    if (auto* button = dynamic_cast<zv::Button*>(node))
+        button->addClickEventListener([handler](zv::Ref*) { handler(); });
+}
+
+}  // namespace
+
+LuckyWheel* LuckyWheel::create() {
+    return zv::initialised(new LuckyWheel());
+}
+
+LuckyWheel::~LuckyWheel() {
+    GAMEDATA::getInstance()->withdraw(static_cast<LuckyLayerLink*>(this));
+}
+
+bool LuckyWheel::init() {
+    if (!zv::Layer::init()) return false;
+    zv::Node* wheelRoot = zv::LayoutReader::createNodeWithFile(kWheelFile);
+    zv::Node* awardRoot = zv::LayoutReader::createNodeWithFile(kAwardFile);
+    if (!wheelRoot || !awardRoot) {
+        zv::log("lucky wheel: a layout could not be built");
+        return false;
+    }
+    const zv::Size win = winSize();
+    const float raise = win.height * (GameUtil::isPhone() ? kPhoneRaise : kTabletRaise);
+    addBackdrop(this, 0, 0);
+    wheelRoot->setPositionY(raise);
+    addChild(wheelRoot);
+    wheelView_ = wheelRoot;
+
+    zv::Node* wheelLayer = child<zv::Node>(wheelRoot, kWheelFile, "lucklayer");
+    wheel_ = child<zv::Sprite>(wheelLayer, kWheelFile, "luck_wheel");
+    start_ = child<zv::Button>(wheelLayer, kWheelFile, "Button_start");
+    onClick(start_, [this] { onStart(); });
+    onClick(child<zv::Node>(wheelLayer, kWheelFile, "Button_close"), [this] { onCloseWheel(); });
+
+    award_ = awardRoot;
+    award_->setPosition(wheelRoot->getPositionX() + win.height, raise);
+    award_->setVisible(false);
+    // The panel's own backdrop comes and goes with it.
+    addBackdrop(award_, raise, -1);
+    addChild(award_, kAwardZ);
+    zv::Node* panel = child<zv::Node>(awardRoot, kAwardFile, "Panel_1");
+    get_ = child<zv::Node>(panel, kAwardFile, "Button_get");
+    again_ = child<zv::Node>(panel, kAwardFile, "Button_again");
+    awardClose_ = child<zv::Node>(panel, kAwardFile, "Button_close");
+    gift_ = child<zv::Sprite>(panel, kAwardFile, "luck_gift");
+    number_ = child<zv::Sprite>(panel, kAwardFile, "number");
+    light_ = child<zv::Node>(panel, kAwardFile, "luck_light");
+    onClick(get_, [this] { onGet(); });
+    onClick(again_, [this] { onAgain(); });
+    onClick(awardClose_, [this] { onCloseAward(); });
+
+    auto* blocker = zv::EventListenerTouchOneByOne::create();
+    blocker->setSwallowTouches(true);
+    blocker->onTouchBegan = [this](zv::Touch*, zv::Event*) {
+        return isWheelShown() || isAwardShown();
+    };
+    zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        blocker, this);
+    return true;
+}
+
+void LuckyWheel::onExit() {
+    // A video the wheel asked for can no longer spin it.
+    if (UserData::getLuckyVideo()) UserData::setLuckyVideo(false);
+    zv::Layer::onExit();
+}
+
+void LuckyWheel::setStarWheelVisible() {
+    show(start_, true);
+}
+
+void LuckyWheel::checkHasVideo() {
+    if (!start_) return;
+    const bool video = DomobAdvertisement::hasAwardRedeo();
+    start_->setBright(video);
+    start_->setEnabled(video);
+}
+
+void LuckyWheel::onStart() {
+    Audio::getInstance()->playClick();
+    UserData::setLuckyVideo(true);
+    DomobAdvertisement::showAwardRedeo();
+    show(start_, false);
+}
+
+EnumLuckyAward LuckyWheel::getRandomAwardItem() {
+    const int r = GameUtil::getRandomNum(1, 100);
+    return LuckyAward::fromRoll(r, DomobAdvertisement::hasAwardRedeo());
+}
+
+void LuckyWheel::startLuckyWheel() {
+    Audio::getInstance()->playLuckyMusic();
+    zv::log("start LuckyWheel");
+    switch (getRandomAwardItem()) {
+        case OneMore:
+            startAward_OneMore();
+            break;
+        case Bomb:
+            startAward_Bomb();
+            break;
+        case Cross:
+            startAward_Cross();
+            break;
+        case Gold_M:
+            startAward_Gold_M();
+            break;
+        case ChangeColor:
+            startAward_ChangeColor();
+            break;
+        case Gold_S:
+            startAward_Gold_S();
+            break;
+        case Tools:
+            startAward_Tools();
+            break;
+        case Diamond:
+            startAward_Diamond();
+            break;
+        default:
+            break;
+    }
+}
+
+void LuckyWheel::spin(EnumLuckyAward award) {
+    if (!wheel_) return;
+    const LuckyAward::StopRange stop = LuckyAward::stopRange(award);
+    // The turn ends with the rotation, modulo 360, on the drawn stop angle.
+    const int whole = static_cast<int>(wheel_->getRotation());
+    const int now = ((whole % 360) + 360) % 360;
+    const int at = GameUtil::getRandomNum(stop.lo, stop.hi);
+    auto* turn = zv::EaseExponentialInOut(
+        zv::RotateBy::create(kSpinSeconds, static_cast<float>(kSpinTurnsDegrees - now + at)));
+    auto* done = zv::CallFunc::create([this, award] { showObtainAward(award); });
+    wheel_->runAction(zv::Sequence::create(turn, done));
+}
+
+bool LuckyWheel::isSpinning() const {
+    return wheel_ && wheel_->getNumberOfRunningActions() > 0;
+}
+
+void LuckyWheel::showObtainAward(EnumLuckyAward award) {
+    Audio::getInstance()->stopLuckyMusic();
+    currentAward_ = award;
+    show(award_, true);
+    moveOffScreen();
+    if (light_) {
+        light_->stopActionByTag(kLightActionTag);
+        zv::Action* turn =
+            zv::RepeatForever::create(zv::RotateBy::create(kLightTurnSeconds, 360.0f));
+        turn->setTag(kLightActionTag);
+        light_->runAction(turn);
+    }
+    const char* gift = LuckyAward::giftPicture(award);
+    const char* number = LuckyAward::numberPicture(award);
+    if (gift_ && gift) gift_->setSpriteFrame(gift);
+    if (number_ && number) number_->setSpriteFrame(number);
+    const bool oneMore = award == OneMore;
+    show(get_, !oneMore);
+    show(awardClose_, oneMore);
+    show(again_, oneMore);
+}
+
+void LuckyWheel::handleGetAward(EnumLuckyAward award) {
+    const LuckyAward::Prize prize = LuckyAward::prize(award);
+    GAMEDATA* game = GAMEDATA::getInstance();
+    if (prize.bomb) game->addBomb(prize.bomb);
+    if (prize.cross) game->addCross(prize.cross);
+    if (prize.missile) game->addMissile(prize.missile);
+    if (prize.sameColor) game->addSameColor(prize.sameColor);
+    if (prize.gold) game->addGold(prize.gold);
+    if (prize.diamond) game->addDiamond(prize.diamond);
+}
+
+void LuckyWheel::onGet() {
+    Audio::getInstance()->playClick();
+    {
+        UserData::Batch batch;
+        LuckyTimeManager::getInstance()->saveTime();
+        handleGetAward(currentAward_);
+        if (!batch.commit()) zv::log("lucky wheel: the prize could not be stored");
+    }
+    GAMEDATA::getInstance()->updateLuckyBtn();
+    show(award_, false);
+    if (light_) light_->stopActionByTag(kLightActionTag);
+}
+
+void LuckyWheel::onAgain() {
+    Audio::getInstance()->playClick();
+    moveOnScreen();
+    show(start_, true);
+}
+
+void LuckyWheel::onCloseAward() {
+    Audio::getInstance()->playClick();
+    LuckyTimeManager::getInstance()->saveTime();
+    // The menu's wheel button shows the pause that just began.
+    GAMEDATA::getInstance()->updateLuckyBtn();
+    show(award_, false);
+    if (light_) light_->stopActionByTag(kLightActionTag);
+}
+
+void LuckyWheel::onCloseWheel() {
+    moveOffScreen();
+    Audio::getInstance()->playClick();
+    // A spin in progress is cancelled: no panel, no prize, no pause.
+    if (wheel_) wheel_->stopAllActions();
+    Audio::getInstance()->stopLuckyMusic();
+    if (UserData::getLuckyVideo()) UserData::setLuckyVideo(false);
+}
+
+void LuckyWheel::moveOnScreen() {
+    setPositionX(0);
+}
+
+void LuckyWheel::moveOffScreen() {
+    setPositionX(-winSize().height);
+}
+
+bool LuckyWheel::isWheelShown() const {
+    return isRunning() && isVisible() && std::fabs(getPositionX()) < winSize().width;
+}
+
+bool LuckyWheel::isAwardShown() const {
+    if (!isRunning() || !isVisible() || !award_ || !award_->isVisible()) return false;
+    return std::fabs(getPositionX() + winSize().height) < winSize().width;
+}

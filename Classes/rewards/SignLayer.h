@@ -1,0 +1,59 @@
+// The daily sign-in panel of the main menu: one gift a day over a cycle of seven days.
+#pragma once
+
+#include "platform/scene/Scene.h"
+#include "rewards/SignInCycle.h"
+
+namespace zv {
+class Node;
+}
+
+// Built with every main menu, off screen (x = −screen width); the day calculation runs once,
+// when it is built. The menu's sign-in button brings it on screen; it also brings itself on
+// screen at the first menu visit of a launch on which a gift is waiting. While on screen it
+// swallows every touch its buttons do not take, so nothing beneath it reacts.
+//
+// A claim adds the day's gifts and stores the day's state in one transaction: after a kill,
+// either both are there or neither is.
+class SignLayer : public zv::Layer {
+public:
+    // Nothing when the layout "SignLayer.csb" cannot be built.
+    static SignLayer* create();
+    bool init() override;
+    void onEnter() override;
+
+    // The main menu's four controls, shown again when the panel closes: the new-game column,
+    // the resume column, and the settings control of each. Not owned; the menu owns both.
+    void setMenu(zv::Node* newGameMenu, zv::Node* resumeMenu, zv::Node* newGameSetMenu,
+                 zv::Node* resumeSetMenu);
+
+    // Loads the stored state, runs the day calculation for today and sets the day marks.
+    void InitToolsState();
+    EnumDayGiftState getGfitState(int day) const { return cycle_.getGfitState(day); }
+    // Shows the mark of a taken day, hides it otherwise.
+    void setToolsState(zv::Node* mark, EnumDayGiftState state);
+    // Stores the stamp, the days reached and the seven taken flags, in that order.
+    void saveLoginData();
+
+    void moveOnScreen();
+    // Off screen, with the menu's controls shown again; the close button adds its click.
+    void close(bool withClick);
+    bool isOnScreen() const;
+
+    const SignInCycle& getCycle() const { return cycle_; }
+    zv::Node* getTomorrow() const { return tomorrow_; }
+    zv::Node* getMark(int day) const;
+
+private:
+    SignLayer() = default;
+
+    void onGetGift();
+    void grant(int day);
+
+    SignInCycle cycle_;
+    zv::Node* layout_ = nullptr;
+    zv::Node* tomorrow_ = nullptr;
+    zv::Node* tip_ = nullptr;
+    zv::Node* marks_[SignInCycle::kDays] = {};
+    zv::Node* menus_[4] = {};
+};
