@@ -95,6 +95,7 @@ zv::Sprite* addBackdrop(zv::Node* parent, float raise) {
     const float pictureHeight = backdrop->getContentSize().height;
     const float height = zv::Director::getInstance()->getWinSize().height;
     if (pictureHeight > 0) backdrop->setScaleY(height / pictureHeight);
+    GameUtil::carryToScreenSides(backdrop, false);
     parent->addChild(backdrop, -1);
     return backdrop;
 }
@@ -191,10 +192,9 @@ void MenuLayer::initRewardButtons() {
 }
 
 void MenuLayer::initPanels() {
-    const zv::Size win = zv::Director::getInstance()->getWinSize();
     signLayer_ = SignLayer::create();
     if (signLayer_) {
-        signLayer_->setPositionX(-win.width);
+        signLayer_->setPositionX(-GameUtil::offScreenDistance());
         addChild(signLayer_, kSignInZ);
         signLayer_->setMenu(newGameMenu_, resumeMenu_, newGameSetMenu_, resumeSetMenu_);
     } else {
@@ -205,7 +205,7 @@ void MenuLayer::initPanels() {
 
     luckyWheel_ = LuckyWheel::create();
     if (luckyWheel_) {
-        luckyWheel_->setPositionX(-win.height);
+        luckyWheel_->moveOffScreen();
         addChild(luckyWheel_, kWheelZ);
         GAMEDATA::getInstance()->setLuckyLayer(luckyWheel_);
     } else {

@@ -1,5 +1,6 @@
 #include "rewards/LuckyWheel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/UserData.h"
@@ -37,6 +38,12 @@ zv::Size winSize() {
     return zv::Director::getInstance()->getWinSize();
 }
 
+// The screen height, or more on a screen so wide that the award panel, that far beside the
+// wheel, would still show.
+float parkingDistance() {
+    return std::max(winSize().height, GameUtil::offScreenDistance());
+}
+
 template <typename T>
 T* child(zv::Node* parent, const char* file, const char* name) {
     T* node = parent ? zv::findByName<T>(parent, name) : nullptr;
@@ -51,6 +58,7 @@ void addBackdrop(zv::Node* parent, float raise, int z) {
     backdrop->setPosition(0, -raise);
     const float pictureHeight = backdrop->getContentSize().height;
     if (pictureHeight > 0) backdrop->setScaleY(winSize().height / pictureHeight);
+    GameUtil::carryToScreenSides(backdrop, false);
     parent->addChild(backdrop, z);
 }
 
@@ -96,7 +104,7 @@ bool LuckyWheel::init() {
     onClick(child<zv::Node>(wheelLayer, kWheelFile, "Button_close"), [this] { onCloseWheel(); });
 
     award_ = awardRoot;
-    award_->setPosition(wheelRoot->getPositionX() + win.height, raise);
+    award_->setPosition(wheelRoot->getPositionX() + parkingDistance(), raise);
     award_->setVisible(false);
     // The panel's own backdrop comes and goes with it.
     addBackdrop(award_, raise, -1);
@@ -276,7 +284,7 @@ void LuckyWheel::moveOnScreen() {
 }
 
 void LuckyWheel::moveOffScreen() {
-    setPositionX(-winSize().height);
+    setPositionX(-parkingDistance());
 }
 
 bool LuckyWheel::isWheelShown() const {
@@ -285,5 +293,5 @@ bool LuckyWheel::isWheelShown() const {
 
 bool LuckyWheel::isAwardShown() const {
     if (!isRunning() || !isVisible() || !award_ || !award_->isVisible()) return false;
-    return std::fabs(getPositionX() + winSize().height) < winSize().width;
+    return std::fabs(getPositionX() + parkingDistance()) < winSize().width;
 }

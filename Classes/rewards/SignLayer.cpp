@@ -72,6 +72,7 @@ bool SignLayer::init() {
     backdrop->setPosition(0, 0);
     const float pictureHeight = backdrop->getContentSize().height;
     if (pictureHeight > 0) backdrop->setScaleY(height / pictureHeight);
+    GameUtil::carryToScreenSides(backdrop, false);
     addChild(backdrop);
 
     layout_->setPositionY(height * (GameUtil::isPhone() ? kPhoneRaise : kTabletRaise));
@@ -189,7 +190,7 @@ void SignLayer::moveOnScreen() {
 }
 
 void SignLayer::close(bool withClick) {
-    setPositionX(-screenWidth());
+    setPositionX(-GameUtil::offScreenDistance());
     if (withClick) Audio::getInstance()->playClick();
     const bool noSavedGame = UserData::getGameOverFlag();
     show(menus_[NewGameColumn], noSavedGame);

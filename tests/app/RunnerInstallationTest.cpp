@@ -54,13 +54,14 @@ TEST(RunnerInstallation, ADamagedInstallationIsNamedOnce) {
         return text;
     };
     const Case cases[] = {
-        {"intact", "", nullptr, "wait 0.5\npress menu_newgame.png\nwait 1\npress btn_star\n", 0,
-         ""},
+        {"intact", "", nullptr,
+         "wait 0.5\npress btn_close\npress menu_newgame.png\nwait 1\npress btn_star\n", 0, ""},
         {"a scribbled public sheet", "public/all_image_public.plist",
          [](std::string text) { return text.substr(0, text.size() / 3) + "<<<"; }, "wait 1.5\n", 1,
          "public/all_image_public.plist"},
         {"a level-start panel without its start button", "BuyLayer.csb", rename,
-         "wait 0.5\npress menu_newgame.png\nwait 1\n", 1, "BuyLayer.csb has no btn_star"},
+         "wait 0.5\npress btn_close\npress menu_newgame.png\nwait 1\n", 1,
+         "BuyLayer.csb has no btn_star"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -58,6 +58,7 @@ TEST(RunnerPlay, TapsWhereLocatePointsPlayTheGuidedPair) {
     TempDir first, second;
     RunnerResult where = runRunner({"--data", first.path(), "--clock", "1700000000"},
                                    "wait 0.5\n"
+                                   "press btn_close\n"
                                    "locate press menu_newgame.png\n"
                                    "press menu_newgame.png\n"
                                    "wait 1\n"
@@ -75,6 +76,7 @@ TEST(RunnerPlay, TapsWhereLocatePointsPlayTheGuidedPair) {
     };
     RunnerResult play = runRunner({"--data", second.path(), "--clock", "1700000000"},
                                   "wait 0.5\n"
+                                  "press btn_close\n"
                                   "tap " +
                                       at(menu) +
                                       "\n"
