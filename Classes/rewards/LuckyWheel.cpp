@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "data/UserData.h"
 #include "host/DomobAdvertisement.h"
@@ -66,6 +67,15 @@ void show(zv::Node* node, bool visible) {
     if (node) node->setVisible(visible);
 }
 
+// A touch on `view` that none of its buttons takes goes no further while `shown` says so.
+void blockTouches(zv::Node* view, std::function<bool()> shown) {
+    auto* blocker = zv::EventListenerTouchOneByOne::create();
+    blocker->setSwallowTouches(true);
+    blocker->onTouchBegan = [shown](zv::Touch*, zv::Event*) { return shown(); };
+    zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        blocker, view);
+}
+
 template <typename Handler>
 void onClick(zv::Node* node, Handler handler) {
     if (auto* button = dynamic_cast<zv::Button*>(node))
@@ -120,13 +130,9 @@ bool LuckyWheel::init() {
     onClick(again_, [this] { onAgain(); });
     onClick(awardClose_, [this] { onCloseAward(); });
 
-    auto* blocker = zv::EventListenerTouchOneByOne::create();
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [this](zv::Touch*, zv::Event*) {
-        return isWheelShown() || isAwardShown();
-    };
-    zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        blocker, this);
+    // Each view is modal while it is the one on screen.
+    blockTouches(wheelRoot, [this] { return isWheelShown(); });
+    blockTouches(award_, [this] { return isAwardShown(); });
     return true;
 }
 

@@ -33,6 +33,7 @@ TEST(RunnerRecord, ARecordedRunWithTouchesKeysAndLifeCycleReplaysToTheSameDump) 
         {"--data", recorded.path(), "--clock", "1700000000", "--store",
          "user_data_first_used=false", "--store", "user_data_tool_bomb=3", "--record", recording},
         "wait 0.5\n"
+        "press btn_close\n"
         "press menu_newgame.png\n"
         "wait 1\n"
         "press btn_star\n"

@@ -39,6 +39,7 @@ keys() {
   pause 1.5
 }
 pause 2
+click 668 949.49    # the close of the sign-in panel, which opens by itself at a first launch
 click 384 762.67    # the menu's play button
 pause 1
 click 384 467.49    # the level-start panel's start
