@@ -7,6 +7,7 @@
 #include <ctime>
 #include <sstream>
 
+#include "DesktopMotion.h"
 #include "GameDump.h"
 #include "StoreSeed.h"
 #include "StrictNumber.h"
@@ -23,6 +24,7 @@
 #include "platform/scene/Director.h"
 #include "platform/store/SettingsStore.h"
 #include "play/ExitDlg.h"
+#include "state/ReducedMotion.h"
 #include "state/VideoCallback.h"
 
 #ifndef ZELVORA_DEFAULT_RESOURCES
@@ -63,13 +65,16 @@ bool GameHost::start() {
         zv::logf("settings: cannot use the data folder %s; this run keeps its values in memory",
                  options_.dataDir.c_str());
     StoreSeed::apply(options_.storeValues);
+    // Headless runs answer to their options alone, so that a test reads the same anywhere.
+    ReducedMotion::setRunWish(options_.reduceMotion ||
+                              (!options_.headless && DesktopMotion::wantsReducedMotion()));
     if (!options_.recordFile.empty()) {
         InputRecorder::Start run;
         run.clock = options_.clockStart;
         run.width = options_.width;
         run.height = options_.height;
         run.video = options_.video;
-        run.reduceMotion = options_.reduceMotion;
+        run.reduceMotion = ReducedMotion::hasRunWish();
         // What the data folder holds now is where a replay must start from.
         run.store = StoreSeed::current();
         std::string error;

@@ -72,6 +72,13 @@ void KeyboardPlay::moveFocus(int step) {
     focus_ = buttons[static_cast<size_t>(index)];
 }
 
+bool KeyboardPlay::boardCovered() const {
+    GameLayer* layer = gameLayer();
+    PauseMenu* pause = layer ? layer->getPauseMenu() : nullptr;
+    return (pause && pause->isShown()) ||
+           TouchTargets::modalPanelShown(zv::Director::getInstance()->getRunningScene());
+}
+
 void KeyboardPlay::tapCursor(StarMatrix* board) {
     if (board) tap_(worldCell(board, row_, column_));
 }
@@ -154,7 +161,7 @@ void KeyboardPlay::update() {
         overlay_->showFocus(zv::Rect(box.getMinX() - kMargin, box.getMinY() - kMargin,
                                      box.size.width + 2 * kMargin, box.size.height + 2 * kMargin));
         overlay_->hideCursor();
-    } else if (board) {
+    } else if (board && !boardCovered()) {
         zv::Vec2 c = worldCell(board, row_, column_);
         zv::Vec2 next = worldCell(board, 0, 1) - worldCell(board, 0, 0);
         float pitch = std::max(std::abs(next.x), 1.0f);

@@ -23,7 +23,8 @@ class StarMatrix;
 //   tab       moves the focus to the next button on screen (TouchTargets::buttons), round;
 //   1 to 4    tap the tool bar's tools from left to right (arming, or opening the shop);
 //   p         opens the pause menu, or resumes from it.
-// The marks show from the first key and hide when the mouse is used.
+// The marks show from the first key and hide when the mouse is used; the cursor also hides
+// while a panel or the pause menu covers the board.
 class KeyboardPlay {
 public:
     explicit KeyboardPlay(std::function<void(zv::Vec2)> tap);
@@ -48,6 +49,8 @@ public:
 private:
     StarMatrix* followBoard();
     zv::Node* validFocus();
+    // A panel or the pause menu lies over the board: the cursor does not show through it.
+    bool boardCovered() const;
     void moveFocus(int step);
     void tapCursor(StarMatrix* board);
     void tapTool(int n);

@@ -107,6 +107,14 @@ std::vector<zv::Node*> TouchTargets::buttons(zv::Node* root) {
     return out;
 }
 
+bool TouchTargets::modalPanelShown(zv::Node* root) {
+    bool shown = false;
+    if (root)
+        walkDrawn(root,
+                  [&](zv::Node* n) { shown = shown || (visibleUpToRoot(n) && isModalPanel(n)); });
+    return shown;
+}
+
 std::string TouchTargets::nameOf(const zv::Node* node) {
     if (!node->getName().empty()) return node->getName();
     if (auto* button = dynamic_cast<const zv::Button*>(node)) return button->getImageName();

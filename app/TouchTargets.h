@@ -26,6 +26,8 @@ public:
     // with a touch listener of its own that is neither a button nor a menu), in reading
     // order: rows from the top, each from the left.
     static std::vector<zv::Node*> buttons(zv::Node* root);
+    // Whether a modal panel (as buttons() tells them) is on screen.
+    static bool modalPanelShown(zv::Node* root);
     // The name a script presses the node by: its own, else the picture it shows.
     static std::string nameOf(const zv::Node* node);
     // The centre of the node's box on screen.

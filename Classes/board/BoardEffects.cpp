@@ -14,6 +14,7 @@
 #include "platform/scene/Sprite.h"
 #include "state/Audio.h"
 #include "state/DigitFonts.h"
+#include "state/ReducedMotion.h"
 
 using zv::Vec2;
 
@@ -101,6 +102,22 @@ zv::Sprite* BoardEffects::playStrip(zv::Node* parent, const Strip& strip, const 
     return sprite;
 }
 
+zv::Sprite* BoardEffects::fadeStrip(zv::Node* parent, const Strip& strip, const Vec2& position,
+                                    int z) {
+    zv::Animation* animation =
+        zv::Animation::createWithStrip(strip.image, strip.slices, strip.delay);
+    const auto& frames = animation->getFrames();
+    zv::Sprite* sprite =
+        frames.empty()
+            ? zv::Sprite::create()
+            : zv::Sprite::createWithSpriteFrame(frames[frames.size() / 2].spriteFrame.get());
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    sprite->runAction(
+        zv::Sequence::create(zv::FadeOut::create(kStillFadeSeconds), zv::RemoveSelf::create()));
+    return sprite;
+}
+
 std::string BoardEffects::particleImage(int color) {
     switch (color) {
         case StarCode::Green:
@@ -141,6 +158,14 @@ zv::Color4F BoardEffects::burstColor(int color) {
 void BoardEffects::showStarBurst(int color, const Vec2& position, zv::Node* node, bool flash) {
     if (!node) return;
     Audio::getInstance()->playShatter();
+    if (ReducedMotion::isOn()) {
+        zv::Sprite* still = zv::Sprite::create(particleImage(color));
+        still->setPosition(position);
+        node->addChild(still, kEffectZ);
+        still->runAction(
+            zv::Sequence::create(zv::FadeOut::create(kStillFadeSeconds), zv::RemoveSelf::create()));
+        return;
+    }
     if (flash && StarCode::isPlain(color)) {
         const std::string picture = flashPicture(color);
         playStrip(node, Strip{picture.c_str(), kFlashSlices, kFlashDelay}, position, kEffectZ);

@@ -36,8 +36,15 @@ public:
                                  std::function<void()> onStart = nullptr,
                                  std::function<void()> onEnd = nullptr);
 
+    // What a strip shortens to while motion is reduced: its middle frame, fading out over
+    // kStillFadeSeconds on `parent` at `position`, then removed.
+    static zv::Sprite* fadeStrip(zv::Node* parent, const Strip& strip, const zv::Vec2& position,
+                                 int z);
+    static constexpr float kStillFadeSeconds = 0.3f;
+
     // The burst of a removed star: the shatter sound, a flash of its colour (plain taps) and a
-    // particle burst, on `node` at `position`. Nothing without a node.
+    // particle burst, on `node` at `position`. With reduced motion, the sound and the particle
+    // picture fading where the star was. Nothing without a node.
     static void showStarBurst(int color, const zv::Vec2& position, zv::Node* node, bool flash);
     // The burst's particle picture and its colour, by star code.
     static std::string particleImage(int color);

@@ -14,6 +14,7 @@
 #include "platform/scene/TextureCache.h"
 #include "state/Audio.h"
 #include "state/GameUtil.h"
+#include "state/ReducedMotion.h"
 
 namespace {
 
@@ -63,17 +64,40 @@ void BoardFireworks::playFirework(zv::Node* board, int type, bool rise, bool low
                         : GameUtil::getRandomNum(6, 9) * 0.1f * win.height;
     sprite->setPosition(x, y);
     board->addChild(sprite, kFireworkZ);
+    const std::string burstName = "ani_chense" + std::to_string(type) + ".png";
+    zv::Animation* burst =
+        zv::Animation::createWithStrip(burstName, kFireworkFrames, kFireworkDelay);
 
+    // With reduced motion nothing rises or plays frames: the burst's middle frame appears when
+    // the rise would end and fades out while the burst would play. The sound and its random
+    // draw keep their moment.
+    const bool still = ReducedMotion::isOn();
+    zv::RefPtr<zv::SpriteFrame> stillFrame =
+        still && !burst->getFrames().empty()
+            ? burst->getFrames()[burst->getFrames().size() / 2].spriteFrame
+            : nullptr;
     std::vector<zv::FiniteTimeAction*> steps;
-    if (rise) steps.push_back(zv::Animate::create(spark));
-    steps.push_back(zv::CallFuncN::create([type](zv::Node* node) {
+    if (rise) {
+        if (still) sprite->setVisible(false);
+        steps.push_back(
+            still ? static_cast<zv::FiniteTimeAction*>(zv::DelayTime::create(spark->getDuration()))
+                  : zv::Animate::create(spark));
+    }
+    steps.push_back(zv::CallFuncN::create([type, still, stillFrame](zv::Node* node) {
         Audio::getInstance()->playFireWork1(GameUtil::getRandomNum(1, 3));
-        if (type != 2) node->setPositionY(node->getPositionY() + 130);
+        if (!still) {
+            if (type != 2) node->setPositionY(node->getPositionY() + 130);
+            return;
+        }
+        if (stillFrame) static_cast<zv::Sprite*>(node)->setSpriteFrame(stillFrame.get());
+        node->setVisible(true);
     }));
-    const std::string burst = "ani_chense" + std::to_string(type) + ".png";
-    steps.push_back(zv::Animate::create(
-        zv::Animation::createWithStrip(burst, kFireworkFrames, kFireworkDelay)));
-    steps.push_back(zv::FadeOut::create(0.5f));
+    if (still) {
+        steps.push_back(zv::FadeOut::create(burst->getDuration() + 0.5f));
+    } else {
+        steps.push_back(zv::Animate::create(burst));
+        steps.push_back(zv::FadeOut::create(0.5f));
+    }
     steps.push_back(zv::RemoveSelf::create());
     sprite->runAction(zv::Sequence::create(steps));
 }

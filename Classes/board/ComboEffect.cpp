@@ -9,6 +9,7 @@
 #include "platform/scene/LabelAtlas.h"
 #include "platform/scene/Sprite.h"
 #include "state/Audio.h"
+#include "state/ReducedMotion.h"
 
 namespace {
 
@@ -48,8 +49,12 @@ void showComboEffect(int count, zv::Node* parent) {
     label->setPosition(parent->convertToNodeSpace(
         zv::Vec2(visible.getMidX(), visible.getMinY() + visible.size.height / 1.5f)));
     parent->addChild(label);
-    label->runAction(zv::Sequence::create(zv::Blink::create(kComboBlinkSeconds, kComboBlinks),
-                                          zv::RemoveSelf::create()));
+    // A blinking word flashes: with reduced motion it stands still for as long.
+    zv::FiniteTimeAction* show =
+        ReducedMotion::isOn()
+            ? static_cast<zv::FiniteTimeAction*>(zv::DelayTime::create(kComboBlinkSeconds))
+            : zv::Blink::create(kComboBlinkSeconds, kComboBlinks);
+    label->runAction(zv::Sequence::create(show, zv::RemoveSelf::create()));
 }
 
 void showGetScoreEffect(int points, const zv::Vec2& position, zv::Node* parent) {

@@ -25,6 +25,7 @@
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
 #include "state/GameUtil.h"
+#include "state/ReducedMotion.h"
 
 using zv::Vec2;
 
@@ -475,7 +476,8 @@ void StarMatrix::playAttrackBossEffect(const Vec2& position, int value) {
 }
 
 void StarMatrix::playCreateToolEffect(Star* star) {
-    if (!star) return;
+    // A flash: none while motion is reduced (the new picture tells of the power star).
+    if (!star || ReducedMotion::isOn()) return;
     const zv::Size size = star->getContentSize();
     BoardEffects::playStrip(star, kToolCreate, Vec2(size.width / 2, size.height / 2), kEffectZ);
 }
@@ -486,9 +488,13 @@ void StarMatrix::playBlast(BoardRules::BlastKind kind, Star* firing, const Clear
     if (!firing) return;
     if (result.stars.size() > 1) clearTipStar();
     if (kind == BoardRules::BlastKind::Bomb) {
-        // The layer shakes when the explosion has burnt out.
-        BoardEffects::playStrip(this, kBombBlast, firing->getPosition(), kEffectZ, Vec2(0.5f, 0.5f),
-                                nullptr, [this]() { shakeAllStar(); });
+        // The layer shakes when the explosion has burnt out; with reduced motion the explosion
+        // only fades and nothing shakes. Nothing of the rules waits for it.
+        if (ReducedMotion::isOn())
+            BoardEffects::fadeStrip(this, kBombBlast, firing->getPosition(), kEffectZ);
+        else
+            BoardEffects::playStrip(this, kBombBlast, firing->getPosition(), kEffectZ,
+                                    Vec2(0.5f, 0.5f), nullptr, [this]() { shakeAllStar(); });
         Audio::getInstance()->playBomb();
     } else {
         firing->setOpacity(0);

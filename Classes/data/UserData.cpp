@@ -22,6 +22,7 @@ constexpr BoolKey kGiftBag{"user_data_giftbag_flag", false};
 constexpr BoolKey kAutoGiftBag{"user_data_autogiftbag_flag", false};
 constexpr BoolKey kSoundSwitch{"user_data_sound_switch", true};
 constexpr BoolKey kGameOver{"user_data_game_over", true};
+constexpr BoolKey kReduceMotion{"user_data_reduce_motion", false};
 
 constexpr int kGiftDays = 7;
 // Day index d uses the key numbered d + 1.
@@ -53,7 +54,7 @@ constexpr const char* kLevelIceColor = "user_data_level_ice_color";
 
 const BoolKey kBoolKeys[] = {kFirstFlag,   kAdInGame,    kInGame,    kFirstOver,
                              kNewRecord,   kLuckyVideo,  kFirstUsed, kGiftBag,
-                             kAutoGiftBag, kSoundSwitch, kGameOver};
+                             kAutoGiftBag, kSoundSwitch, kGameOver,  kReduceMotion};
 const char* const kIntKeys[] = {kBestScore, kScore,   kLevel, kGold,      kDiamond,
                                 kBomb,      kMissile, kCross, kSameColor, kLoginDays};
 const char* const kStringKeys[] = {kLoginTime, kLuckyTime};
@@ -179,6 +180,12 @@ bool UserData::getGameOverFlag() {
 }
 void UserData::setGameOverFlag(bool value) {
     setBool(kGameOver, value);
+}
+bool UserData::getReduceMotion() {
+    return getBool(kReduceMotion);
+}
+void UserData::setReduceMotion(bool value) {
+    setBool(kReduceMotion, value);
 }
 
 bool UserData::getGiftDay(int day) {

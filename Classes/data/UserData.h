@@ -43,6 +43,9 @@ public:
     static void setSoundSwitch(bool value);
     static bool getGameOverFlag();
     static void setGameOverFlag(bool value);
+    // The player's wish for less motion on screen (ReducedMotion); off by default.
+    static bool getReduceMotion();
+    static void setReduceMotion(bool value);
 
     // Whether the gift of day index `day` (0 to 6) of the sign-in cycle was taken. A negative
     // day logs "day err"; it and a day past 6 read false and write nothing.

@@ -23,6 +23,7 @@
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
 #include "state/GameUtil.h"
+#include "state/ReducedMotion.h"
 
 using zv::Vec2;
 
@@ -37,6 +38,8 @@ constexpr int kPlateZ = 0;
 // The tool bar sits over the boards and under the reward bar.
 constexpr int kToolBarZ = 5;
 constexpr int kRewardBarZ = 10;
+// Each of the reward bar's two moves, in and out.
+constexpr float kRewardMoveSeconds = 0.3f;
 constexpr int kTipZ = 15;
 
 const char* const kFireworkPictures[4] = {"ani_chense1.png", "ani_chense2.png", "ani_chense3.png",
@@ -277,11 +280,21 @@ void GameLayer::showReword(bool show, int left) {
 
     rewardShowing_ = true;
     auto fly = []() { Audio::getInstance()->playFly(); };
+    const Vec2 middle(win.width / 2, win.height / 2), below(win.width / 2, -100);
+    // With reduced motion the bar stands in the middle and leaves at once, each move's time
+    // still passing, so the bonus comes when it always does.
+    const bool still = ReducedMotion::isOn();
+    auto move = [this, still](const Vec2& to, bool in) -> zv::FiniteTimeAction* {
+        if (still)
+            return zv::Sequence::create(
+                zv::CallFunc::create([this, to]() { rewardBar_->setPosition(to); }),
+                zv::DelayTime::create(kRewardMoveSeconds));
+        zv::ActionInterval* glide = zv::MoveTo::create(kRewardMoveSeconds, to);
+        return in ? zv::EaseExponentialOut(glide) : zv::EaseExponentialIn(glide);
+    };
     zv::Action* flight = zv::Sequence::create(
-        zv::CallFunc::create(fly),
-        zv::EaseExponentialOut(zv::MoveTo::create(0.3f, Vec2(win.width / 2, win.height / 2))),
-        zv::DelayTime::create(1.0f), zv::CallFunc::create(fly),
-        zv::EaseExponentialIn(zv::MoveTo::create(0.3f, Vec2(win.width / 2, -100))),
+        zv::CallFunc::create(fly), move(middle, true), zv::DelayTime::create(1.0f),
+        zv::CallFunc::create(fly), move(below, false),
         zv::CallFunc::create([this, left]() { addBonusAndDecide(left); }));
     flight->setTag(kRewardTag);
     rewardBar_->runAction(flight);

@@ -25,6 +25,7 @@
 #include "state/DigitFonts.h"
 #include "state/GAMEDATA.h"
 #include "state/GameUtil.h"
+#include "state/ReducedMotion.h"
 
 using zv::Vec2;
 
@@ -261,19 +262,36 @@ void OverMenu::playFireworkAction(int kind, bool withTrail, bool fixedHeight) {
     rocket->setPosition(x, y);
     addChild(rocket, kFireworkZ);
 
+    // With reduced motion nothing rises or plays frames: the burst's middle frame appears when
+    // the trail would end and fades out while the burst would play; the sound and its random
+    // draw keep their moment.
+    const bool still = ReducedMotion::isOn();
+    zv::Animation* trailAnimation = zv::Animation::createWithSpriteFrames(trailFrames, kFrameDelay);
+    zv::Animation* burstAnimation = zv::Animation::createWithSpriteFrames(burstFrames, kFrameDelay);
+    zv::RefPtr<zv::SpriteFrame> stillFrame = burstFrames[burstFrames.size() / 2];
     std::vector<zv::FiniteTimeAction*> steps;
     if (withTrail) {
-        steps.push_back(
-            zv::Animate::create(zv::Animation::createWithSpriteFrames(trailFrames, kFrameDelay)));
+        if (still) rocket->setVisible(false);
+        steps.push_back(still ? static_cast<zv::FiniteTimeAction*>(
+                                    zv::DelayTime::create(trailAnimation->getDuration()))
+                              : zv::Animate::create(trailAnimation));
     }
-    steps.push_back(zv::CallFuncN::create([kind, y](zv::Node* node) {
+    steps.push_back(zv::CallFuncN::create([kind, y, still, stillFrame](zv::Node* node) {
         Audio::getInstance()->playFireWork1(GameUtil::getRandomNum(1, 3));
+        if (still) {
+            static_cast<zv::Sprite*>(node)->setSpriteFrame(stillFrame.get());
+            node->setVisible(true);
+            return;
+        }
         // Bursts 1 and 3 open above the trail's head; burst 2 is drawn around it.
         if (kind != 2) node->setPositionY(y + 130);
     }));
-    steps.push_back(
-        zv::Animate::create(zv::Animation::createWithSpriteFrames(burstFrames, kFrameDelay)));
-    steps.push_back(zv::FadeOut::create(0.5f));
+    if (still) {
+        steps.push_back(zv::FadeOut::create(burstAnimation->getDuration() + 0.5f));
+    } else {
+        steps.push_back(zv::Animate::create(burstAnimation));
+        steps.push_back(zv::FadeOut::create(0.5f));
+    }
     steps.push_back(zv::RemoveSelf::create());
     rocket->runAction(zv::Sequence::create(steps));
 }

@@ -14,6 +14,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/Node.h"
 #include "state/GAMEDATA.h"
+#include "state/ReducedMotion.h"
 
 namespace {
 // Set by any seeding through GameUtil, so that getRandomNum's own first-use seeding never
@@ -177,17 +178,21 @@ float GameUtil::offScreenDistance() {
 
 void GameUtil::shake(zv::Node* node, float a, float b) {
     if (!node) return;
+    if (ReducedMotion::isOn()) {
+        node->setScale(isPhone() ? 1.0f : 0.7f);
+        return;
+    }
     node->runAction(zv::Sequence::create(ScaleTo::create(0.1f, a), ScaleTo::create(0.1f, b),
                                          ScaleTo::create(0.1f, isPhone() ? 1.0f : 0.7f)));
 }
 
 void GameUtil::shake(zv::Node* node) {
-    if (!node) return;
+    if (!node || ReducedMotion::isOn()) return;
     node->runAction(shakeOf({15, -27, 22, -14, 4}, 0.02f));
 }
 
 void GameUtil::shake2(zv::Node* node) {
-    if (!node) return;
+    if (!node || ReducedMotion::isOn()) return;
     node->runAction(shakeOf({30, -60, 55, -50, 45, -40, 35, -30, 15, 0}, 0.06f));
 }
 
@@ -207,6 +212,10 @@ void GameUtil::jellyJump(zv::Node* node, float height, bool repeat, float delay,
                          float scale) {
     if (!node) return;
     const float s = scale;
+    if (ReducedMotion::isOn()) {
+        node->setScale(kStillJumpScale * s);
+        return;
+    }
     zv::Sequence* one = zv::Sequence::create(
         ScaleTo::create(0.2f, 1.1f * s, 0.9f * s),
         Spawn::create(EaseExponentialOut(ScaleTo::create(0.1f, 0.9f * s, 1.1f * s)),

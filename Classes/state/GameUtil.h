@@ -75,9 +75,13 @@ public:
     static float offScreenDistance();
 
     // --- Motion helpers (each runs one timed sequence on the node; nothing without a node) ------
+    // While motion is reduced (ReducedMotion) the shakes leave the node as it is and the pulse
+    // only sets its end scale.
 
     // A scale pulse: to a, to b, then to 1.0 on a phone and 0.7 otherwise, 0.1 s each.
     static void shake(zv::Node* node, float a, float b);
+    // How much larger a node stands instead of jumping while motion is reduced.
+    static constexpr float kStillJumpScale = 1.15f;
     // A short vertical shake of 0.1 s that ends where it began.
     static void shake(zv::Node* node);
     // A longer, stronger vertical shake of 0.6 s that ends where it began.
@@ -86,6 +90,7 @@ public:
     static void jump(zv::Node* node, float height, bool repeat, float delay);
     // The same jump around the base scale `scale`, with a wobble on landing (0.9 s); with
     // repeat, forever, `delay` seconds apart, the jump's steps tagged `tag` when it is not 0.
+    // With reduced motion the node only stands enlarged, at kStillJumpScale times `scale`.
     static void jellyJump(zv::Node* node, float height, bool repeat, float delay, int tag,
                           float scale);
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A game played in a real window (under Xvfb) with mouse clicks and keys sent by xdotool is
 # recorded with --record; the recording, replayed headless on a fresh data folder, ends on the
-# very dump line the windowed run ended on.
+# very dump line the windowed run ended on. The desktop asks for less animation (GTK's
+# settings file), and the recording says the run had reduced motion.
 #   recorded-window.sh RUNNER WORK-FOLDER
 # Exit 77 (skipped) without xvfb-run or xdotool. RECORDED_WINDOW_PACE stretches the waits
 # between inputs for slow builds (the sanitizers').
@@ -19,6 +20,10 @@ rm -rf "$work"
 mkdir -p "$work/window" "$work/replay"
 cd "$work"
 export TZ=UTC
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME/gtk-3.0"
+printf '[Settings]\ngtk-theme-name=Adwaita\ngtk-enable-animations=false\n' \
+  >"$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
 "$runner" --data window --clock 1700000000 --size 720x1280 --record game.zvs 2>window.log &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
@@ -50,6 +55,7 @@ kill -TERM "$pid"
 wait "$pid"
 trap - EXIT
 
+grep -q '^#! .*--reduce-motion' game.zvs || { echo "the desktop's wish was not heard"; exit 1; }
 ended=$(sed -n 's/^# ended with: //p' game.zvs)
 [ -n "$ended" ] || { echo "the recording has no final dump"; cat game.zvs; exit 1; }
 replayed=$("$runner" --headless --data replay --script game.zvs 2>replay.log | tail -1)
