@@ -79,7 +79,7 @@ std::string readFile(const std::string& path) {
 TEST(Motion, ReducedMotionDrawsABombDifferently) {
     TempDir full, reduced;
     const std::string script =
-        "wait 0.5\npress menu_newgame.png\nwait 1\npress btn_star\nwait 0.5\n"
+        "wait 0.5\npress btn_close\npress menu_newgame.png\nwait 1\npress btn_star\nwait 0.5\n"
         "key 2\nkey space\nframes 3\nshot bomb.png\n";
     for (const TempDir* shots : {&full, &reduced}) {
         TempDir data;

@@ -40,6 +40,7 @@ const BoolRow kBools[] = {
      false},
     {"user_data_sound_switch", UserData::getSoundSwitch, UserData::setSoundSwitch, true},
     {"user_data_game_over", UserData::getGameOverFlag, UserData::setGameOverFlag, true},
+    {"user_data_reduce_motion", UserData::getReduceMotion, UserData::setReduceMotion, false},
 };
 
 struct IntRow {
