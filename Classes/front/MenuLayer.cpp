@@ -24,6 +24,7 @@
 #include "state/DigitFonts.h"
 #include "state/GAMEDATA.h"
 #include "state/GameUtil.h"
+#include "state/ReducedMotion.h"
 
 using zv::Vec2;
 
@@ -554,7 +555,14 @@ void MenuLayer::onSet() {
     musicToggle_ = zv::MenuItemToggle::createWithCallback(
         [this](zv::Ref* sender) { onMusic(sender); }, musicOn, musicOff);
     if (!Audio::getInstance()->isSoundOpened()) musicToggle_->setSelectedIndex(1);
-    zv::Menu* menu = zv::Menu::create(instructions, musicToggle_);
+    auto* motionFull =
+        zv::MenuItemImage::create("menu_motion_full.png", "menu_motion_full.png", nullptr);
+    auto* motionLess =
+        zv::MenuItemImage::create("menu_motion_less.png", "menu_motion_less.png", nullptr);
+    motionToggle_ = zv::MenuItemToggle::createWithCallback(
+        [this](zv::Ref* sender) { onMotion(sender); }, motionFull, motionLess);
+    if (ReducedMotion::isStored()) motionToggle_->setSelectedIndex(1);
+    zv::Menu* menu = zv::Menu::create(instructions, musicToggle_, motionToggle_);
     menu->alignItemsVerticallyWithPadding(kSettingsSpacing);
     menu->setPosition(win.width / 2, win.height / 2);
     settings->addChild(menu);
@@ -565,6 +573,7 @@ void MenuLayer::closeSettings() {
     settings_->removeFromParent();
     settings_ = nullptr;
     musicToggle_ = nullptr;
+    motionToggle_ = nullptr;
     instructions_ = nullptr;
 }
 
@@ -572,6 +581,12 @@ void MenuLayer::onMusic(zv::Ref*) {
     Audio::getInstance()->playClick();
     if (!musicToggle_) return;
     Audio::getInstance()->setSoundSwitch(musicToggle_->getSelectedIndex() == 0, kHomeMusic);
+}
+
+void MenuLayer::onMotion(zv::Ref*) {
+    Audio::getInstance()->playClick();
+    if (!motionToggle_) return;
+    ReducedMotion::setStored(motionToggle_->getSelectedIndex() == 1);
 }
 
 void MenuLayer::onGameInstructions() {

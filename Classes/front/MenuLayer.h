@@ -45,9 +45,11 @@ public:
     void onVideo();
     // The new-player gift's bag.
     void onGiftBag();
-    // The settings layer: the music switch and the instructions.
+    // The settings layer: the music switch, the motion switch and the instructions.
     void onSet();
     void onMusic(zv::Ref* sender);
+    // The motion switch: state 0 is full motion, 1 reduced motion (stored).
+    void onMotion(zv::Ref* sender);
     void onGameInstructions();
 
     // The wheel button: enabled and bright while a spin may be paid for, otherwise grey with
@@ -88,6 +90,7 @@ public:
     zv::Node* getGiftBag() const { return giftBag_; }
     zv::Node* getSettingsLayer() const { return settings_; }
     zv::MenuItemToggle* getMusicToggle() const { return musicToggle_; }
+    zv::MenuItemToggle* getMotionToggle() const { return motionToggle_; }
     zv::Node* getInstructions() const { return instructions_; }
 
 protected:
@@ -130,6 +133,7 @@ private:
     zv::Node* giftBag_ = nullptr;
     zv::Node* settings_ = nullptr;
     zv::MenuItemToggle* musicToggle_ = nullptr;
+    zv::MenuItemToggle* motionToggle_ = nullptr;
     zv::Node* instructions_ = nullptr;
 
     // The glint's path is laid out on the title's size as it was at the first run.

@@ -66,7 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
         // is passed, the level end and its bonus, the next level's panel.
         Game{"keyboard/first-level.zvs", {}},
         // A bomb from the tool bar on a board of the clock's seed.
-        Game{"motion/bomb.zvs", {"user_data_first_used=false", "user_data_tool_bomb=2"}}));
+        Game{"motion/bomb.zvs", {"user_data_first_used=false", "user_data_tool_bomb=2"}}),
+    [](const ::testing::TestParamInfo<Game>& info) {
+        std::string name = info.param.script;
+        name = name.substr(name.find('/') + 1);
+        name = name.substr(0, name.find('.'));
+        for (char& c : name)
+            if (c == '-') c = '_';
+        return name;
+    });
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

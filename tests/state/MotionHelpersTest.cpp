@@ -4,6 +4,7 @@
 
 #include "platform/scene/Node.h"
 #include "state/GameUtil.h"
+#include "state/ReducedMotion.h"
 #include "support/SceneFixture.h"
 
 using zv::Node;
@@ -121,6 +122,29 @@ TEST_F(MotionHelpersTest, RepeatedJumpStartsAgainEveryJumpPlusDelay) {
     EXPECT_GT(n->getPositionY(), 200.0f);
     EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
     n->stopAllActions();
+}
+
+// Reduced motion: nothing moves or pulses, but each node ends as the motion would leave it,
+// and the jump's armed look is a still, larger node.
+TEST_F(MotionHelpersTest, WithReducedMotionNodesOnlyTakeTheirEndState) {
+    ReducedMotion::setRunWish(true);
+    Node* shaken = node();
+    Node* shaken2 = node();
+    Node* pulsed = node();
+    Node* jumper = node();
+    pulsed->setScale(3.0f);
+    GameUtil::shake(shaken);
+    GameUtil::shake2(shaken2);
+    GameUtil::shake(pulsed, 1.5f, 0.8f);
+    GameUtil::jellyJump(jumper, 30, true, 0.5f, 1, 0.7f);
+    ReducedMotion::setRunWish(false);
+    for (Node* n : {shaken, shaken2, pulsed, jumper}) {
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+        EXPECT_EQ(n->getPosition(), Vec2(100, 200));
+    }
+    EXPECT_EQ(pulsed->getScale(), GameUtil::isPhone() ? 1.0f : 0.7f);
+    EXPECT_FLOAT_EQ(jumper->getScale(), GameUtil::kStillJumpScale * 0.7f);
+    EXPECT_EQ(shaken->getScale(), 1.0f);
 }
 
 TEST_F(MotionHelpersTest, WithoutANodeNothingHappens) {

@@ -396,6 +396,11 @@ void addGamePictures(std::vector<Picture>& out) {
         button("menu_music_off_normal.png", 300, 96, Sheet::Phone, "iphone", Place::Frame,
                pal::grey, "MUSIC OFF", 34,
                [](const Canvas& k, double x, double y, double s) { drawNote(k, x, y, s, true); }));
+    // The settings' motion switch: full motion, or less of it.
+    out.push_back(button("menu_motion_full.png", 300, 96, Sheet::Phone, "iphone", Place::Frame,
+                         hex(0x3a9bff), "MOTION ON", 34));
+    out.push_back(button("menu_motion_less.png", 300, 96, Sheet::Phone, "iphone", Place::Frame,
+                         pal::grey, "LESS MOTION", 30));
     out.push_back(
         loose("bg_pause.png", 768, 1024, "iphone", [](Canvas& c) { drawDimmer(c, 0.72); }));
     out.push_back(loose("bg_exit.png", 128, 128, "iphone", [](Canvas& c) { drawDimmer(c, 0.8); }));
