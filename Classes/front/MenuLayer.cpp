@@ -3,16 +3,17 @@
 #include <cstdio>
 #include <string>
 
+#include "data/ResourceUtil.h"
 #include "data/UserData.h"
 #include "host/DomobAdvertisement.h"
 #include "platform/action/CompositeActions.h"
 #include "platform/action/InstantActions.h"
 #include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Director.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/event/EventListener.h"
 #include "platform/scene/Button.h"
+#include "platform/scene/Director.h"
 #include "platform/scene/LayoutReader.h"
 #include "platform/scene/MenuItemImage.h"
 #include "platform/scene/MenuItemToggle.h"
@@ -484,40 +485,47 @@ void MenuLayer::onGiftBag() {
     if (giftBag_) return;
     const char* const file = "GiftBagLayer.csb";
     zv::Node* bag = zv::LayoutReader::createNodeWithFile(file);
-    if (!bag) {
-        zv::log("menu: the gift bag could not be built");
+    zv::Node* panel = bag ? zv::findByName(bag, "pop_bg") : nullptr;
+    if (!bag || !panel) {
+        zv::logf("menu: the gift bag could not be built from \"%s\"", file);
+        ResourceUtil::reportDamagedInstallation(std::string("no usable ") + file);
         return;
     }
-    zv::Node* panel = zv::findByName(bag, "pop_bg");
-    if (!panel) zv::logf("menu: \"%s\" has no pop_bg", file);
+    // A bag that cannot be closed would hold the menu: it does not open.
+    const bool closes = onClick(panel, file, "btn_close", [this] {
+        Audio::getInstance()->playClick();
+        UserData::setAutoGiftBagFlag(false);
+        closeGiftBag();
+    });
+    if (!closes) {
+        ResourceUtil::reportDamagedInstallation(std::string(file) + " has no btn_close");
+        return;
+    }
+    onClick(panel, file, "btn_receive", [this] { receiveGiftBag(); });
     bag->setPositionY(panelRaise());
     addBackdrop(bag, panelRaise());
     addChild(bag, kGiftBagZ);
     swallowTouches(bag);
     giftBag_ = bag;
-    onClick(panel, file, "btn_close", [this] {
-        Audio::getInstance()->playClick();
-        UserData::setAutoGiftBagFlag(false);
-        closeGiftBag();
-    });
-    onClick(panel, file, "btn_receive", [this] {
-        Audio::getInstance()->playClick();
-        zv::log("get gift bag");
-        {
-            // The gift and its taken flag are stored together.
-            UserData::Batch batch;
-            GAMEDATA* game = GAMEDATA::getInstance();
-            game->addBomb(kGiftTools);
-            game->addMissile(kGiftTools);
-            game->addSameColor(kGiftTools);
-            game->addDiamond(kGiftDiamonds);
-            game->addGold(kGiftGold);
-            UserData::setGiftBagFlag(true);
-            if (!batch.commit()) zv::log("menu: the new-player gift could not be stored");
-        }
-        if (giftButton_) giftButton_->setVisible(false);
-        closeGiftBag();
-    });
+}
+
+void MenuLayer::receiveGiftBag() {
+    Audio::getInstance()->playClick();
+    zv::log("get gift bag");
+    {
+        // The gift and its taken flag are stored together.
+        UserData::Batch batch;
+        GAMEDATA* game = GAMEDATA::getInstance();
+        game->addBomb(kGiftTools);
+        game->addMissile(kGiftTools);
+        game->addSameColor(kGiftTools);
+        game->addDiamond(kGiftDiamonds);
+        game->addGold(kGiftGold);
+        UserData::setGiftBagFlag(true);
+        if (!batch.commit()) zv::log("menu: the new-player gift could not be stored");
+    }
+    if (giftButton_) giftButton_->setVisible(false);
+    closeGiftBag();
 }
 
 void MenuLayer::closeGiftBag() {
@@ -530,21 +538,25 @@ void MenuLayer::closeGiftBag() {
 
 void MenuLayer::onSet() {
     if (settings_) return;
+    const char* const file = "SetLayer.csb";
+    zv::Node* panel = zv::LayoutReader::createNodeWithFile(file);
+    if (!panel) {
+        zv::log("menu: the settings panel could not be built");
+        ResourceUtil::reportDamagedInstallation(std::string("no usable ") + file);
+        return;
+    }
+    // Settings that cannot be closed would hold the menu: they do not open.
+    if (!onClick(panel, file, "close", [this] { closeSettings(); })) {
+        ResourceUtil::reportDamagedInstallation(std::string(file) + " has no close");
+        return;
+    }
     const zv::Size win = zv::Director::getInstance()->getWinSize();
     zv::Layer* settings = zv::Layer::create();
     addChild(settings, kSettingsZ);
     settings_ = settings;
-
     swallowTouches(addBackdrop(settings, 0));
-
-    const char* const file = "SetLayer.csb";
-    if (zv::Node* panel = zv::LayoutReader::createNodeWithFile(file)) {
-        panel->setPosition(win.width / 2, win.height / 2);
-        settings->addChild(panel);
-        onClick(panel, file, "close", [this] { closeSettings(); });
-    } else {
-        zv::log("menu: the settings panel could not be built");
-    }
+    panel->setPosition(win.width / 2, win.height / 2);
+    settings->addChild(panel);
 
     auto* instructions = zv::MenuItemImage::create("instruction.png", "instruction.png",
                                                    [this](zv::Ref*) { onGameInstructions(); });
@@ -593,17 +605,21 @@ void MenuLayer::onGameInstructions() {
     if (!settings_ || instructions_) return;
     const char* const file = "GameInstrcution.csb";
     zv::Node* panel = zv::LayoutReader::createNodeWithFile(file);
-    if (!panel) {
-        zv::log("menu: the instructions could not be built");
+    zv::Node* page = panel ? zv::findByName(panel, "howtoplay") : nullptr;
+    if (!page) {
+        zv::logf("menu: the instructions could not be built from \"%s\"", file);
+        ResourceUtil::reportDamagedInstallation(std::string("no usable ") + file);
+        return;
+    }
+    // Instructions that cannot be closed would hold the settings: they do not open.
+    if (!onClick(page, file, "close", [this] { closeInstructions(); })) {
+        ResourceUtil::reportDamagedInstallation(std::string(file) + " has no close");
         return;
     }
     panel->setPositionY(panelRaise());
     settings_->addChild(panel, kInstructionsZ);
     swallowTouches(panel);
     instructions_ = panel;
-    zv::Node* page = zv::findByName(panel, "howtoplay");
-    if (!page) zv::logf("menu: \"%s\" has no howtoplay", file);
-    onClick(page, file, "close", [this] { closeInstructions(); });
 }
 
 void MenuLayer::closeInstructions() {

@@ -106,6 +106,7 @@ private:
     void initRewardButtons();
     void initPanels();
     void setLuckyMenuEnabled(bool enabled);
+    void receiveGiftBag();
     void closeGiftBag();
     void closeSettings();
     void closeInstructions();

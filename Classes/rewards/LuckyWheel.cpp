@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
+#include "data/ResourceUtil.h"
 #include "data/UserData.h"
 #include "host/DomobAdvertisement.h"
 #include "platform/action/CompositeActions.h"
@@ -77,9 +79,10 @@ void blockTouches(zv::Node* view, std::function<bool()> shown) {
 }
 
 template <typename Handler>
-void onClick(zv::Node* node, Handler handler) {
-    if (auto* button = dynamic_cast<zv::Button*>(node))
-        button->addClickEventListener([handler](zv::Ref*) { handler(); });
+bool onClick(zv::Node* node, Handler handler) {
+    auto* button = dynamic_cast<zv::Button*>(node);
+    if (button) button->addClickEventListener([handler](zv::Ref*) { handler(); });
+    return button != nullptr;
 }
 
 }  // namespace
@@ -98,6 +101,8 @@ bool LuckyWheel::init() {
     zv::Node* awardRoot = zv::LayoutReader::createNodeWithFile(kAwardFile);
     if (!wheelRoot || !awardRoot) {
         zv::log("lucky wheel: a layout could not be built");
+        ResourceUtil::reportDamagedInstallation(std::string("no usable ") +
+                                                (wheelRoot ? kAwardFile : kWheelFile));
         return false;
     }
     const zv::Size win = winSize();
@@ -111,7 +116,12 @@ bool LuckyWheel::init() {
     wheel_ = child<zv::Sprite>(wheelLayer, kWheelFile, "luck_wheel");
     start_ = child<zv::Button>(wheelLayer, kWheelFile, "Button_start");
     onClick(start_, [this] { onStart(); });
-    onClick(child<zv::Node>(wheelLayer, kWheelFile, "Button_close"), [this] { onCloseWheel(); });
+    // A wheel or a prize panel that cannot be left would hold the menu: none is built.
+    if (!onClick(child<zv::Node>(wheelLayer, kWheelFile, "Button_close"),
+                 [this] { onCloseWheel(); })) {
+        ResourceUtil::reportDamagedInstallation(std::string(kWheelFile) + " has no Button_close");
+        return false;
+    }
 
     award_ = awardRoot;
     award_->setPosition(wheelRoot->getPositionX() + parkingDistance(), raise);
@@ -126,9 +136,14 @@ bool LuckyWheel::init() {
     gift_ = child<zv::Sprite>(panel, kAwardFile, "luck_gift");
     number_ = child<zv::Sprite>(panel, kAwardFile, "number");
     light_ = child<zv::Node>(panel, kAwardFile, "luck_light");
-    onClick(get_, [this] { onGet(); });
-    onClick(again_, [this] { onAgain(); });
-    onClick(awardClose_, [this] { onCloseAward(); });
+    const bool get = onClick(get_, [this] { onGet(); });
+    const bool again = onClick(again_, [this] { onAgain(); });
+    const bool close = onClick(awardClose_, [this] { onCloseAward(); });
+    if (!get || !again || !close) {
+        ResourceUtil::reportDamagedInstallation(std::string(kAwardFile) +
+                                                " lacks a button of its prize panel");
+        return false;
+    }
 
     // Each view is modal while it is the one on screen.
     blockTouches(wheelRoot, [this] { return isWheelShown(); });

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/ResourceUtil.h"
 #include "data/UserData.h"
 #include "platform/base/Log.h"
 #include "platform/event/EventDispatcher.h"
@@ -64,6 +65,7 @@ bool SignLayer::init() {
     layout_ = zv::LayoutReader::createNodeWithFile(kLayoutFile);
     if (!layout_) {
         zv::log("sign-in: the layout could not be built");
+        ResourceUtil::reportDamagedInstallation(std::string("no usable ") + kLayoutFile);
         return false;
     }
     const float height = zv::Director::getInstance()->getWinSize().height;
@@ -78,9 +80,13 @@ bool SignLayer::init() {
     layout_->setPositionY(height * (GameUtil::isPhone() ? kPhoneRaise : kTabletRaise));
     addChild(layout_);
 
-    if (auto* close = child<zv::Button>(layout_, "btn_close")) {
-        close->addClickEventListener([this](zv::Ref*) { this->close(true); });
+    // A panel that opens by itself and cannot be closed would hold the menu: none is built.
+    auto* closeButton = child<zv::Button>(layout_, "btn_close");
+    if (!closeButton) {
+        ResourceUtil::reportDamagedInstallation(std::string(kLayoutFile) + " has no btn_close");
+        return false;
     }
+    closeButton->addClickEventListener([this](zv::Ref*) { close(true); });
     if (auto* claim = child<zv::Button>(layout_, "btn_getgift")) {
         claim->addClickEventListener([this](zv::Ref*) { onGetGift(); });
         tomorrow_ = child<zv::Node>(claim, "tomorrow");

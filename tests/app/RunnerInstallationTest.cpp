@@ -53,6 +53,15 @@ TEST(RunnerInstallation, ADamagedInstallationIsNamedOnce) {
         if (at != std::string::npos) text.replace(at, 10, "\"btn_stxr\"");
         return text;
     };
+    // The first node of that name loses it.
+    auto renamed = [](const std::string& name) {
+        return [name](std::string text) {
+            const std::string quoted = "\"" + name + "\"";
+            size_t at = text.find(quoted);
+            if (at != std::string::npos) text.replace(at, quoted.size(), "\"renamed\"");
+            return text;
+        };
+    };
     const Case cases[] = {
         {"intact", "", nullptr,
          "wait 0.5\npress btn_close\npress menu_newgame.png\nwait 1\npress btn_star\n", 0, ""},
@@ -62,6 +71,14 @@ TEST(RunnerInstallation, ADamagedInstallationIsNamedOnce) {
         {"a level-start panel without its start button", "BuyLayer.csb", rename,
          "wait 0.5\npress btn_close\npress menu_newgame.png\nwait 1\n", 1,
          "BuyLayer.csb has no btn_star"},
+        // Panels that could not be left are not built; the menu plays on without them.
+        {"a sign-in panel without its close button", "SignLayer.csb", renamed("btn_close"),
+         "wait 0.5\npress menu_newgame.png\nwait 1\npress btn_star\n", 1,
+         "SignLayer.csb has no btn_close"},
+        {"a lucky wheel without its close button", "LuckWheelLayer.csb", renamed("Button_close"),
+         "wait 0.5\npress btn_close\npress menu_luck.png\npress menu_newgame.png\nwait 1\n"
+         "press btn_star\n",
+         1, "LuckWheelLayer.csb has no Button_close"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
