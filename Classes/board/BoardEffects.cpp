@@ -187,15 +187,18 @@ void BoardEffects::showStarBurst(int color, const Vec2& position, zv::Node* node
 }
 
 void BoardEffects::showScoreNumber(zv::Node* board, const Vec2& position, int color, int value) {
-    zv::LabelAtlas* label = DigitFonts::number(DigitFonts::kSmall, std::to_string(value));
-    label->setColor(scoreColor(color));
-    label->setPosition(position);
-    board->addChild(label, kScoreNumberZ);
-    label->setScale(0.8f);
-    label->runAction(zv::Sequence::create(
-        zv::Spawn::create(zv::MoveBy::create(0.5f, Vec2(0, 8)), zv::ScaleTo::create(0.5f, 1.2f),
-                          zv::FadeOut::create(0.8f)),
-        zv::RemoveSelf::create()));
+    // The halo first, so the tinted digits lie on it; both make the same motion.
+    for (const DigitFont* font : {&DigitFonts::kSmallHalo, &DigitFonts::kSmall}) {
+        zv::LabelAtlas* label = DigitFonts::number(*font, std::to_string(value));
+        if (font == &DigitFonts::kSmall) label->setColor(scoreColor(color));
+        label->setPosition(position);
+        board->addChild(label, kScoreNumberZ);
+        label->setScale(0.8f);
+        label->runAction(zv::Sequence::create(
+            zv::Spawn::create(zv::MoveBy::create(0.5f, Vec2(0, 8)), zv::ScaleTo::create(0.5f, 1.2f),
+                              zv::FadeOut::create(0.8f)),
+            zv::RemoveSelf::create()));
+    }
 }
 
 zv::Color3B BoardEffects::scoreColor(int color) {
@@ -216,10 +219,12 @@ zv::Color3B BoardEffects::scoreColor(int color) {
 void BoardEffects::playMissile(zv::Node* board, const Vec2& at, bool row) {
     const MissileHalf* halves = row ? kRowHalves : kColumnHalves;
     const zv::Size win = zv::Director::getInstance()->getWinSize();
-    // Row halves fly 50 units past the screen's side edges; column halves up to 55 % of the
-    // screen's height and down to 100 units below its bottom edge.
-    const Vec2 ends[2] = {row ? Vec2(-50, at.y) : Vec2(at.x, 0.55f * win.height),
-                          row ? Vec2(win.width + 50, at.y) : Vec2(at.x, -100)};
+    // Row halves fly 50 units past the screen's side edges (the whole screen's, wider than the
+    // design on a wide one); column halves up to 55 % of the screen's height and down to 100
+    // units below its bottom edge.
+    const zv::Rect screen = zv::Director::getInstance()->getVisibleRect();
+    const Vec2 ends[2] = {row ? Vec2(screen.getMinX() - 50, at.y) : Vec2(at.x, 0.55f * win.height),
+                          row ? Vec2(screen.getMaxX() + 50, at.y) : Vec2(at.x, -100)};
     zv::Sprite* sprites[2];
     for (int k = 0; k < 2; ++k) {
         sprites[k] = zv::Sprite::create(halves[k].picture);

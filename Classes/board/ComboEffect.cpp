@@ -1,6 +1,7 @@
 #include "board/ComboEffect.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/action/CompositeActions.h"
 #include "platform/action/InstantActions.h"
@@ -21,6 +22,13 @@ constexpr int kScoreZ = 10;
 constexpr float kScoreFlightSeconds = 1.0f;
 constexpr float kScoreGrowSeconds = 0.8f;
 constexpr float kScoreEndScale = 1.2f;
+// The points fly up a lane left of every tip (the link tip and the percent tip start right of
+// x = 130) and end on the running score, this far below the top of the design area.
+constexpr float kScoreLaneX = 70;
+constexpr float kScoreDepth = 100;
+// The praise word of a clear of five or more (5·5² points) blinks over the board's middle for
+// its second; the points of such a clear wait hidden until it has gone, so the two never meet.
+constexpr int kPraisedPoints = 125;
 
 const char* comboWordFor(int count) {
     if (count <= 4) return nullptr;
@@ -67,13 +75,33 @@ void showGetScoreEffect(int points, const zv::Vec2& position, zv::Node* parent) 
     label->setPosition(position);
     parent->addChild(label, kScoreZ);
 
-    // The score display is a point of the screen; the parent (the board) is placed away from the
-    // screen's origin, so the point is taken into its space.
+    // The way is laid out on the screen; the parent (the board) is placed away from the
+    // screen's origin, so its points are taken into the parent's space.
     const zv::Size win = zv::Director::getInstance()->getWinSize();
-    const zv::Vec2 target =
-        parent->convertToNodeSpace(zv::Vec2(win.width * 0.5f - 100, win.height - 150));
-    label->runAction(zv::Sequence::create(
-        zv::Spawn::create(zv::MoveTo::create(kScoreFlightSeconds, target),
-                          zv::ScaleTo::create(kScoreGrowSeconds, kScoreEndScale)),
-        zv::RemoveSelf::create()));
+    const zv::Vec2 start = parent->convertToWorldSpace(position);
+    const zv::Vec2 way[3] = {zv::Vec2(kScoreLaneX, start.y),
+                             zv::Vec2(kScoreLaneX, win.height - kScoreDepth),
+                             zv::Vec2(win.width / 2, win.height - kScoreDepth)};
+    float lengths[3], total = 0;
+    zv::Vec2 from = start;
+    for (int k = 0; k < 3; ++k) {
+        lengths[k] = way[k].distance(from);
+        total += lengths[k];
+        from = way[k];
+    }
+    std::vector<zv::FiniteTimeAction*> legs;
+    for (int k = 0; k < 3; ++k)
+        legs.push_back(zv::MoveTo::create(
+            total > 0 ? kScoreFlightSeconds * lengths[k] / total : kScoreFlightSeconds / 3,
+            parent->convertToNodeSpace(way[k])));
+    std::vector<zv::FiniteTimeAction*> steps;
+    if (points >= kPraisedPoints) {
+        steps.push_back(zv::Hide::create());
+        steps.push_back(zv::DelayTime::create(kComboBlinkSeconds));
+        steps.push_back(zv::Show::create());
+    }
+    steps.push_back(zv::Spawn::create(zv::Sequence::create(legs),
+                                      zv::ScaleTo::create(kScoreGrowSeconds, kScoreEndScale)));
+    steps.push_back(zv::RemoveSelf::create());
+    label->runAction(zv::Sequence::create(steps));
 }

@@ -24,6 +24,8 @@ inline constexpr int s_number_getscore_h = 33;
 void showComboEffect(int count, zv::Node* parent);
 
 // The points of a clear, shown at `position` of the parent's space, fly in 1.0 s to the score
-// display at (window width / 2 − 100, window height − 150) of the screen while growing to 1.2
-// in 0.8 s, then go. Nothing without a parent.
+// display while growing to 1.2 in 0.8 s, then go. They keep clear of the tips and of the praise
+// word: sideways to a lane at x = 70, up it, and along the score panel to its running score at
+// (window width / 2, window height − 100); the points of a praised clear (five stars or more)
+// wait hidden for the word's second first. Nothing without a parent.
 void showGetScoreEffect(int points, const zv::Vec2& position, zv::Node* parent);

@@ -44,10 +44,16 @@ void FirstLevelGuide::build(zv::Node* board) {
     if (!hand->getFrames().empty())
         pointer->runAction(zv::RepeatForever::create(zv::Animate::create(hand)));
 
-    const Vec2 anchors[4] = {Vec2(0, 0), Vec2(0, 0), Vec2(1, 0), Vec2(0, 0)};
+    // Each caption stands just clear of the stars its step points at, never over them: above
+    // the greens, the yellows and a power star to fire (half a cell up from its centre); the
+    // first pair lies on the top row, where a tablet has no room above the board, so its
+    // caption hangs below it, right of the hand.
+    const Vec2 anchors[4] = {Vec2(0, 1), Vec2(0, 0), Vec2(1, 0), Vec2(0, 0)};
+    const Vec2 places[4] = {Vec2(117.5f, -38), Vec2(0, 84), Vec2(0, 75), Vec2(0, 36.5f)};
     for (int n = 0; n < 4; ++n) {
         zv::Sprite* caption = zv::Sprite::create(kGuideCaptionFrames[n]);
         caption->setAnchorPoint(anchors[n]);
+        caption->setPosition(places[n]);
         caption->setVisible(n == CaptionMiss);
         node_->addChild(caption);
         captions_[n] = caption;

@@ -72,7 +72,7 @@ constexpr float kPanelSideShift = 110;
 
 // Distance from the screen's bottom edge to the board's, on top of centring the board.
 float boardLift() {
-    return GameUtil::isPhone() ? 50.0f : 30.0f;
+    return GameUtil::boardLift();
 }
 
 GridCell cellOf(const Star* star) {

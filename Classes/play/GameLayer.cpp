@@ -1,5 +1,6 @@
 #include "play/GameLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -41,6 +42,8 @@ constexpr int kRewardBarZ = 10;
 // Each of the reward bar's two moves, in and out.
 constexpr float kRewardMoveSeconds = 0.3f;
 constexpr int kTipZ = 15;
+// The percent tip appears this much larger than it rests.
+constexpr float kPercentPopScale = 1.4f;
 
 const char* const kFireworkPictures[4] = {"ani_chense1.png", "ani_chense2.png", "ani_chense3.png",
                                           "ani_chense_fire.png"};
@@ -80,6 +83,7 @@ bool GameLayer::init() {
     updateBeatTip(false, 0);
     showReword(false, 0);
     buildToolBar();
+    placePercentTipBelowToolBar();
     for (const char* picture : kFireworkPictures) zv::TextureCache::getInstance().addImage(picture);
     return true;
 }
@@ -106,7 +110,7 @@ void GameLayer::buildScenery() {
 
     zv::Sprite* plate = zv::Sprite::create(phone ? "bg_star_phone.png" : "bg_star_pad.png");
     if (phone) plate->setScale(1.1f);
-    plate->setPosition(win.width / 2, win.height / 2 + (phone ? 50 : 30));
+    plate->setPosition(win.width / 2, win.height / 2 + GameUtil::boardLift());
     addChild(plate, kPlateZ);
     boardPlate_ = plate;
 }
@@ -139,10 +143,28 @@ void GameLayer::buildTips() {
          {static_cast<zv::Node*>(percentCaption_), static_cast<zv::Node*>(percentNumber_),
           static_cast<zv::Node*>(percentSign_)}) {
         part->setVisible(false);
-        part->setScale(2.0f);
+        part->setScale(kPercentPopScale);
         addChild(part, kTipZ);
     }
     percentShown_ = false;
+}
+
+void GameLayer::placePercentTipBelowToolBar() {
+    // On a tablet the board leaves only the link tip's row above it, so the percent tip rests
+    // in the free band under the tool bar.
+    if (GameUtil::isPhone() || !toolBar_) return;
+    float lowest = toolBar_->getRowY();
+    for (int k = 0; k < ToolBar::kSlots; ++k) {
+        const auto slot = static_cast<ToolBar::Slot>(k);
+        for (zv::Node* n : {static_cast<zv::Node*>(toolBar_->getPlate(slot)),
+                            static_cast<zv::Node*>(toolBar_->getBadge(slot))})
+            if (n) lowest = std::min(lowest, n->getWorldBoundingBox().getMinY());
+    }
+    const float y = lowest / 2;
+    for (zv::Node* part :
+         {static_cast<zv::Node*>(percentCaption_), static_cast<zv::Node*>(percentNumber_),
+          static_cast<zv::Node*>(percentSign_)})
+        part->setPositionY(y);
 }
 
 void GameLayer::buildRewardBar() {
@@ -334,20 +356,17 @@ void GameLayer::updatePercentTip() {
     if (percent % 5 == 0 && percent > 4 && !percentShown_) {
         percentShown_ = true;
         percentNumber_->setString(std::to_string(percent));
-        const zv::Size win = winSize();
-        zv::Node* parts[3] = {percentCaption_, percentNumber_, percentSign_};
-        Vec2 rest[3];
-        for (int k = 0; k < 3; ++k) {
-            parts[k]->setVisible(true);
-            rest[k] = parts[k]->getPosition();
-        }
-        percentCaption_->setPositionY(win.height / 2);
-        percentNumber_->setPositionY(percentCaption_->getPositionY());
-        percentSign_->setPositionY(percentCaption_->getPositionY());
-        for (int k = 0; k < 3; ++k) {
-            parts[k]->runAction(zv::Sequence::create(zv::MoveTo::create(1.0f, rest[k]),
-                                                     zv::DelayTime::create(1.5f),
-                                                     zv::Hide::create()));
+        // It pops at its place instead of rising over the board, where it would cross the
+        // score flying up from the stars; it grows from its rest size only as far as keeps it
+        // clear of the screen's edges and of that flight's lane.
+        for (zv::Node* part :
+             {static_cast<zv::Node*>(percentCaption_), static_cast<zv::Node*>(percentNumber_),
+              static_cast<zv::Node*>(percentSign_)}) {
+            part->stopAllActions();
+            part->setVisible(true);
+            part->setScale(kPercentPopScale);
+            part->runAction(zv::Sequence::create(zv::ScaleTo::create(1.0f, 1.0f),
+                                                 zv::DelayTime::create(1.5f), zv::Hide::create()));
         }
     }
     if (percent % 6 == 0 && percent > 5) percentShown_ = false;

@@ -151,12 +151,14 @@ public:
     zv::Sprite* getLinkTip() const { return linkTip_; }
     zv::Sprite* getPercentCaption() const { return percentCaption_; }
     zv::LabelAtlas* getPercentNumber() const { return percentNumber_; }
+    zv::Sprite* getPercentSign() const { return percentSign_; }
 
 protected:
     GameLayer() = default;
 
 private:
     void buildScenery();
+    void placePercentTipBelowToolBar();
     void buildTips();
     void buildRewardBar();
     // The percent tip at every score refresh.

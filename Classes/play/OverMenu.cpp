@@ -31,6 +31,10 @@ using zv::Vec2;
 
 namespace {
 
+constexpr float kScoreScale = 1.2f, kBestScale = 0.8f;
+// The panel's slots keep this far inside its edges (in the panel's own units).
+constexpr float kSlotMargin = 26;
+
 const char* const kFireworkPictures[4] = {"ani_chense1.png", "ani_chense2.png", "ani_chense3.png",
                                           "ani_chense_fire.png"};
 constexpr int kTrail = 3;
@@ -82,7 +86,7 @@ bool OverMenu::init() {
     scoreLabel_ = DigitFonts::number(DigitFonts::kScore);
     scoreLabel_->setAnchorPoint(Vec2(0.5f, 0.5f));
     scoreLabel_->setPosition(panel.width / 2, panel.height - 50);
-    scoreLabel_->setScale(1.2f);
+    scoreLabel_->setScale(kScoreScale);
     panel_->addChild(scoreLabel_, kScoreZ);
     const Vec2 score = scoreLabel_->getPosition();
 
@@ -91,7 +95,7 @@ bool OverMenu::init() {
     bestCaption_->setPosition(score.x - 160, score.y - 45);
     panel_->addChild(bestCaption_);
     bestNumber_ = DigitFonts::number(DigitFonts::kScore);
-    bestNumber_->setScale(0.8f);
+    bestNumber_->setScale(kBestScale);
     bestNumber_->setAnchorPoint(Vec2(0, 0.5f));
     bestNumber_->setPosition(
         bestCaption_->getPositionX() + bestCaption_->getContentSize().width + 10,
@@ -136,6 +140,7 @@ bool OverMenu::init() {
     homeMenu_->alignItemsVerticallyWithPadding(pad ? 40 : 60);
     homeMenu_->setPosition(win.width / 2, win.height / 2 - (pad ? 170 : 120));
     addChild(homeMenu_);
+    centreVertically();
 
     // The screen covers the whole game: while it is shown, the game's buttons beneath it (the
     // pause button, the tool bar) are out of sight and must not take touches. Only its own home
@@ -175,6 +180,31 @@ void OverMenu::updateLabel() {
     // the label then says 0 again, the gold that is actually granted.
     rewardNumber_->setString(std::to_string(rewardGold(score, game->getCurLevel())));
     bestNumber_->setString(std::to_string(game->getHistoryScore()));
+    // Long numbers shrink to stay inside their slots of the panel: the score within its
+    // margins, the best score before the panel's right edge.
+    const float width = panel_->getContentSize().width;
+    fitWidth(scoreLabel_, kScoreScale, width - 2 * kSlotMargin);
+    fitWidth(bestNumber_, kBestScale, width - kSlotMargin - bestNumber_->getPositionX());
+}
+
+void OverMenu::centreVertically() {
+    // Placed from the top, the title, panel and button leave the lower part of a tall screen
+    // bare; they move down together until the room above them equals the room below.
+    const float height = zv::Director::getInstance()->getWinSize().height;
+    const float top = title_->getBoundingBox().getMaxY();
+    float bottom = homeMenu_->getPositionY();
+    for (const zv::Node* item : homeMenu_->getChildren())
+        bottom = std::min(bottom, homeMenu_->getPositionY() + item->getBoundingBox().getMinY());
+    const float drop = ((height - top) - bottom) / 2;
+    if (drop >= 0) return;
+    for (zv::Node* n : {static_cast<zv::Node*>(title_), static_cast<zv::Node*>(panel_),
+                        static_cast<zv::Node*>(homeMenu_)})
+        n->setPositionY(n->getPositionY() + drop);
+}
+
+void OverMenu::fitWidth(zv::Node* label, float scale, float room) {
+    const float w = label->getContentSize().width;
+    label->setScale(w * scale > room && w > 0 ? room / w : scale);
 }
 
 void OverMenu::enter() {

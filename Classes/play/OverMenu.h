@@ -65,6 +65,9 @@ protected:
     OverMenu() = default;
 
 private:
+    // A label at its scale, or smaller when that leaves it wider than `room`.
+    static void fitWidth(zv::Node* label, float scale, float room);
+    void centreVertically();
     zv::Sprite* background_ = nullptr;
     zv::Sprite* title_ = nullptr;
     zv::Sprite* panel_ = nullptr;

@@ -32,6 +32,10 @@ bool PauseMenu::init() {
     background_->setPosition(0, 0);
     GameUtil::carryToScreenSides(background_, false);
     addChild(background_);
+    // The buttons stand on a plate of their own, not straight on the busy board under the dim.
+    plate_ = zv::Sprite::create("bg_pausemenu.png");
+    plate_->setPosition(win.width / 2, win.height / 2);
+    addChild(plate_);
 
     auto* musicOn =
         zv::MenuItemImage::create("menu_music_on_normal.png", "menu_music_on_normal.png", nullptr);

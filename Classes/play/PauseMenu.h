@@ -34,6 +34,7 @@ public:
     void onHome(zv::Ref* sender);
 
     zv::Menu* getMenu() const { return menu_; }
+    zv::Sprite* getPlate() const { return plate_; }
     zv::MenuItemToggle* getMusicToggle() const { return musicToggle_; }
 
 protected:
@@ -41,6 +42,7 @@ protected:
 
 private:
     zv::Sprite* background_ = nullptr;
+    zv::Sprite* plate_ = nullptr;
     zv::Menu* menu_ = nullptr;
     zv::MenuItemToggle* musicToggle_ = nullptr;
     PauseMenuListener* listener_ = nullptr;

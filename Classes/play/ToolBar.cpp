@@ -3,6 +3,8 @@
 #include <string>
 
 #include "board/StarMatrix.h"
+#include "platform/action/CompositeActions.h"
+#include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
 #include "state/DigitFonts.h"
@@ -21,7 +23,11 @@ const ToolType kToolTypes[ToolBar::kSlots] = {ToolBomb, ToolMissile, ToolCross, 
 const char* const kPlateFrame = "bg_tool.png";
 const char* const kBadgeFrame = "bg_bomb_num.png";
 
-constexpr int kPlateZ = 0, kIconZ = 1, kBadgeZ = 2, kDragZ = 3;
+const char* const kRingFrame = "tool_armed.png";
+constexpr int kRingZ = -1, kPlateZ = 0, kIconZ = 1, kBadgeZ = 2, kDragZ = 3;
+// An armed slot's ring glows on and off, twice a second, for as long as the tool stays armed.
+constexpr float kRingPulseSeconds = 0.25f;
+constexpr uint8_t kRingDimOpacity = 150;
 constexpr uint8_t kDragOpacity = 200;
 // The armed icon jumps this high, again every half second.
 constexpr float kBounceHeight = 30;
@@ -68,6 +74,11 @@ bool ToolBar::init(float plateY, float plateHeight) {
         slot.plate->setPosition(at);
         addChild(slot.plate, kPlateZ);
 
+        slot.ring = zv::Sprite::create(kRingFrame);
+        slot.ring->setPosition(at);
+        slot.ring->setVisible(false);
+        addChild(slot.ring, kRingZ);
+
         slot.icon = zv::Sprite::create(kIconFrames[k]);
         slot.icon->setPosition(at);
         addChild(slot.icon, kIconZ);
@@ -90,7 +101,7 @@ bool ToolBar::init(float plateY, float plateHeight) {
         if (!phone) {
             for (zv::Node* part :
                  {static_cast<zv::Node*>(slot.icon), static_cast<zv::Node*>(slot.plate),
-                  static_cast<zv::Node*>(slot.badge)}) {
+                  static_cast<zv::Node*>(slot.badge), static_cast<zv::Node*>(slot.ring)}) {
                 part->setScale(scale_);
             }
         }
@@ -152,7 +163,18 @@ void ToolBar::setToolStatus(bool active, zv::Node* icon) {
         icon->setPositionY(rowY_);
     }
     for (ToolSlot& slot : slots_) {
-        if (slot.icon == icon) slot.armed = active;
+        if (slot.icon != icon) continue;
+        slot.armed = active;
+        // The bounce comes and goes; the ring says "armed" without a pause until the tool is
+        // used or disarmed.
+        if (!slot.ring) continue;
+        slot.ring->stopAllActions();
+        slot.ring->setOpacity(255);
+        slot.ring->setVisible(active);
+        if (active)
+            slot.ring->runAction(zv::RepeatForever::create(
+                zv::Sequence::create(zv::FadeTo::create(kRingPulseSeconds, kRingDimOpacity),
+                                     zv::FadeTo::create(kRingPulseSeconds, 255))));
     }
 }
 

@@ -17,7 +17,8 @@ class StarMatrix;
 // The bar sits at the game layer's origin, so its children's positions are scene points and
 // a touch can be tested against an icon's position directly.
 //
-// A slot is idle or armed; an armed icon bounces until it is disarmed. A tool is spent only
+// A slot is idle or armed; an armed icon bounces and a glowing ring stands round its plate until
+// it is disarmed. A tool is spent only
 // when the board accepts the point: the bomb, cross and same-colour units here, the colour
 // change by the board's colour panel when a different colour is picked. Every loop over the
 // slots runs in touch order: bomb, colour change, cross, same colour.
@@ -67,6 +68,8 @@ public:
     bool isDragging(Slot slot) const { return slots_[slot].dragging; }
     zv::Sprite* getIcon(Slot slot) const { return slots_[slot].icon; }
     zv::Sprite* getPlate(Slot slot) const { return slots_[slot].plate; }
+    // Shown, glowing, while the slot is armed.
+    zv::Sprite* getRing(Slot slot) const { return slots_[slot].ring; }
     zv::Sprite* getBadge(Slot slot) const { return slots_[slot].badge; }
     zv::LabelAtlas* getCountLabel(Slot slot) const { return slots_[slot].count; }
     zv::Sprite* getDragImage(Slot slot) const { return slots_[slot].dragImage; }
@@ -89,6 +92,7 @@ private:
     struct ToolSlot {
         zv::Sprite* icon = nullptr;
         zv::Sprite* plate = nullptr;
+        zv::Sprite* ring = nullptr;
         zv::Sprite* badge = nullptr;
         zv::LabelAtlas* count = nullptr;
         zv::Sprite* dragImage = nullptr;

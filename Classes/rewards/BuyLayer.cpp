@@ -17,6 +17,7 @@
 #include "platform/scene/ToggleButton.h"
 #include "state/Audio.h"
 #include "state/GAMEDATA.h"
+#include "state/GameEvent.h"
 #include "state/GameUtil.h"
 
 using zv::Vec2;
@@ -115,7 +116,14 @@ bool BuyLayer::init() {
     blocker->onTouchBegan = [this](zv::Touch*, zv::Event*) { return isOnScreen(); };
     zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         blocker, this);
+    // Gold bought in the currency shop over the panel shows at once.
+    goldListener_ = GameEvent::regEvent(GoldChange, [this](zv::EventCustom*) { showGold(); });
     return true;
+}
+
+BuyLayer::~BuyLayer() {
+    // A director already gone took the listener with it.
+    if (goldListener_ && zv::Director::peekInstance()) GameEvent::unregEvent(goldListener_);
 }
 
 void BuyLayer::buildLayout() {
@@ -150,6 +158,10 @@ void BuyLayer::buildLayout() {
                 toggles_[k]->addClickEventListener([this, which](zv::Ref*) { onTempTool(which); });
             }
         }
+        // The gold owned, beside the prices it has to cover.
+        if (zv::Node* holder = child<zv::Node>(startPanel_, "gold_own_bg"))
+            goldLabel_ = child<zv::LabelAtlas>(holder, "gold_own");
+        showGold();
         if (auto* start = child<zv::Button>(startPanel_, "btn_star")) {
             start->addClickEventListener([this](zv::Ref*) { onStart(); });
         } else {
@@ -194,7 +206,12 @@ void BuyLayer::updateLevelNum() {
     setText(levelLabel_, GAMEDATA::getInstance()->getCurLevel() + 1);
 }
 
+void BuyLayer::showGold() {
+    setText(goldLabel_, GAMEDATA::getInstance()->getGold());
+}
+
 void BuyLayer::buyTempToolUI() {
+    showGold();
     show(startPanel_, true);
     show(toolPanel_, false);
     show(rootClose_, true);

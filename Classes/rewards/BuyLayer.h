@@ -8,6 +8,7 @@
 
 namespace zv {
 class Button;
+class EventListenerCustom;
 class LabelAtlas;
 class Node;
 class Sprite;
@@ -30,6 +31,7 @@ public:
 
     // Nothing when the layout "BuyLayer.csb" cannot be built.
     static BuyLayer* create();
+    ~BuyLayer() override;
     bool init() override;
 
     // The game layer receives the start of the level and the currency-shop requests; `resumed`
@@ -52,6 +54,8 @@ public:
         return isOnScreen() && startPanel_ && startPanel_->isVisible();
     }
     bool isToolPanelShown() const { return isOnScreen() && toolPanel_ && toolPanel_->isVisible(); }
+    // The level-start panel's count of the gold owned.
+    zv::LabelAtlas* getGoldLabel() const { return goldLabel_; }
 
     bool isRowSelected() const { return rowSelected_; }
     bool isColumnSelected() const { return columnSelected_; }
@@ -80,6 +84,7 @@ private:
     void showSelection(TempTool which, bool selected);
     int selectedCount() const;
     void showQuantityAndPrice();
+    void showGold();
     // The currency shop's panels, through the game layer.
     void openGoldShop();
     void openDiamondShop();
@@ -107,4 +112,6 @@ private:
     zv::Sprite* toolPicture_ = nullptr;
     zv::LabelAtlas* quantityLabel_ = nullptr;
     zv::LabelAtlas* priceLabel_ = nullptr;
+    zv::LabelAtlas* goldLabel_ = nullptr;
+    zv::EventListenerCustom* goldListener_ = nullptr;
 };

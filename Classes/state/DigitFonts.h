@@ -31,6 +31,9 @@ public:
     static constexpr DigitFont kOverReward{"number_overreward.png", 30, 38, '.'};
     // The small digits: a removed star's value and the tool bar's counts.
     static constexpr DigitFont kSmall{"number_3.png", 18, 25, '0'};
+    // The same digits grown by a light halo: drawn untinted behind a removed star's tinted
+    // value, so that a red value reads on a red star.
+    static constexpr DigitFont kSmallHalo{"number_3_halo.png", 18, 25, '0'};
     // The main menu's gold and diamonds.
     static constexpr DigitFont kBalance{"number_white.png", 15, 17, '.'};
 

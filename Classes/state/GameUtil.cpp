@@ -1,5 +1,6 @@
 #include "state/GameUtil.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -155,6 +156,14 @@ bool GameUtil::isPad() {
 
 void GameUtil::resetScreenClass() {
     screenRatio = 0;
+}
+
+float GameUtil::boardLift() {
+    // The score panel, the link tip's row with a little air, and half the board.
+    constexpr float kScorePanel = 140, kTipRow = 62, kHalfBoard = 325;
+    const float height = zv::Director::getInstance()->getWinSize().height;
+    const float room = height - kScorePanel - kTipRow - (height / 2 + kHalfBoard);
+    return std::min(isPhone() ? 50.0f : 30.0f, room);
 }
 
 void GameUtil::carryToScreenSides(zv::Node* backdrop, bool keepShape) {

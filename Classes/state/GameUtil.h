@@ -65,6 +65,11 @@ public:
     // Forgets the kept ratio so the next call measures again (tests that change the screen).
     static void resetScreenClass();
 
+    // How far the board's centre sits above the design area's: 50 on a phone, 30 otherwise, and
+    // less on a screen too short (a 3:4 tablet) to keep the link tip's row free between the
+    // board and the score panel above it.
+    static float boardLift();
+
     // A backdrop laid out over the design area (its parent at the design origin) grown to
     // reach both sides of a screen wider than the design: a picture keeps its shape and grows
     // from its anchor, a flat dim is only stretched sideways. Nothing changes on a portrait

@@ -124,39 +124,62 @@ TEST_F(ComboEffectTest, TheWordBlinksOnScreenForOneSecondThenGoes) {
     EXPECT_TRUE(childrenOf<zv::Sprite>().empty());
 }
 
-TEST_F(ComboEffectTest, ThePointsFlyToTheScoreDisplayAndGo) {
-    showGetScoreEffect(1280, Vec2(100, 200), board_);
+TEST_F(ComboEffectTest, ThePointsFlyUpTheirLaneToTheScoreDisplayAndGo) {
+    showGetScoreEffect(80, Vec2(300, 200), board_);
     ASSERT_EQ(childrenOf<zv::LabelAtlas>().size(), 1u);
     zv::LabelAtlas* label = childrenOf<zv::LabelAtlas>()[0];
-    EXPECT_EQ(label->getString(), "1280");
+    EXPECT_EQ(label->getString(), "80");
     EXPECT_EQ(label->getCharMapFile(), "number_getscore.png");
     EXPECT_EQ(label->getLocalZOrder(), 10);
     EXPECT_EQ(label->getAnchorPoint(), Vec2(0.5f, 0.5f));
-    EXPECT_EQ(label->getPosition(), Vec2(100, 200));
-
-    // Another number a quarter of a second later flies on its own clock.
-    frames(15);
-    showGetScoreEffect(45, Vec2(300, 50), board_);
-    ASSERT_EQ(childrenOf<zv::LabelAtlas>().size(), 2u);
-
-    frames(34);  // 0.8 s after the first: it has grown to its end
-    EXPECT_FLOAT_EQ(label->getScale(), 1.2f);
+    EXPECT_EQ(label->getPosition(), Vec2(300, 200));
+    EXPECT_TRUE(label->isVisible());
+    const Vec2 start = board_->convertToWorldSpace(label->getPosition());
     const zv::Size win = zv::Director::getInstance()->getWinSize();
-    const Vec2 display(win.width * 0.5f - 100, win.height - 150);
-    const Vec2 before = board_->convertToWorldSpace(label->getPosition());
-    EXPECT_GT(before.y, 407 + 200);
-    EXPECT_LT(before.y, display.y);
+    const Vec2 display(win.width / 2, win.height - 100);
 
-    frames(11);  // 60 frames: the first has arrived and gone, the second still flies
+    // Sideways to the lane, up it, then along the top to the score: it never rises before it
+    // has reached the lane, and never turns right before it has risen to the score's height.
+    bool reachedLane = false, reachedTop = false;
+    Vec2 last = start;
+    for (int f = 1; f <= 59; ++f) {
+        frames(1);
+        if (f == 15) showGetScoreEffect(45, Vec2(300, 50), board_);  // on its own clock
+        const Vec2 at = board_->convertToWorldSpace(label->getPosition());
+        const bool below = at.y < display.y - 0.01f;
+        if (below) EXPECT_LE(at.x, last.x + 0.01f) << "frame " << f;
+        if (below && at.x > 70.01f) EXPECT_NEAR(at.y, start.y, 0.01f) << "frame " << f;
+        if (at.y > start.y + 0.01f && below) EXPECT_NEAR(at.x, 70, 0.01f) << "frame " << f;
+        reachedLane = reachedLane || at.x <= 70.01f;
+        reachedTop = reachedTop || !below;
+        last = at;
+    }
+    EXPECT_TRUE(reachedLane && reachedTop);
+    EXPECT_FLOAT_EQ(label->getScale(), 1.2f);
+    EXPECT_NEAR(last.x, display.x, 30);  // one frame from its end
+    EXPECT_NEAR(last.y, display.y, 0.01f);
+
+    frames(1);  // 60 frames: the first has arrived and gone, the second still flies
     const std::vector<zv::LabelAtlas*> left = childrenOf<zv::LabelAtlas>();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0]->getString(), "45");
-    frames(14);
+    frames(15);
+    EXPECT_TRUE(childrenOf<zv::LabelAtlas>().empty());
+}
+
+TEST_F(ComboEffectTest, APraisedClearsPointsWaitHiddenForItsWordToGo) {
+    // 125 points are five stars: the praise word blinks for a second over the board first.
+    showGetScoreEffect(125, Vec2(300, 200), board_);
     ASSERT_EQ(childrenOf<zv::LabelAtlas>().size(), 1u);
-    const Vec2 arriving = board_->convertToWorldSpace(left[0]->getPosition());
-    EXPECT_NEAR(arriving.x, display.x, 12);
-    EXPECT_NEAR(arriving.y, display.y, 40);
+    zv::LabelAtlas* label = childrenOf<zv::LabelAtlas>()[0];
+    frames(1);
+    EXPECT_FALSE(label->isVisible());
+    frames(58);
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_EQ(label->getPosition(), Vec2(300, 200));
     frames(2);
+    EXPECT_TRUE(label->isVisible());
+    frames(60);
     EXPECT_TRUE(childrenOf<zv::LabelAtlas>().empty());
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "front/MenuScene.h"
+#include "platform/scene/Menu.h"
 #include "platform/scene/Sprite.h"
 #include "state/GAMEDATA.h"
 #include "support/CountedSounds.h"
@@ -54,6 +57,54 @@ TEST_F(OverMenuTest, EnteringFillsTheScreenAndGrantsTheGoldOnce) {
     EXPECT_TRUE(menu->getBeatenCaption()->isVisible());
     EXPECT_EQ(GAMEDATA::getInstance()->getGold(), 450);
     EXPECT_EQ(UserData::getGold(), 450);
+}
+
+TEST_F(OverMenuTest, EveryNumberStaysInsideThePanel) {
+    // In the panel's own units: what sits on it keeps inside its edges, whatever the numbers.
+    const std::pair<int, int> cases[] = {{0, 0}, {123456, 234567}, {99999999, 2147483647}};
+    for (auto [score, best] : cases) {
+        SCOPED_TRACE(score);
+        OverMenu* menu = overAt(99, score, best);
+        menu->enter();
+        const zv::Node* panel = menu->getScoreLabel()->getParent();
+        const zv::Size size = panel->getContentSize();
+        const zv::Rect inner(20, 10, size.width - 40, size.height - 20);
+        auto inside = [&](const zv::Rect& box) {
+            return box.getMinX() >= inner.getMinX() && box.getMaxX() <= inner.getMaxX() &&
+                   box.getMinY() >= inner.getMinY() && box.getMaxY() <= inner.getMaxY();
+        };
+        EXPECT_TRUE(inside(menu->getScoreLabel()->getBoundingBox()));
+        EXPECT_TRUE(inside(menu->getBestScoreLabel()->getBoundingBox()));
+        // The reward's caption holds its number and its coin, all on the panel.
+        const zv::Node* reward = menu->getRewardLabel()->getParent();
+        for (const zv::Node* part : reward->getChildren()) {
+            const zv::Rect box = part->getBoundingBox();
+            EXPECT_TRUE(inside(zv::Rect(reward->getBoundingBox().getMinX() + box.getMinX(),
+                                        reward->getBoundingBox().getMinY() + box.getMinY(),
+                                        box.size.width, box.size.height)));
+        }
+        // The score's digits keep their size until they would not fit.
+        if (score == 123456) EXPECT_FLOAT_EQ(menu->getScoreLabel()->getScale(), 1.2f);
+        menu->exit();
+    }
+}
+
+TEST_F(OverMenuTest, TheScreenLeavesAsMuchRoomAboveAsBelow) {
+    // From the title's top to the home button's bottom, centred on the screen's height.
+    OverMenu* menu = overAt(3, 8000);
+    float top = -1;
+    for (const zv::Node* child : menu->getChildren()) {
+        auto* sprite = dynamic_cast<const zv::Sprite*>(child);
+        if (sprite && sprite->getImageName() == "gameover_logo.png")
+            top = sprite->getBoundingBox().getMaxY();
+    }
+    ASSERT_GT(top, 0);
+    const zv::Menu* home = menu->getHomeMenu();
+    ASSERT_EQ(home->getChildren().size(), 1u);
+    const float bottom = home->getPositionY() + home->getChildren()[0]->getBoundingBox().getMinY();
+    const float height = director()->getWinSize().height;
+    EXPECT_NEAR(height - top, bottom, 1.0f);
+    EXPECT_GT(bottom, height * 0.2f);
 }
 
 TEST_F(OverMenuTest, AGameLostWithoutPointsEarnsNothing) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,36 @@ TEST_F(ToolBarTest, ATapArmsTheToolAndATapOnAStarUsesItThere) {
             EXPECT_EQ(bar_->getCountLabel(static_cast<ToolBar::Slot>(k))->getString(),
                       std::to_string(counts[k]));
         }
+    }
+}
+
+TEST_F(ToolBarTest, AnArmedToolKeepsAGlowingRingUntilItIsUsedOrDisarmed) {
+    // Used on a star, aimed at nothing, or disarmed by the end of the level.
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        play(pairsInRows());
+        zv::Sprite* ring = bar_->getRing(ToolBar::Cross);
+        ASSERT_NE(ring, nullptr);
+        EXPECT_FALSE(ring->isVisible());
+        tapAt(iconAt(ToolBar::Cross));
+        // Three seconds, longer than any pause between two bounces: the ring never leaves,
+        // and it glows (its opacity comes and goes) round the plate.
+        int lowest = 255, highest = 0;
+        for (int f = 0; f < 180; f += 5) {
+            frames(5);
+            EXPECT_TRUE(ring->isVisible()) << "frame " << f;
+            lowest = std::min<int>(lowest, ring->getOpacity());
+            highest = std::max<int>(highest, ring->getOpacity());
+        }
+        EXPECT_LT(lowest, 200);
+        EXPECT_GT(highest, 220);
+        EXPECT_EQ(ring->getPosition(), bar_->getPlate(ToolBar::Cross)->getPosition());
+        if (way == 0) tapAt(cell(4, 4));
+        if (way == 1) tapAt(offBoard());
+        if (way == 2) bar_->disarmAll();
+        frames(1);
+        EXPECT_FALSE(ring->isVisible());
+        EXPECT_EQ(GAMEDATA::getInstance()->getCross(), way == 0 ? 1 : 2);
     }
 }
 

@@ -360,11 +360,11 @@ TEST_F(ResourcesTest, BitmapFontsHoldEveryGlyphFromTheirFirst) {
         char first;
     };
     const Font fonts[] = {
-        {"number_3.png", 18, 25, '0'},        {"number_green.png", 30, 34, '.'},
-        {"number_yellow.png", 42, 48, '.'},   {"number_beat.png", 29, 34, '.'},
-        {"number_percent.png", 20, 24, '.'},  {"number_reward.png", 33, 42, '.'},
-        {"number_white.png", 15, 17, '.'},    {"number_overreward.png", 30, 38, '.'},
-        {"number_getscore.png", 30, 33, '.'},
+        {"number_3.png", 18, 25, '0'},          {"number_3_halo.png", 18, 25, '0'},
+        {"number_green.png", 30, 34, '.'},      {"number_yellow.png", 42, 48, '.'},
+        {"number_beat.png", 29, 34, '.'},       {"number_percent.png", 20, 24, '.'},
+        {"number_reward.png", 33, 42, '.'},     {"number_white.png", 15, 17, '.'},
+        {"number_overreward.png", 30, 38, '.'}, {"number_getscore.png", 30, 33, '.'},
     };
     for (const Font& f : fonts) {
         // From the first glyph to '9' in character order: ". / 0 ... 9" or "0 ... 9".

@@ -231,6 +231,22 @@ TEST_F(BuyLayerTest, StartPaysForTheChosenStarsAndTheBoardPlacesThemAndKeepsThem
     EXPECT_TRUE(shop_->isOnScreen());
 }
 
+TEST_F(BuyLayerTest, TheLevelStartPanelShowsTheGoldOwnedAsItChanges) {
+    startGame(0, 2500, 0);
+    ASSERT_TRUE(shop_->isStartPanelShown());
+    EXPECT_TRUE(shown(node("buy_bg/gold_own_bg")));
+    EXPECT_EQ(text("buy_bg/gold_own_bg/gold_own"), "2500");
+    // Gold bought while the panel is open shows at once; what start pays shows next time.
+    GAMEDATA::getInstance()->addGold(3000);
+    EXPECT_EQ(text("buy_bg/gold_own_bg/gold_own"), "5500");
+    press("buy_bg/bg_tool1/btn_row");
+    press("buy_bg/btn_star");
+    EXPECT_EQ(GAMEDATA::getInstance()->getGold(), 4500);
+    layer_->floatLevelWord(false);
+    ASSERT_TRUE(shop_->isStartPanelShown());
+    EXPECT_EQ(text("buy_bg/gold_own_bg/gold_own"), "4500");
+}
+
 TEST_F(BuyLayerTest, AStarTheGoldNoLongerCoversIsNeitherPaidNorPlaced) {
     startGame(0, 1000, 0);
     press("buy_bg/bg_tool2/btn_col");

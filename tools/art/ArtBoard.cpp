@@ -150,6 +150,30 @@ void drawParticle(Canvas& c, const Rgba& colour) {
     drawSparkle(c, s / 2, s / 2, s * 0.5, pal::white, 0.9);
 }
 
+// Round an armed tool's plate: a bright ring with a soft glow, a little larger than the plate.
+void drawArmedRing(Canvas& c) {
+    double s = c.width();
+    cairo_t* cr = c.cr();
+    PathFn ring = [&](cairo_t* k) {
+        cairo_new_sub_path(k);
+        cairo_arc(k, s / 2, s / 2, s / 2 - 16, 0, 2 * M_PI);
+    };
+    // A wide warm glow, then a bright band edged in ink, so it reads on sky and cloud alike.
+    cairo_set_line_width(cr, 16);
+    ring(cr);
+    c.setColour(hex(0xffb020, 0.8));
+    cairo_stroke(cr);
+    c.blur(6);
+    ring(cr);
+    cairo_set_line_width(cr, 11);
+    c.setColour(pal::ink);
+    cairo_stroke(cr);
+    ring(cr);
+    cairo_set_line_width(cr, 7);
+    c.setColour(hex(0xffe14a));
+    cairo_stroke(cr);
+}
+
 void drawToolPlate(Canvas& c) {
     double s = c.width();
     cairo_t* cr = c.cr();
@@ -260,6 +284,7 @@ void addBoardPictures(std::vector<Picture>& out) {
     out.push_back(frame("samecolorcolor.png", 84, 84, Sheet::Phone,
                         [](Canvas& c) { drawWand(c, 42, 44, 80); }));
     out.push_back(both("bg_tool.png", 104, 104, Sheet::Phone, "iphone", drawToolPlate));
+    out.push_back(both("tool_armed.png", 140, 140, Sheet::Phone, "iphone", drawArmedRing));
     out.push_back(both("bg_bomb_num.png", 40, 40, Sheet::Phone, "iphone", drawBadge));
 }
 

@@ -12,6 +12,10 @@ struct FontSpec {
     char first;  // '.' gives ". / 0 1 ... 9", '0' gives "0 ... 9"
     Rgba top, bottom, outline;
     Sheet sheet;
+    // Room kept on each side of every glyph for a halo font drawn behind it; with halo set this
+    // is that halo font: the same glyphs, grown by the room in the outline's colour.
+    double haloRoom = 0;
+    bool halo = false;
 };
 
 std::string glyphsOf(char first) {
@@ -34,19 +38,34 @@ void drawFont(Canvas& c, const FontSpec& f) {
     double widest = 0;
     for (char ch = '0'; ch <= '9'; ++ch)
         widest = std::max(widest, c.measure(std::string(1, ch), st));
-    double room = f.glyphW - st.outlineWidth - 1.5;
+    double room = f.glyphW - st.outlineWidth - 1.5 - 2 * f.haloRoom;
     st.squeeze = std::min(1.0, room / widest);
+    if (f.halo) {
+        st.top = st.bottom = f.outline;
+        st.outlineWidth += 2 * f.haloRoom;
+        st.gloss = false;
+    }
     for (size_t i = 0; i < glyphs.size(); ++i) {
         double cx = f.glyphW * (i + 0.5);
+        // Each glyph keeps to its own cell, so no halo reaches into its neighbour's.
+        cairo_save(c.cr());
+        cairo_rectangle(c.cr(), f.glyphW * static_cast<double>(i), 0, f.glyphW, f.glyphH);
+        cairo_clip(c.cr());
         c.text(std::string(1, glyphs[i]), cx, f.glyphH / 2.0, st);
+        cairo_restore(c.cr());
     }
 }
 }  // namespace
 
 void addFonts(std::vector<Picture>& out) {
     const FontSpec fonts[] = {
-        // Tinted by the board with each star's score colour, so it is drawn white.
-        {"number_3.png", 18, 25, '0', hex(0xffffff), hex(0xe8e8f0), pal::ink, Sheet::Phone},
+        // Tinted by the board with each star's score colour, so it is drawn white; its dark
+        // outline survives the tint, and the light halo drawn behind it keeps a red number
+        // readable on a red star.
+        {"number_3.png", 18, 25, '0', hex(0xffffff), hex(0xe8e8f0), hex(0x1a1433), Sheet::Phone,
+         1.5},
+        {"number_3_halo.png", 18, 25, '0', hex(0xffffff), hex(0xffffff), hex(0xfffbe8),
+         Sheet::Phone, 1.5, true},
         {"number_green.png", 30, 34, '.', hex(0xeaffc0), hex(0x4ccf2a), hex(0x1f5a12),
          Sheet::Phone},
         {"number_yellow.png", 42, 48, '.', hex(0xfffbe0), hex(0xffb81f), hex(0x6a3306),

@@ -257,14 +257,14 @@ void drawDimmer(Canvas& c, double alpha) {
 void drawExitTip(Canvas& c) {
     double w = c.width(), h = c.height();
     drawPanel(c, 6, 6, w - 16, h - 18, pal::skyDeep.shade(0.25));
-    drawCaption(c, "Leave the game?", w / 2, h * 0.4, 40, hex(0xfff1a8), w - 60);
+    drawCaption(c, "Leave the game?", w / 2, h * 0.22, 44, hex(0xfff1a8), w - 60);
     TextStyle st;
     st.size = 24;
     st.shadow = false;
     st.outlineWidth = 0;
     st.top = pal::inkSoft;
     st.bottom = pal::ink;
-    c.text("Your game is saved.", w / 2, h * 0.66, st);
+    c.text("Your game is saved.", w / 2, h * 0.38, st);
 }
 
 void drawOverBackground(Canvas& c) {
@@ -305,10 +305,13 @@ void drawGameOverLogo(Canvas& c) {
 
 void drawOverPanel(Canvas& c) {
     double w = c.width(), h = c.height();
+    // The slots hold what the screen places on the panel (y from the top): the score and the
+    // best score below it (16-122), the share beaten (132-182), the reward with its coin
+    // (196-260).
     drawPanel(c, 4, 4, w - 12, h - 14, pal::orange);
-    drawWell(c, 40, 26, w - 88, 74, 22);
-    drawWell(c, 40, 124, w - 88, 56, 18);
-    drawWell(c, 40, 196, w - 88, 56, 18);
+    drawWell(c, 22, 14, w - 48, 108, 22);
+    drawWell(c, 22, 132, w - 48, 50, 18);
+    drawWell(c, 22, 196, w - 48, 64, 18);
 }
 
 Picture button(const std::string& name, int w, int h, Sheet sheet, const std::string& folder,
@@ -340,7 +343,8 @@ void addGamePictures(std::vector<Picture>& out) {
                         [](Canvas& c) { drawBoardPlate(c, 65 / 1.1); }));
     out.push_back(
         loose("bg_star_pad.png", 644, 644, "iphone", [](Canvas& c) { drawBoardPlate(c, 62); }));
-    out.push_back(loose("top_bg.png", 768, 150, "iphone", drawTopPanel));
+    // Cut just below its shadow, so that what lies under the panel on screen is what it covers.
+    out.push_back(loose("top_bg.png", 768, 142, "iphone", drawTopPanel));
     out.push_back(loose("bg_reward.png", 768, 110, "iphone", drawRewardBar));
     out.push_back(loose("shine.png", 160, 800, "iphone", drawShine));
 
@@ -362,7 +366,8 @@ void addGamePictures(std::vector<Picture>& out) {
     out.push_back(frame("label_morethan.png", 360, 44, Sheet::Phone, [](Canvas& c) {
         drawCaption(c, "BETTER THAN", 88, 22, 26, hex(0xffd0e8), 164);
     }));
-    out.push_back(captionPicture("percent.png", 34, 40, Sheet::Phone, "%", 30, hex(0xffd0e8)));
+    // As tall as the digits it follows (number_percent.png, 24 high).
+    out.push_back(captionPicture("percent.png", 24, 28, Sheet::Phone, "%", 22, hex(0xffd0e8)));
     out.push_back(
         captionPicture("label_left.png", 110, 44, Sheet::Phone, "LEFT", 32, hex(0xfff1a8)));
     out.push_back(
@@ -402,13 +407,18 @@ void addGamePictures(std::vector<Picture>& out) {
     out.push_back(button("menu_motion_less.png", 300, 96, Sheet::Phone, "iphone", Place::Frame,
                          pal::grey, "LESS MOTION", 30));
     out.push_back(
-        loose("bg_pause.png", 768, 1024, "iphone", [](Canvas& c) { drawDimmer(c, 0.72); }));
+        loose("bg_pause.png", 768, 1024, "iphone", [](Canvas& c) { drawDimmer(c, 0.86); }));
+    // The pause menu's three buttons (300 × 96, 30 apart) stand on this plate.
+    out.push_back(loose("bg_pausemenu.png", 380, 440, "iphone", [](Canvas& c) {
+        drawPanel(c, 6, 6, c.width() - 16, c.height() - 18, pal::skyDeep.shade(0.25));
+    }));
     out.push_back(loose("bg_exit.png", 128, 128, "iphone", [](Canvas& c) { drawDimmer(c, 0.8); }));
-    out.push_back(loose("exitTip.png", 520, 250, "zh-Hans.lproj", drawExitTip));
-    out.push_back(button("ok.png", 210, 90, Sheet::Public, "zh-Hans.lproj", Place::Both, pal::red,
-                         "EXIT", 36));
-    out.push_back(button("cancel.png", 210, 90, Sheet::Public, "zh-Hans.lproj", Place::Both,
-                         pal::green, "CANCEL", 34));
+    // The dialog's buttons stand 200 apart, 130 below its centre: the plate holds them both.
+    out.push_back(loose("exitTip.png", 680, 400, "zh-Hans.lproj", drawExitTip));
+    out.push_back(button("ok.png", 180, 76, Sheet::Public, "zh-Hans.lproj", Place::Both, pal::red,
+                         "EXIT", 32));
+    out.push_back(button("cancel.png", 180, 76, Sheet::Public, "zh-Hans.lproj", Place::Both,
+                         pal::green, "CANCEL", 30));
 
     // Game over.
     out.push_back(loose("bg_overscene.png", 768, 1365, "iphone", drawOverBackground));
@@ -417,7 +427,7 @@ void addGamePictures(std::vector<Picture>& out) {
     out.push_back(
         captionPicture("best_score.png", 150, 36, Sheet::Phone, "BEST", 28, hex(0xfff1a8)));
     out.push_back(
-        captionPicture("over_reward.png", 100, 36, Sheet::Phone, "REWARD", 24, hex(0xfff1a8)));
+        captionPicture("over_reward.png", 90, 36, Sheet::Phone, "REWARD", 22, hex(0xfff1a8)));
     out.push_back(
         frame("gold_small.png", 40, 40, Sheet::Phone, [](Canvas& c) { drawCoin(c, 20, 20, 38); }));
     out.push_back(button(

@@ -1,5 +1,6 @@
-// Draws every layout of the game on a phone and a tablet screen, and a full board, with the
-// game's own headless renderer, as PNG files to look at: zelvora_gallery RESOURCES OUT_DIR.
+// Draws every layout of the game on a phone and a tablet screen, a full board, and every game
+// screen state at each screen size the game supports, with the game's own headless renderer,
+// as PNG files and one contact sheet per size: zelvora_gallery RESOURCES OUT_DIR.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GameScreens.h"
 #include "board/BoardGenerator.h"
 #include "board/Star.h"
 #include "data/DataManger.h"
@@ -17,6 +19,7 @@
 #include "platform/base/AutoreleasePool.h"
 #include "platform/base/FileUtils.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/Image.h"
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/LayoutReader.h"
 #include "platform/scene/Scene.h"
@@ -41,6 +44,43 @@ struct Screen {
     int width, height;
 };
 const Screen kScreens[] = {{"phone", 720, 1280}, {"tablet", 768, 1024}};
+// Every shape from the smallest phone to the tallest, a 3:2 screen of neither class, the
+// tablet, and two wide screens.
+const Screen kSizes[] = {{"480x800", 480, 800},     {"720x1280", 720, 1280},
+                         {"1080x2340", 1080, 2340}, {"1440x3200", 1440, 3200},
+                         {"800x1200", 800, 1200},   {"768x1024", 768, 1024},
+                         {"1280x720", 1280, 720},   {"1920x1080", 1920, 1080}};
+
+// The shots of one size side by side, each scaled down to `cellHeight` pixels high.
+bool contactSheet(const std::vector<std::string>& shots, const std::string& path) {
+    const int cellHeight = 400, gap = 8, columns = 5;
+    std::vector<zv::Image> images;
+    int cellWidth = 0;
+    for (const std::string& shot : shots) {
+        zv::Image image;
+        std::string error;
+        if (!image.initWithPngFile(shot, &error)) continue;
+        cellWidth = std::max(cellWidth, image.width() * cellHeight / image.height());
+        images.push_back(std::move(image));
+    }
+    if (images.empty()) return false;
+    const int rows = (static_cast<int>(images.size()) + columns - 1) / columns;
+    zv::Image sheet(gap + columns * (cellWidth + gap), gap + rows * (cellHeight + gap));
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x) sheet.setPixel(x, y, 0xFF202020u);
+    for (size_t k = 0; k < images.size(); ++k) {
+        const zv::Image& image = images[k];
+        const int w = image.width() * cellHeight / image.height();
+        const int ox = gap + static_cast<int>(k % columns) * (cellWidth + gap);
+        const int oy = gap + static_cast<int>(k / columns) * (cellHeight + gap);
+        for (int y = 0; y < cellHeight; ++y)
+            for (int x = 0; x < w; ++x)
+                sheet.setPixel(ox + x, oy + y,
+                               image.pixel(x * image.width() / w, y * image.height() / cellHeight));
+    }
+    std::string error;
+    return sheet.savePng(path, &error);
+}
 
 // One scene on a fresh director, drawn after `frames` frames and saved. `build` fills the
 // given scene, or returns a scene of its own to run instead.
@@ -63,6 +103,24 @@ bool shoot(const Screen& screen, const std::string& path,
     director->runWithScene(own ? own : scene);
     for (int i = 0; i < frames; ++i) director->mainLoop();
     bool ok = renderer->saveScreenshot(path);
+    zv::Director::reset();
+    return ok;
+}
+
+// A screen state on a fresh director, drawn and saved.
+bool shootState(const Screen& screen, const std::string& state, const std::string& path) {
+    zv::Director::reset();
+    GameUtil::resetScreenClass();
+    zv::Director* director = zv::Director::getInstance();
+    director->setFrameSize(static_cast<float>(screen.width), static_cast<float>(screen.height));
+    std::unique_ptr<zv::SdlRenderer> renderer =
+        zv::SdlRenderer::createHeadless(screen.width, screen.height);
+    if (!renderer) return false;
+    // Built without drawing, which is much faster; only the last frame is drawn.
+    bool ok = GameScreens::build(state);
+    director->setRenderer(renderer.get());
+    director->mainLoop();
+    ok = ok && renderer->saveScreenshot(path);
     zv::Director::reset();
     return ok;
 }
@@ -143,6 +201,21 @@ int main(int argc, char** argv) {
             60);
         if (!ok) ++failures;
         std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
+    }
+    // Every screen state at every size, and a contact sheet per size.
+    for (const Screen& size : kSizes) {
+        std::vector<std::string> shots;
+        for (const std::string& state : GameScreens::names()) {
+            std::string path = out + "/" + size.name + "-" + state + ".png";
+            bool ok = shootState(size, state, path);
+            if (ok) shots.push_back(path);
+            if (!ok) ++failures;
+            std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
+        }
+        std::string sheet = out + "/sheet-" + size.name + ".png";
+        bool ok = contactSheet(shots, sheet);
+        if (!ok) ++failures;
+        std::printf("%s %s\n", ok ? "wrote" : "FAILED", sheet.c_str());
     }
     zv::AutoreleasePool::getInstance().clear();
     return failures ? 1 : 0;

@@ -1,0 +1,392 @@
+#include "GameScreens.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "board/BoardRules.h"
+#include "board/Star.h"
+#include "board/StarMatrix.h"
+#include "data/UserData.h"
+#include "front/MenuScene.h"
+#include "platform/event/EventDispatcher.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/LabelAtlas.h"
+#include "platform/scene/Menu.h"
+#include "platform/scene/MenuItem.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "platform/store/SettingsStore.h"
+#include "play/ExitDlg.h"
+#include "play/GameLayer.h"
+#include "play/GameScene.h"
+#include "play/OverMenu.h"
+#include "play/PauseLayer.h"
+#include "play/PauseMenu.h"
+#include "play/ScoreLayer.h"
+#include "play/ToolBar.h"
+#include "rewards/BuyLayer.h"
+#include "state/GAMEDATA.h"
+
+using zv::Rect;
+using zv::Vec2;
+
+namespace {
+
+zv::Director* director() {
+    return zv::Director::getInstance();
+}
+
+void frames(int n) {
+    for (int i = 0; i < n; ++i) director()->mainLoop();
+}
+
+bool shownUpToRoot(const zv::Node* n) {
+    for (; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
+    const float x1 = std::max(a.getMaxX(), b.getMaxX()), y1 = std::max(a.getMaxY(), b.getMaxY());
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+void uniteShown(const zv::Node* n, std::optional<Rect>* box) {
+    if (!n->isVisible()) return;
+    const zv::Size size = n->getContentSize();
+    if (size.width > 0 && size.height > 0) {
+        const Rect r = n->getWorldBoundingBox();
+        *box = *box ? unite(**box, r) : r;
+    }
+    for (const zv::Node* child : n->getChildren()) uniteShown(child, box);
+}
+
+void walk(const zv::Node* n, const std::function<void(const zv::Node*)>& visit) {
+    visit(n);
+    for (const zv::Node* child : n->getChildren()) walk(child, visit);
+}
+
+// A fresh game state on an empty in-memory store.
+void freshState(bool guided) {
+    zv::SettingsStore::getInstance().openInMemory();
+    UserData::setFirstUsedFlag(guided);
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->init(false);
+    game->setCurLevel(guided ? 0 : 1);
+    game->setGameStarted(true);
+}
+
+GameScene* gameScene() {
+    return dynamic_cast<GameScene*>(director()->getRunningScene());
+}
+
+// The game scene of a new game, with its level-start panel open.
+bool startGame(bool guided) {
+    freshState(guided);
+    GameScene* scene = GameScene::create();
+    if (!scene) return false;
+    director()->runWithScene(scene);
+    frames(60);
+    return true;
+}
+
+bool closeStartPanel() {
+    GameScene* scene = gameScene();
+    if (!scene) return false;
+    zv::Node* start = scene->getGameLayer()->getBuyLayer()
+                          ? scene->getGameLayer()->getBuyLayer()->findDescendantByName("btn_star")
+                          : nullptr;
+    if (!start) return false;
+    GameScreens::tap(start);
+    frames(60);
+    return true;
+}
+
+void tapCell(int i, int j) {
+    const Vec2 at = StarMatrix::boardOrigin() + StarMatrix::getPositionByIndex(i, j);
+    zv::EventDispatcher* events = director()->getEventDispatcher();
+    events->dispatchTouch(zv::EventDispatcher::TouchPhase::Began, 0, at);
+    events->dispatchTouch(zv::EventDispatcher::TouchPhase::Ended, 0, at);
+}
+
+bool playing() {
+    return startGame(false) && closeStartPanel();
+}
+
+// The first-level guide after `taps` of its guided taps.
+bool guided(int taps) {
+    if (!startGame(true) || !closeStartPanel()) return false;
+    const int cells[4][2] = {{0, 0}, {4, 2}, {5, 2}, {7, 6}};
+    for (int k = 0; k < taps; ++k) {
+        tapCell(cells[k][0], cells[k][1]);
+        frames(150);
+    }
+    return true;
+}
+
+// The largest group on the board is cleared: its combo word and flying score are under way.
+bool combo() {
+    if (!playing()) return false;
+    StarMatrix* board = gameScene()->getGameLayer()->getStarMatrix();
+    if (!board) return false;
+    const BoardGrid grid = board->toGrid();
+    GridCell best{0, 0};
+    size_t most = 0;
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) {
+            const size_t n = BoardRules::findGroup(grid, {i, j}).size();
+            if (n > most) most = n, best = {i, j};
+        }
+    tapCell(best.i, best.j);
+    frames(3);
+    return true;
+}
+
+const std::map<std::string, std::function<bool()>>& builders() {
+    static const std::map<std::string, std::function<bool()>> all = {
+        {"menu",
+         []() {
+             zv::SettingsStore::getInstance().openInMemory();
+             GAMEDATA::getInstance()->init(false);
+             director()->runWithScene(MenuScene::createScene());
+             frames(60);
+             return true;
+         }},
+        {"exit",
+         []() {
+             zv::SettingsStore::getInstance().openInMemory();
+             GAMEDATA::getInstance()->init(false);
+             director()->runWithScene(MenuScene::createScene());
+             frames(30);
+             zv::EventDispatcher* events = director()->getEventDispatcher();
+             events->dispatchKey(zv::KeyCode::Back, true);
+             events->dispatchKey(zv::KeyCode::Back, false);
+             frames(30);
+             return true;
+         }},
+        {"levelstart", []() { return startGame(false); }},
+        {"toolshop",
+         []() {
+             if (!playing()) return false;
+             gameScene()->getGameLayer()->getToolBar()->tap(ToolBar::Bomb);
+             frames(30);
+             return true;
+         }},
+        {"game", []() { return playing(); }},
+        {"tips",
+         []() {
+             if (!playing()) return false;
+             GameLayer* layer = gameScene()->getGameLayer();
+             layer->showLinkNum(12);
+             GAMEDATA::getInstance()->setCurScore(4132);
+             layer->refreshScore();
+             frames(30);
+             return true;
+         }},
+        {"combo", combo},
+        {"armed",
+         []() {
+             if (!playing()) return false;
+             GAMEDATA::getInstance()->addBomb(3);
+             ToolBar* bar = gameScene()->getGameLayer()->getToolBar();
+             bar->updateAllNums();
+             bar->tap(ToolBar::Bomb);
+             frames(40);
+             return true;
+         }},
+        {"pause",
+         []() {
+             if (!playing()) return false;
+             gameScene()->getPauseLayer()->getPauseMenu()->enter();
+             frames(10);
+             return true;
+         }},
+        {"gameover",
+         []() {
+             if (!playing()) return false;
+             GAMEDATA* game = GAMEDATA::getInstance();
+             game->setCurScore(123456);
+             game->setHistoryScore(234567);
+             OverMenu* over = gameScene()->getOverMenu();
+             over->enter();
+             over->percentEffect();
+             frames(90);
+             return true;
+         }},
+        {"guide1", []() { return guided(0); }},
+        {"guide2", []() { return guided(1); }},
+        {"guide3", []() { return guided(2); }},
+        {"guide4", []() { return guided(3); }},
+        {"guide5", []() { return guided(4); }},
+    };
+    return all;
+}
+
+}  // namespace
+
+const std::vector<std::string>& GameScreens::names() {
+    static const std::vector<std::string> order = {
+        "menu",  "exit",     "levelstart", "toolshop", "game",   "tips",   "combo", "armed",
+        "pause", "gameover", "guide1",     "guide2",   "guide3", "guide4", "guide5"};
+    return order;
+}
+
+bool GameScreens::build(const std::string& name) {
+    auto it = builders().find(name);
+    return it != builders().end() && it->second();
+}
+
+void GameScreens::tap(const zv::Node* node) {
+    const zv::Size size = node->getContentSize();
+    const Vec2 at = node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+    zv::EventDispatcher* events = director()->getEventDispatcher();
+    events->dispatchTouch(zv::EventDispatcher::TouchPhase::Began, 0, at);
+    events->dispatchTouch(zv::EventDispatcher::TouchPhase::Ended, 0, at);
+}
+
+std::optional<Rect> GameScreens::shownBox(const zv::Node* node) {
+    if (!node || !shownUpToRoot(node)) return std::nullopt;
+    std::optional<Rect> box;
+    uniteShown(node, &box);
+    return box;
+}
+
+namespace {
+
+void addShown(std::vector<GameScreens::Part>* out, const std::string& name, const zv::Node* n,
+              std::optional<Rect> plate = std::nullopt) {
+    if (std::optional<Rect> box = GameScreens::shownBox(n)) out->push_back({name, *box, plate});
+}
+
+// The menu items of a menu, each on the given plate.
+void addItems(std::vector<GameScreens::Part>* out, const std::string& screen, const zv::Menu* menu,
+              std::optional<Rect> plate) {
+    if (!menu) return;
+    int k = 0;
+    for (const zv::Node* item : menu->getChildren())
+        addShown(out, screen + " item " + std::to_string(k++), item, plate);
+}
+
+void measureGame(GameScene* scene, GameScreens::Parts* parts) {
+    if (ScoreLayer* score = scene->getScoreLayer()) {
+        walk(score, [&](const zv::Node* n) {
+            auto* s = dynamic_cast<const zv::Sprite*>(n);
+            if (s && s->getImageName() == "top_bg.png")
+                parts->scorePanel = GameScreens::shownBox(s);
+        });
+    }
+    GameLayer* layer = scene->getGameLayer();
+    if (!layer) return;
+    if (StarMatrix* board = layer->getStarMatrix()) {
+        for (int i = 0; i < 10; ++i)
+            for (int j = 0; j < 10; ++j)
+                if (Star* star = board->getStar(i, j))
+                    if (std::optional<Rect> box = GameScreens::shownBox(star))
+                        parts->stars.push_back(
+                            {"star " + std::to_string(i) + "," + std::to_string(j), *box, {}});
+        for (int n = 0; n < 4; ++n)
+            addShown(&parts->captions,
+                     board->getGuideCaption(n) ? board->getGuideCaption(n)->getImageName()
+                                               : std::string(),
+                     board->getGuideCaption(n));
+        if (!parts->captions.empty()) {
+            std::vector<GridCell> cells;
+            switch (board->getGuideStep()) {
+                case 0:
+                    cells = {{0, 0}, {0, 1}};
+                    break;
+                case 1:
+                    cells = {{4, 1}, {4, 2}, {4, 3}, {5, 2}, {5, 3}, {5, 4}};
+                    break;
+                case 2:
+                    for (int j = 6; j < 10; ++j) cells.push_back({7, j}), cells.push_back({8, j});
+                    break;
+                default:
+                    for (int i = 0; i < 10; ++i)
+                        for (int j = 0; j < 10; ++j) {
+                            Star* star = board->getStar(i, j);
+                            if (star && star->getPosition().distance(board->getGuideTarget()) < 1)
+                                cells.push_back({i, j});
+                        }
+            }
+            for (const GridCell& c : cells)
+                addShown(&parts->pointed,
+                         "pointed " + std::to_string(c.i) + "," + std::to_string(c.j),
+                         board->getStar(c.i, c.j));
+        }
+        walk(board, [&](const zv::Node* n) {
+            if (auto* label = dynamic_cast<const zv::LabelAtlas*>(n)) {
+                if (label->getCharMapFile() == "number_getscore.png")
+                    addShown(&parts->words, "flying score " + label->getString(), label);
+            } else if (auto* s = dynamic_cast<const zv::Sprite*>(n)) {
+                const std::string& image = s->getImageName();
+                // A blinking word counts while it exists, in its shown and hidden halves alike.
+                if (image == "great.png" || image == "nice.png" || image == "beautiful.png")
+                    parts->words.push_back({"combo " + image, s->getWorldBoundingBox(), {}});
+            }
+        });
+    }
+    if (ToolBar* bar = layer->getToolBar()) {
+        for (int k = 0; k < ToolBar::kSlots; ++k) {
+            const auto slot = static_cast<ToolBar::Slot>(k);
+            addShown(&parts->toolBar, std::string("tool ") + ToolBar::slotName(slot),
+                     bar->getPlate(slot) ? bar->getPlate(slot) : bar->getIcon(slot));
+        }
+    }
+    addShown(&parts->tips, "link tip", layer->getLinkTip());
+    std::optional<Rect> percent;
+    for (const zv::Node* n : {static_cast<const zv::Node*>(layer->getPercentCaption()),
+                              static_cast<const zv::Node*>(layer->getPercentNumber()),
+                              static_cast<const zv::Node*>(layer->getPercentSign())}) {
+        if (std::optional<Rect> box = GameScreens::shownBox(n))
+            percent = percent ? unite(*percent, *box) : *box;
+    }
+    if (percent) parts->tips.push_back({"percent tip", *percent, {}});
+
+    if (BuyLayer* shop = layer->getBuyLayer(); shop && shop->isOnScreen()) {
+        // Each button sits on the picture that holds it.
+        walk(shop->getLayout(), [&](const zv::Node* n) {
+            auto* button = dynamic_cast<const zv::Button*>(n);
+            if (!button || !shownUpToRoot(button)) return;
+            std::optional<Rect> plate;
+            for (const zv::Node* up = n->getParent(); up && up != shop; up = up->getParent()) {
+                auto* s = dynamic_cast<const zv::Sprite*>(up);
+                if (s && !s->getImageName().empty()) {
+                    plate = s->getWorldBoundingBox();
+                    break;
+                }
+            }
+            addShown(&parts->buttons, "shop " + n->getName(), n, plate);
+        });
+    }
+    PauseMenu* pause = scene->getPauseLayer() ? scene->getPauseLayer()->getPauseMenu() : nullptr;
+    if (pause && pause->isShown())
+        addItems(&parts->buttons, "pause", pause->getMenu(),
+                 GameScreens::shownBox(pause->getPlate()));
+    if (OverMenu* over = scene->getOverMenu(); over && over->isShown())
+        addItems(&parts->buttons, "game over", over->getHomeMenu(), std::nullopt);
+}
+
+}  // namespace
+
+GameScreens::Parts GameScreens::measure() {
+    Parts parts;
+    parts.screen = director()->getVisibleRect();
+    zv::Scene* scene = director()->getRunningScene();
+    if (!scene) return parts;
+    if (auto* game = dynamic_cast<GameScene*>(scene)) measureGame(game, &parts);
+    for (const zv::Node* child : scene->getChildren()) {
+        if (auto* dialog = dynamic_cast<const ExitDlg*>(child)) {
+            std::optional<Rect> plate;
+            for (const zv::Node* n : dialog->getChildren()) {
+                auto* s = dynamic_cast<const zv::Sprite*>(n);
+                if (s && s->getImageName() == "exitTip.png") plate = shownBox(s);
+            }
+            addItems(&parts.buttons, "exit", dialog->getMenu(), plate);
+        }
+    }
+    return parts;
+}
