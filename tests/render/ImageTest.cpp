@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/base/FileUtils.h"
 #include "support/TempDir.h"
 
@@ -49,6 +53,70 @@ TEST(Image, ADamagedPngSaysSoAndNotThatMemoryRanOut) {
     zv::Image image;
     std::string error;
     EXPECT_TRUE(image.initWithPngData(good.data(), good.size(), &error)) << error;
+}
+
+// Every layout a PNG may have reads as premultiplied ARGB, each colour rounded to nearest: a
+// grey with a transparent grey, a palette with translucent entries, 16-bit grey and alpha, and
+// colour without alpha.
+TEST(Image, EveryPngLayoutReadsAsPremultipliedArgb) {
+    struct Case {
+        const char* layout;
+        std::string bytes;
+        std::vector<uint32_t> pixels;
+    };
+    const Case cases[] = {
+        {"grey with a transparent grey",
+         std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00"
+                     "\x03\x00\x00"
+                     "\x00\x01\x08\x00\x00\x00\x00\x3e\x8b\x4b\x68\x00\x00\x00\x02\x74\x52\x4e\x53"
+                     "\x00\x4d\x7e"
+                     "\xfe\xf0\x15\x00\x00\x00\x0c\x49\x44\x41\x54\x78\xda\x63\xf0\x3d\xc1\x00\x00"
+                     "\x02\x7b\x01"
+                     "\x16\x42\xec\xc4\x6a\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+                     83),
+         {0x00000000, 0xffc8c8c8, 0xff000000}},
+        {"palette with translucent entries",
+         std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00"
+                     "\x03\x00\x00"
+                     "\x00\x01\x08\x03\x00\x00\x00\x2c\x3e\xe4\x86\x00\x00\x00\x09\x50\x4c\x54\x45"
+                     "\xff\x00\x00"
+                     "\x00\xff\x00\x00\x00\xff\x2d\x4a\xcd\x8a\x00\x00\x00\x03\x74\x52\x4e\x53\xff"
+                     "\x80\x00\x7f"
+                     "\x6d\x68\x78\x00\x00\x00\x0c\x49\x44\x41\x54\x78\xda\x63\x60\x60\x64\x02\x00"
+                     "\x00\x08\x00"
+                     "\x04\x08\x1d\x63\x0a\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+                     105),
+         {0xffff0000, 0x80008000, 0x00000000}},
+        {"grey and alpha, 16 bits",
+         std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00"
+                     "\x02\x00\x00"
+                     "\x00\x01\x10\x04\x00\x00\x00\x0e\xbb\x6b\x42\x00\x00\x00\x11\x49\x44\x41\x54"
+                     "\x78\xda\x63"
+                     "\xf8\xff\xbf\x81\xc1\x81\xe1\xff\x7f\x00\x15\xf7\x04\xbd\xd0\x61\x64\x60\x00"
+                     "\x00\x00\x00"
+                     "\x49\x45\x4e\x44\xae\x42\x60\x82",
+                     74),
+         {0x80808080, 0xff404040}},
+        {"colour without alpha",
+         std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00"
+                     "\x02\x00\x00"
+                     "\x00\x01\x08\x02\x00\x00\x00\x7b\x40\xe8\xdd\x00\x00\x00\x0f\x49\x44\x41\x54"
+                     "\x78\xda\x63"
+                     "\xe0\x12\x91\xfb\xd5\xc0\x08\x00\x05\x0e\x01\xb8\x39\xda\x19\xdc\x00\x00\x00"
+                     "\x00\x49\x45"
+                     "\x4e\x44\xae\x42\x60\x82",
+                     72),
+         {0xff0a141e, 0xfffa8001}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        zv::Image image;
+        std::string error;
+        ASSERT_TRUE(image.initWithPngData(c.bytes.data(), c.bytes.size(), &error)) << error;
+        ASSERT_EQ(image.height(), 1);
+        ASSERT_EQ(static_cast<size_t>(image.width()), c.pixels.size());
+        for (int x = 0; x < image.width(); ++x) EXPECT_EQ(image.pixel(x, 0), c.pixels[x]) << x;
+    }
 }
 
 }  // namespace
