@@ -164,6 +164,10 @@ void writePanels(JsonWriter& w, zv::Scene* scene) {
 }
 }  // namespace
 
+const char* GameDump::sceneName() {
+    return ::sceneName(zv::Director::getInstance()->getRunningScene());
+}
+
 std::string GameDump::line(const std::map<std::string, int>& hostCalls, KeyboardPlay* keyboard) {
     rapidjson::StringBuffer buffer;
     JsonWriter w(buffer);
@@ -172,7 +176,7 @@ std::string GameDump::line(const std::map<std::string, int>& hostCalls, Keyboard
     w.Uint64(zv::Director::getInstance()->getTotalFrames());
     w.Key("time");
     w.Int64(zv::Clock::now());
-    if (const char* scene = sceneName(zv::Director::getInstance()->getRunningScene())) {
+    if (const char* scene = sceneName()) {
         w.Key("scene");
         w.String(scene);
     }

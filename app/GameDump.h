@@ -13,4 +13,6 @@ public:
     // `hostCalls` are the host's calls by method name.
     static std::string line(const std::map<std::string, int>& hostCalls,
                             KeyboardPlay* keyboard = nullptr);
+    // The running scene as the dump names it ("splash", "menu", "game"), or nullptr.
+    static const char* sceneName();
 };

@@ -1,0 +1,21 @@
+// The page's host activity: counts every call like the desktop's, and lets the page answer.
+#pragma once
+
+#include "platform/host/DesktopHost.h"
+
+namespace zv {
+
+// The page may define `window.zelvoraHost` with functions named after host methods
+// ("hasVideoAd", "playVideoAd", ...); each call reaches the function of its name with its
+// arguments, and a query takes the function's answer as a boolean. Without such a function a
+// call is only counted and a query answers as on the desktop (videos off unless switched on).
+// A page that shows a rewarded video reports it watched through `zelvora.videoClosed()`.
+class WebHost : public DesktopHost {
+protected:
+    void invokeVoid(const std::string& classPath, const std::string& method,
+                    const std::string& signature, const Args& args) override;
+    bool invokeBoolean(const std::string& classPath, const std::string& method,
+                       const std::string& signature, const Args& args) override;
+};
+
+}  // namespace zv

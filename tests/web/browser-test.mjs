@@ -1,0 +1,266 @@
+// Plays the web build in headless Chromium with real pointer events and compares what the page
+// shows and keeps with what the headless runner does for the same clock.
+//   node browser-test.mjs SITE_DIR RUNNER
+// Chromium is the one on PATH, or $CHROMIUM. Prints one line per check, the page's figures,
+// and "web: N passed, N failed"; exits 1 when a check failed.
+import { spawn, execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { gzipSync } from "node:zlib";
+import { chromium } from "playwright-core";
+import { PNG } from "pngjs";
+
+const [site, runner] = process.argv.slice(2);
+if (!site || !runner) {
+  console.error("usage: node browser-test.mjs SITE_DIR RUNNER");
+  process.exit(2);
+}
+const CLOCK = 1700000000;
+const SIZE = { width: 360, height: 640 };
+const work = mkdtempSync(join(tmpdir(), "zelvora-web-"));
+let passed = 0;
+let failed = 0;
+
+function check(ok, what, detail = "") {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}${detail ? ` (${detail})` : ""}`);
+  return ok;
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch {}
+  }
+  throw new Error("no chromium on PATH; set CHROMIUM");
+}
+
+// The headless runner on a fresh data folder: its output lines and the folder of its shots.
+function runRunner(name, script) {
+  const dir = join(work, name);
+  const out = execFileSync(
+    runner,
+    ["--headless", "--clock", String(CLOCK), "--size", `${SIZE.width}x${SIZE.height}`,
+     "--data", join(dir, "data"), "--shots", dir, "--script", "-"],
+    { input: script, env: { ...process.env, TZ: "UTC" }, timeout: 60000,
+      stdio: ["pipe", "pipe", "ignore"] },
+  );
+  return { lines: out.toString().trim().split("\n").filter(Boolean), dir };
+}
+
+// A static server for the site on a free loopback port.
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
+                                     "--directory", site], { stdio: ["ignore", "pipe", "pipe"] });
+    const timer = setTimeout(() => reject(new Error("the file server did not start")), 10000);
+    server.stdout.on("data", (chunk) => {
+      const m = /port (\d+)/.exec(chunk.toString());
+      if (m) {
+        clearTimeout(timer);
+        resolve({ server, base: `http://127.0.0.1:${m[1]}` });
+      }
+    });
+    server.on("exit", (code) => reject(new Error(`the file server ended (${code})`)));
+  });
+}
+
+const dumpOf = (page) => page.evaluate(() => JSON.parse(window.zelvora.dump()));
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function until(page, what, test, ms = 10000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const d = await dumpOf(page);
+    if (test(d)) return d;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}: ${JSON.stringify(d)}`);
+    await sleep(50);
+  }
+}
+
+// A real click (pointer down and up from the browser's input) where a runner command would tap.
+async function tapWhere(page, command) {
+  const where = await page.evaluate((c) => {
+    const p = JSON.parse(window.zelvora.script(`locate ${c}`));
+    return window.zelvora.toPage(p.x, p.y);
+  }, command);
+  await page.mouse.click(where.x, where.y);
+}
+
+// Largest per-channel difference between the page's shot and the runner's (composited on black,
+// as the page shows it); -1 when the sizes differ.
+function maxDifference(pagePng, runnerPng) {
+  const a = PNG.sync.read(pagePng);
+  const b = PNG.sync.read(runnerPng);
+  if (a.width !== b.width || a.height !== b.height) return { max: -1, at: `${a.width}x${a.height} vs ${b.width}x${b.height}` };
+  let max = 0;
+  let at = "";
+  let beyond = 0;
+  for (let i = 0; i < a.data.length; i += 4) {
+    const alpha = b.data[i + 3] / 255;
+    let worst = 0;
+    for (let c = 0; c < 3; c++)
+      worst = Math.max(worst, Math.abs(a.data[i + c] - Math.round(b.data[i + c] * alpha)));
+    if (worst > 2) beyond++;
+    if (worst > max) {
+      max = worst;
+      at = `x ${(i / 4) % a.width}, y ${Math.floor(i / 4 / a.width)}`;
+    }
+  }
+  return { max, at, beyond, pixels: a.width * a.height };
+}
+
+const median = (xs) => [...xs].sort((p, q) => p - q)[Math.floor(xs.length / 2)];
+
+async function main() {
+  const { server, base } = await serve();
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    // Real browsers start audio only after a gesture; the test holds the page to that.
+    args: ["--autoplay-policy=user-gesture-required", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync"],
+  });
+  const figures = {};
+  try {
+    // ---- Playing with real pointer events, then a reload ----------------------------------
+    const context = await browser.newContext({ viewport: SIZE, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(String(e)));
+    const url = `${base}/index.html?clock=${CLOCK}&size=${SIZE.width}x${SIZE.height}`;
+    const loads = [];
+    for (let i = 0; i < 3; i++) {
+      await page.goto(url);
+      await page.waitForFunction(() => window.zelvora && window.zelvora.ready, null, { timeout: 30000 });
+      loads.push(await page.evaluate(() => window.zelvora.readyMs));
+    }
+    figures.loadToMenuMs = median(loads);
+    check(true, "the page draws its first menu frame", `${Math.round(figures.loadToMenuMs)} ms after navigation, median of 3`);
+
+    const runnerPlay = runRunner("play",
+      "wait 0.5\npress menu_newgame.png\nwait 1\npress btn_star\nwait 0.5\ncell 0 0\nwait 1\ndump\n");
+    const expected = JSON.parse(runnerPlay.lines.at(-1));
+
+    await sleep(600);
+    const soundsBefore = await page.evaluate(() => window.zelvora.audio());
+    check(soundsBefore !== null, "the page has WebAudio");
+    await tapWhere(page, "press menu_newgame.png");
+    let d = await until(page, "the game scene", (x) => x.scene === "game" && x.ui.includes("levelstart"));
+    check(true, "a click on the new-game button starts a game with the level-start panel");
+    await sleep(200);
+    const soundsAfter = await page.evaluate(() => window.zelvora.audio());
+    const newFiles = soundsAfter.files.slice(soundsBefore.started);
+    check(soundsAfter.state === "running" && newFiles.some((f) => f.endsWith("/click.mp3")) &&
+          soundsAfter.time > soundsBefore.time,
+          "a sound plays after the first tap",
+          `context ${soundsAfter.state} at ${soundsAfter.time.toFixed(2)} s, started: ${newFiles.join(", ")}`);
+    check(soundsAfter.decodeFailures === 0, "every sound decodes in the browser", `${soundsAfter.decodeFailures} failed`);
+
+    await sleep(800);
+    await tapWhere(page, "press btn_star");
+    await until(page, "the panel to close", (x) => x.ui.length === 0);
+    await sleep(500);
+    await tapWhere(page, "cell 0 0");
+    d = await until(page, "the guided pair to clear", (x) => x.score > 0);
+    await sleep(1200);
+    d = await dumpOf(page);
+    check(d.score === expected.score && d.score === 20, "the score on the page matches the runner's",
+          `page ${d.score}, runner ${expected.score}`);
+
+    // The board on screen for a while: the frame time while playing.
+    await sleep(1500);
+    const stats = await page.evaluate(() => window.zelvora.frameStats());
+    figures.boardFrame = stats.game;
+
+    const before = d;
+    await page.evaluate(() => window.zelvora.flush());
+    await page.reload();
+    await page.waitForFunction(() => window.zelvora && window.zelvora.ready, null, { timeout: 30000 });
+    await sleep(600);
+    await tapWhere(page, "press menu_resume_normal.png");
+    const after = await until(page, "the resumed game", (x) => x.scene === "game" && x.board);
+    await sleep(500);
+    const resumed = await dumpOf(page);
+    check(JSON.stringify(resumed.board.cells) === JSON.stringify(before.board.cells) &&
+          JSON.stringify(resumed.board.ice) === JSON.stringify(before.board.ice),
+          "a reload resumes the saved board exactly");
+    check(resumed.score === before.score && resumed.level === before.level,
+          "a reload resumes the score and level", `score ${before.score} -> ${resumed.score}, level ${before.level} -> ${resumed.level}`);
+    check(after.store.user_data_gold === before.store.user_data_gold, "the stored values survive the reload");
+    check(errors.length === 0, "the page raised no error", errors.join("; "));
+    await context.close();
+
+    // ---- The same frames as the runner's, stepped by script ---------------------------------
+    const stepped = await browser.newContext({ viewport: SIZE, deviceScaleFactor: 1 });
+    const page2 = await stepped.newPage();
+    await page2.goto(`${url}&paused=1`);
+    await page2.waitForFunction(() => window.zelvora && window.zelvora.started, null, { timeout: 30000 });
+    const shots = runRunner("shots",
+      "wait 0.5\nshot menu.png\npress menu_newgame.png\nwait 1\npress btn_star\nwait 0.5\ncell 0 0\nwait 1\nshot board.png\ndump\n");
+    const canvas = page2.locator("#canvas");
+    await page2.evaluate(() => window.zelvora.script("wait 0.5"));
+    const menuShot = await canvas.screenshot();
+    await page2.evaluate(() => window.zelvora.script(
+      "press menu_newgame.png\nwait 1\npress btn_star\nwait 0.5\ncell 0 0\nwait 1"));
+    const boardShot = await canvas.screenshot();
+    const shotOf = (name, shot) => {
+      writeFileSync(join(shots.dir, `page-${name}.png`), shot);
+      return maxDifference(shot, readFileSync(join(shots.dir, `${name}.png`)));
+    };
+    const board = shotOf("board", boardShot);
+    check(board.max >= 0 && board.max <= 2, "the board frame matches the runner's shot within 2 per channel",
+          `largest difference ${board.max}${board.at ? ` at ${board.at}` : ""}`);
+    // The menu's sparkles move along sines and cosines, whose last bit the browser's maths
+    // library and the desktop's may round apart; a sparkle's edge can then cover a pixel centre
+    // on one side only. Everything else on the menu must match.
+    const menu = shotOf("menu", menuShot);
+    check(menu.max >= 0 && menu.beyond <= menu.pixels / 1000,
+          "the menu frame matches the runner's shot within 2 per channel but for sparkle edges",
+          `${menu.beyond} of ${menu.pixels} pixels differ by more than 2, the most ${menu.max} at ${menu.at}`);
+    const stepDump = JSON.parse(await page2.evaluate(() => window.zelvora.dump()));
+    const runnerDump = JSON.parse(shots.lines.at(-1));
+    check(stepDump.frame === runnerDump.frame && stepDump.time === runnerDump.time &&
+          stepDump.score === runnerDump.score &&
+          JSON.stringify(stepDump.board) === JSON.stringify(runnerDump.board),
+          "stepped by script, the page is at the runner's frame, clock, score and board",
+          `frame ${stepDump.frame}/${runnerDump.frame}, time ${stepDump.time}/${runnerDump.time}`);
+    let scriptError = "";
+    try {
+      await page2.evaluate(() => window.zelvora.script("frames 1\nfly away"));
+    } catch (e) {
+      scriptError = String(e);
+    }
+    check(scriptError.includes("line 2: unknown command fly"), "a bad script line is reported with its number");
+    await stepped.close();
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+
+  const wasm = readFileSync(join(site, "zelvora.wasm"));
+  figures.wasmBytes = wasm.length;
+  figures.wasmGzipBytes = gzipSync(wasm, { level: 9 }).length;
+  figures.dataBytes = statSync(join(site, "zelvora.data")).size;
+  console.log(`web figures: first menu frame ${Math.round(figures.loadToMenuMs)} ms after navigation; ` +
+              `board frame median ${figures.boardFrame ? figures.boardFrame.medianMs.toFixed(2) : "?"} ms, ` +
+              `p95 ${figures.boardFrame ? figures.boardFrame.p95Ms.toFixed(2) : "?"} ms over ` +
+              `${figures.boardFrame ? figures.boardFrame.frames : 0} frames; ` +
+              `zelvora.wasm ${(figures.wasmBytes / 1024).toFixed(0)} KiB, ` +
+              `${(figures.wasmGzipBytes / 1024).toFixed(0)} KiB gzip -9; ` +
+              `zelvora.data ${(figures.dataBytes / 1024 / 1024).toFixed(1)} MiB`);
+}
+
+try {
+  await main();
+} catch (e) {
+  check(false, "the browser test ran to its end", e.stack || String(e));
+}
+if (failed) console.log(`web: the runs' files are kept in ${work}`);
+else rmSync(work, { recursive: true, force: true });
+console.log(`web: ${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,31 @@
+# The browser build's libraries. SQLite and TinyXML-2 compile from Debian's sources of the
+# versions the desktop links (scripts/web.sh fetches them); RapidJSON and stb are header-only
+# and come from the system's include folder, seen through a folder of their own, since the
+# whole /usr/include would bring the desktop's C library headers into the browser build.
+set(ZELVORA_SQLITE_SOURCE "" CACHE PATH "Folder with sqlite3.c and sqlite3.h")
+set(ZELVORA_TINYXML2_SOURCE "" CACHE PATH "Folder with tinyxml2.cpp and tinyxml2.h")
+set(ZELVORA_WEB_RESOURCES "${CMAKE_SOURCE_DIR}/build/resources" CACHE PATH
+    "The native build's generated resources, preloaded into the page")
+foreach(file ${ZELVORA_SQLITE_SOURCE}/sqlite3.c ${ZELVORA_TINYXML2_SOURCE}/tinyxml2.cpp
+             /usr/include/rapidjson/document.h /usr/include/stb/stb_image.h)
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "The web build needs ${file}; ./scripts/web.sh sets it up")
+  endif()
+endforeach()
+
+add_library(zelvora_sqlite STATIC ${ZELVORA_SQLITE_SOURCE}/sqlite3.c)
+target_include_directories(zelvora_sqlite SYSTEM PUBLIC ${ZELVORA_SQLITE_SOURCE})
+# One thread, no extensions to load: all a page can have.
+target_compile_definitions(zelvora_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION)
+target_compile_options(zelvora_sqlite PRIVATE -w)
+
+add_library(zelvora_tinyxml2 STATIC ${ZELVORA_TINYXML2_SOURCE}/tinyxml2.cpp)
+target_include_directories(zelvora_tinyxml2 SYSTEM PUBLIC ${ZELVORA_TINYXML2_SOURCE})
+
+set(_zelvora_headers ${CMAKE_BINARY_DIR}/system-headers)
+file(MAKE_DIRECTORY ${_zelvora_headers})
+foreach(library rapidjson stb)
+  file(CREATE_LINK /usr/include/${library} ${_zelvora_headers}/${library} SYMBOLIC)
+endforeach()
+set(RapidJSON_INCLUDE_DIRS ${_zelvora_headers})
+set(ZELVORA_PLATFORM_LIBRARIES zelvora_sqlite zelvora_tinyxml2)

@@ -1,0 +1,79 @@
+// The page's side of the game: sets the platform up in the browser, paces frames, answers the
+// page's pointer and keys, and runs runner scripts for `window.zelvora`.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ScriptRunner.h"
+#include "front/AppDelegate.h"
+#include "platform/backend/web/WebHost.h"
+
+namespace zv {
+class WebRenderer;
+}
+
+class WebGame : public ScriptHost {
+public:
+    struct Options {
+        int width = 720;
+        int height = 1280;
+        bool fixedClock = false;
+        int64_t clockStart = 0;
+        bool video = false;
+        // Frames run only when a script asks for them (tests that compare exact frames).
+        bool paused = false;
+    };
+    // Where the page's files are: the preloaded resources and the IndexedDB-backed saves.
+    static constexpr const char* kResourceDir = "/resources";
+    static constexpr const char* kDataDir = "/data";
+
+    explicit WebGame(const Options& options);
+    ~WebGame() override;
+    // Sets up the platform and launches the game; false with a log line when it cannot.
+    bool start();
+    // One display refresh: runs the frames due since the last one (60 a second, at most a few
+    // at once after a stall).
+    void tick(double nowMs);
+
+    // The page's single touch, at a point given as fractions of the canvas from its top left.
+    void pointer(int phase, double fx, double fy);
+    // Runs runner commands; returns what they printed, and sets `error` to the
+    // "line N: ..." message when one failed.
+    std::string script(const std::string& text, std::string* error);
+    // Milliseconds each recent frame took to update and draw, by scene ("menu", "game", ...).
+    std::string frameStats() const;
+
+    void runFrames(int n) override;
+    void touchDown(float x, float y) override;
+    void touchMove(float x, float y) override;
+    void touchUp(float x, float y) override;
+    void backKey() override;
+    void background() override;
+    void foreground() override;
+    void advanceClock(double seconds) override;
+    std::string dump() override;
+    bool command(const std::string& name, const std::vector<std::string>& args, std::ostream& out,
+                 std::string* error) override;
+    bool finished() const override { return quit_; }
+
+private:
+    bool makeView();
+    void runFrame();
+
+    Options options_;
+    std::unique_ptr<zv::WebRenderer> renderer_;
+    AppDelegate app_;
+    zv::WebHost host_;
+    bool quit_ = false;
+    bool readyTold_ = false;
+    bool touching_ = false;
+    double lastTickMs_ = -1;
+    double due_ = 0;
+    // The last frames' durations by scene, oldest first, at most kKept each.
+    static constexpr size_t kKept = 600;
+    std::map<std::string, std::vector<double>> frameMs_;
+};

@@ -1,0 +1,209 @@
+// The game in a browser page: waits for the saved game to come back from IndexedDB, starts
+// the game, runs its frames on the display's refreshes and gives the page `window.zelvora`.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "WebGame.h"
+#include "platform/host/HostBridge.h"
+#include "platform/scene/Director.h"
+#include "platform/backend/web/WebStore.h"
+
+namespace {
+std::unique_ptr<WebGame>& game() {
+    static std::unique_ptr<WebGame> g;
+    return g;
+}
+
+// Answers handed to the page stay alive until the next one.
+const char* answer(std::string text) {
+    static std::string kept;
+    kept = std::move(text);
+    return kept.c_str();
+}
+
+std::string& scriptError() {
+    static std::string e;
+    return e;
+}
+
+void tick() {
+    if (game()) game()->tick(emscripten_get_now());
+}
+}  // namespace
+
+// The page's options from its address: ?clock=EPOCH (a fixed clock that advances with the
+// frames, as the headless runner's), size=WxH (the screen in pixels), video=1 (rewarded videos
+// available), paused=1 (frames run only through zelvora.script).
+// clang-format off
+EM_JS(char*, zv_page_option, (const char* name), {
+    var value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+    return value === null ? 0 : allocateUTF8(value);
+});
+
+// window.zelvora for tests and bug reports, and the page's input: the primary pointer is the
+// single touch (mouse, pen or finger), Escape the back key, a hidden page the background.
+EM_JS(void, zv_page_connect, (), {
+    var canvas = document.getElementById("canvas");
+    var z = window.zelvora = window.zelvora || {};
+    z.ready = false;
+    z.dump = function() { return UTF8ToString(_zv_web_dump()); };
+    z.script = function(text) {
+        var at = allocateUTF8(String(text));
+        var out = UTF8ToString(_zv_web_script(at));
+        _free(at);
+        var error = UTF8ToString(_zv_web_script_error());
+        if (error) throw new Error(error);
+        return out;
+    };
+    z.frameStats = function() { return JSON.parse(UTF8ToString(_zv_web_frame_stats())); };
+    z.flush = function() { return Module.zvStore ? Module.zvStore.flush() : Promise.resolve(true); };
+    z.audio = function() {
+        var A = Module.zvAudio;
+        if (!A) return null;
+        return {state: A.ctx.state, time: A.ctx.currentTime, started: A.started,
+                files: A.startedFiles.slice(), decodeFailures: A.decodeFailures};
+    };
+    z.videoClosed = function() { _zv_web_video_closed(); };
+    // The screen in design units, and a design point (origin at the lower left) in the page's
+    // CSS pixels: where a real pointer has to go to touch it.
+    z.designSize = function() {
+        return {width: _zv_web_design_width(), height: _zv_web_design_height()};
+    };
+    z.toPage = function(x, y) {
+        var r = canvas.getBoundingClientRect(), d = z.designSize();
+        return {x: r.left + x / d.width * r.width, y: r.top + (1 - y / d.height) * r.height};
+    };
+    var active = null;
+    function send(phase, e) {
+        var r = canvas.getBoundingClientRect();
+        _zv_web_pointer(phase, (e.clientX - r.left) / r.width, (e.clientY - r.top) / r.height);
+    }
+    canvas.addEventListener("pointerdown", function(e) {
+        // Browsers let sound start only from a gesture.
+        if (Module.zvAudio) Module.zvAudio.resume();
+        if (!e.isPrimary || active !== null) return;
+        active = e.pointerId;
+        try {
+            canvas.setPointerCapture(e.pointerId);
+        } catch (err) {
+        }
+        e.preventDefault();
+        send(0, e);
+    });
+    canvas.addEventListener("pointermove", function(e) {
+        if (e.pointerId === active) send(1, e);
+    });
+    function end(e) {
+        if (e.pointerId !== active) return;
+        active = null;
+        send(2, e);
+    }
+    canvas.addEventListener("pointerup", end);
+    canvas.addEventListener("pointercancel", end);
+    window.addEventListener("keydown", function(e) {
+        if (Module.zvAudio) Module.zvAudio.resume();
+        if (e.key === "Escape" && !e.repeat) {
+            e.preventDefault();
+            _zv_web_back();
+        }
+    });
+    document.addEventListener("visibilitychange", function() {
+        _zv_web_visible(document.visibilityState === "visible" ? 1 : 0);
+    });
+    // Leaving the page writes back what is not yet in IndexedDB, as far as the browser lets it.
+    window.addEventListener("pagehide", function() {
+        if (Module.zvStore) Module.zvStore.sync();
+    });
+});
+// clang-format on
+
+namespace {
+std::string option(const char* name) {
+    char* v = zv_page_option(name);
+    if (!v) return "";
+    std::string s(v);
+    std::free(v);
+    return s;
+}
+
+WebGame::Options pageOptions() {
+    WebGame::Options o;
+    std::string clock = option("clock");
+    if (!clock.empty()) {
+        char* end = nullptr;
+        long long v = std::strtoll(clock.c_str(), &end, 10);
+        if (*end == 0 && v >= 0) {
+            o.fixedClock = true;
+            o.clockStart = v;
+        }
+    }
+    std::string size = option("size");
+    int w = 0, h = 0;
+    if (std::sscanf(size.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 4096 &&
+        h <= 4096) {
+        o.width = w;
+        o.height = h;
+    }
+    o.video = option("video") == "1";
+    o.paused = option("paused") == "1";
+    return o;
+}
+}  // namespace
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void zv_web_pointer(int phase, double fx, double fy) {
+    if (game()) game()->pointer(phase, fx, fy);
+}
+EMSCRIPTEN_KEEPALIVE void zv_web_back() {
+    if (game()) game()->backKey();
+}
+EMSCRIPTEN_KEEPALIVE void zv_web_visible(int visible) {
+    if (!game()) return;
+    if (visible)
+        game()->foreground();
+    else
+        game()->background();
+}
+EMSCRIPTEN_KEEPALIVE const char* zv_web_dump() {
+    return answer(game() ? game()->dump() : "{}");
+}
+EMSCRIPTEN_KEEPALIVE const char* zv_web_script(const char* text) {
+    scriptError().clear();
+    if (!game()) {
+        scriptError() = "the game has not started";
+        return answer("");
+    }
+    return answer(game()->script(text, &scriptError()));
+}
+EMSCRIPTEN_KEEPALIVE const char* zv_web_script_error() {
+    return scriptError().c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* zv_web_frame_stats() {
+    return answer(game() ? game()->frameStats() : "{}");
+}
+EMSCRIPTEN_KEEPALIVE double zv_web_design_width() {
+    return zv::Director::getInstance()->getWinSize().width;
+}
+EMSCRIPTEN_KEEPALIVE double zv_web_design_height() {
+    return zv::Director::getInstance()->getWinSize().height;
+}
+EMSCRIPTEN_KEEPALIVE void zv_web_video_closed() {
+    if (game()) zv::HostBridge::videoClosed();
+}
+}
+
+int main() {
+    WebGame::Options options = pageOptions();
+    zv_page_connect();
+    zv::WebStore::mount(WebGame::kDataDir, [options] {
+        game() = std::make_unique<WebGame>(options);
+        if (!game()->start()) return;
+        EM_ASM(window.zelvora.started = true;);
+        emscripten_set_main_loop(tick, 0, 0);
+    });
+    return 0;
+}
