@@ -55,14 +55,18 @@ fetch_source() {  # PACKAGE INSTALLED-BINARY-PACKAGE
   local src=$1 bin=$2 version
   version=$(dpkg-query -W -f='${Version}' "$bin")
   [ -f "$deps/$src-$version.done" ] && return 0
-  mkdir -p "$deps/apt/lists/partial"
-  cat >"$deps/apt/sources.list" <<EOF
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian-security bookworm-security main
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm-updates main
-EOF
+  # The system's own package sources, as source lists.
+  mkdir -p "$deps/apt/lists/partial" "$deps/apt/sources.list.d"
+  sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list 2>/dev/null \
+    >"$deps/apt/sources.list" || true
+  rm -f "$deps/apt/sources.list.d/"*.sources
+  for f in /etc/apt/sources.list.d/*.sources; do
+    if [ -f "$f" ]; then
+      sed 's/^Types:.*/Types: deb-src/' "$f" >"$deps/apt/sources.list.d/$(basename "$f")"
+    fi
+  done
   local apt=(apt-get -qq -o "Dir::Etc::SourceList=$deps/apt/sources.list"
-    -o Dir::Etc::SourceParts=/dev/null -o "Dir::State::Lists=$deps/apt/lists")
+    -o "Dir::Etc::SourceParts=$deps/apt/sources.list.d" -o "Dir::State::Lists=$deps/apt/lists")
   [ -n "$(ls "$deps/apt/lists" 2>/dev/null | grep -v partial)" ] || "${apt[@]}" update
   rm -rf "$deps/$src"
   (cd "$deps" && "${apt[@]}" source --download-only "$src=$version" 2>&1 | grep -v "unsandboxed" || true)

@@ -58,6 +58,11 @@ bool WebGame::start() {
     zv::Director* director = zv::Director::getInstance();
     director->setFrameSize(static_cast<float>(options_.width), static_cast<float>(options_.height));
     director->setViewFactory([this](const std::string&) { return makeView(); });
+    keyboard_ = std::make_unique<KeyboardPlay>([this](zv::Vec2 p) {
+        deliverTouch(0, p.x, p.y);
+        deliverTouch(2, p.x, p.y);
+    });
+    director->setOverlay(keyboard_->overlay());
     return app_.applicationDidFinishLaunching();
 }
 
@@ -86,6 +91,7 @@ void WebGame::tick(double nowMs) {
 void WebGame::runFrame() {
     zv::Director* director = zv::Director::getInstance();
     double begin = emscripten_get_now();
+    keyboard_->update();
     director->mainLoop();
     double spent = emscripten_get_now() - begin;
     const char* scene = GameDump::sceneName();
@@ -120,25 +126,37 @@ void WebGame::pointer(int phase, double fx, double fy) {
     }
 }
 
+void WebGame::deliverTouch(int phase, float x, float y) {
+    static const zv::EventDispatcher::TouchPhase kPhases[] = {
+        zv::EventDispatcher::TouchPhase::Began, zv::EventDispatcher::TouchPhase::Moved,
+        zv::EventDispatcher::TouchPhase::Ended};
+    zv::Director::getInstance()->getEventDispatcher()->dispatchTouch(kPhases[phase], 0, {x, y});
+}
+
 void WebGame::touchDown(float x, float y) {
-    zv::Director::getInstance()->getEventDispatcher()->dispatchTouch(
-        zv::EventDispatcher::TouchPhase::Began, 0, {x, y});
+    keyboard_->pointerUsed();
+    deliverTouch(0, x, y);
 }
 
 void WebGame::touchMove(float x, float y) {
-    zv::Director::getInstance()->getEventDispatcher()->dispatchTouch(
-        zv::EventDispatcher::TouchPhase::Moved, 0, {x, y});
+    deliverTouch(1, x, y);
 }
 
 void WebGame::touchUp(float x, float y) {
-    zv::Director::getInstance()->getEventDispatcher()->dispatchTouch(
-        zv::EventDispatcher::TouchPhase::Ended, 0, {x, y});
+    deliverTouch(2, x, y);
 }
 
 void WebGame::backKey() {
     zv::EventDispatcher* d = zv::Director::getInstance()->getEventDispatcher();
     d->dispatchKey(zv::KeyCode::Back, true);
     d->dispatchKey(zv::KeyCode::Back, false);
+}
+
+void WebGame::key(const std::string& name) {
+    if (name == "back")
+        backKey();
+    else if (name != "f11")
+        keyboard_->press(name);
 }
 
 void WebGame::background() {
@@ -155,7 +173,7 @@ void WebGame::advanceClock(double seconds) {
 }
 
 std::string WebGame::dump() {
-    return GameDump::line(host_.callCounts());
+    return GameDump::line(host_.callCounts(), keyboard_.get());
 }
 
 bool WebGame::command(const std::string& name, const std::vector<std::string>& args,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "KeyboardPlay.h"
 #include "ScriptRunner.h"
 #include "front/AppDelegate.h"
 #include "platform/backend/web/WebHost.h"
@@ -51,7 +52,8 @@ public:
     void touchDown(float x, float y) override;
     void touchMove(float x, float y) override;
     void touchUp(float x, float y) override;
-    void backKey() override;
+    // A key by its script name (ScriptRunner::kKeyNames): the back key, or keyboard play.
+    void key(const std::string& name) override;
     void background() override;
     void foreground() override;
     void advanceClock(double seconds) override;
@@ -62,12 +64,15 @@ public:
 
 private:
     bool makeView();
+    void backKey();
+    void deliverTouch(int phase, float x, float y);
     void runFrame();
 
     Options options_;
     std::unique_ptr<zv::WebRenderer> renderer_;
     AppDelegate app_;
     zv::WebHost host_;
+    std::unique_ptr<KeyboardPlay> keyboard_;
     bool quit_ = false;
     bool readyTold_ = false;
     bool touching_ = false;

@@ -104,12 +104,20 @@ EM_JS(void, zv_page_connect, (), {
     }
     canvas.addEventListener("pointerup", end);
     canvas.addEventListener("pointercancel", end);
+    // Escape (or Backspace) is the back key; arrows, space, enter, tab, 1 to 4 and p play from
+    // the keyboard as in the desktop window.
+    var keys = {Escape: "back", Backspace: "back", ArrowLeft: "left", ArrowRight: "right",
+                ArrowUp: "up", ArrowDown: "down", " ": "space", Enter: "enter", Tab: "tab",
+                "1": "1", "2": "2", "3": "3", "4": "4", p: "p", P: "p"};
     window.addEventListener("keydown", function(e) {
         if (Module.zvAudio) Module.zvAudio.resume();
-        if (e.key === "Escape" && !e.repeat) {
-            e.preventDefault();
-            _zv_web_back();
-        }
+        var name = keys[e.key];
+        if (!name || e.ctrlKey || e.altKey || e.metaKey) return;
+        e.preventDefault();
+        if (e.repeat && name === "back") return;
+        var at = allocateUTF8(name);
+        _zv_web_key(at);
+        _free(at);
     });
     document.addEventListener("visibilitychange", function() {
         _zv_web_visible(document.visibilityState === "visible" ? 1 : 0);
@@ -158,8 +166,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void zv_web_pointer(int phase, double fx, double fy) {
     if (game()) game()->pointer(phase, fx, fy);
 }
-EMSCRIPTEN_KEEPALIVE void zv_web_back() {
-    if (game()) game()->backKey();
+EMSCRIPTEN_KEEPALIVE void zv_web_key(const char* name) {
+    if (game()) game()->key(name);
 }
 EMSCRIPTEN_KEEPALIVE void zv_web_visible(int visible) {
     if (!game()) return;

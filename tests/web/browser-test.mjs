@@ -114,6 +114,16 @@ function maxDifference(pagePng, runnerPng) {
   return { max, at, beyond, pixels: a.width * a.height };
 }
 
+// Closes the panels the menu opens by itself (the daily sign-in, a gift), by real clicks.
+async function closePanels(page) {
+  for (let i = 0; i < 4; i++) {
+    const open = await page.evaluate(() => JSON.parse(window.zelvora.script("find btn_close")).count);
+    if (!open) return;
+    await tapWhere(page, "press btn_close");
+    await sleep(300);
+  }
+}
+
 const median = (xs) => [...xs].sort((p, q) => p - q)[Math.floor(xs.length / 2)];
 
 async function main() {
@@ -143,16 +153,13 @@ async function main() {
     check(true, "the page draws its first menu frame", `${Math.round(figures.loadToMenuMs)} ms after navigation, median of 3`);
 
     const runnerPlay = runRunner("play",
-      "wait 0.5\npress menu_newgame.png\nwait 1\npress btn_star\nwait 0.5\ncell 0 0\nwait 1\ndump\n");
+      "wait 0.5\npress btn_close\npress menu_newgame.png\nwait 1\npress btn_star\nwait 0.5\ncell 0 0\nwait 1\ndump\n");
     const expected = JSON.parse(runnerPlay.lines.at(-1));
 
     await sleep(600);
     const soundsBefore = await page.evaluate(() => window.zelvora.audio());
     check(soundsBefore !== null, "the page has WebAudio");
-    await tapWhere(page, "press menu_newgame.png");
-    let d = await until(page, "the game scene", (x) => x.scene === "game" && x.ui.includes("levelstart"));
-    check(true, "a click on the new-game button starts a game with the level-start panel");
-    await sleep(200);
+    await closePanels(page);
     const soundsAfter = await page.evaluate(() => window.zelvora.audio());
     const newFiles = soundsAfter.files.slice(soundsBefore.started);
     check(soundsAfter.state === "running" && newFiles.some((f) => f.endsWith("/click.mp3")) &&
@@ -160,6 +167,9 @@ async function main() {
           "a sound plays after the first tap",
           `context ${soundsAfter.state} at ${soundsAfter.time.toFixed(2)} s, started: ${newFiles.join(", ")}`);
     check(soundsAfter.decodeFailures === 0, "every sound decodes in the browser", `${soundsAfter.decodeFailures} failed`);
+    await tapWhere(page, "press menu_newgame.png");
+    let d = await until(page, "the game scene", (x) => x.scene === "game" && x.ui.includes("levelstart"));
+    check(true, "a click on the new-game button starts a game with the level-start panel");
 
     await sleep(800);
     await tapWhere(page, "press btn_star");
@@ -182,6 +192,7 @@ async function main() {
     await page.reload();
     await page.waitForFunction(() => window.zelvora && window.zelvora.ready, null, { timeout: 30000 });
     await sleep(600);
+    await closePanels(page);
     await tapWhere(page, "press menu_resume_normal.png");
     const after = await until(page, "the resumed game", (x) => x.scene === "game" && x.board);
     await sleep(500);
@@ -192,6 +203,11 @@ async function main() {
     check(resumed.score === before.score && resumed.level === before.level,
           "a reload resumes the score and level", `score ${before.score} -> ${resumed.score}, level ${before.level} -> ${resumed.level}`);
     check(after.store.user_data_gold === before.store.user_data_gold, "the stored values survive the reload");
+    await page.keyboard.press("Escape");
+    // In the game the back key asks first: the pause menu, or the exit dialog over a panel.
+    const backed = await until(page, "the back key's panel",
+                               (x) => x.ui.includes("pause") || x.ui.includes("exit"), 3000);
+    check(true, "Escape is the back key", `panels ${JSON.stringify(backed.ui)}`);
     check(errors.length === 0, "the page raised no error", errors.join("; "));
     await context.close();
 
@@ -201,12 +217,12 @@ async function main() {
     await page2.goto(`${url}&paused=1`);
     await page2.waitForFunction(() => window.zelvora && window.zelvora.started, null, { timeout: 30000 });
     const shots = runRunner("shots",
-      "wait 0.5\nshot menu.png\npress menu_newgame.png\nwait 1\npress btn_star\nwait 0.5\ncell 0 0\nwait 1\nshot board.png\ndump\n");
+      "wait 0.5\nshot menu.png\npress btn_close\npress menu_newgame.png\nwait 1\npress btn_star\nwait 0.5\ncell 0 0\nwait 1\nshot board.png\ndump\n");
     const canvas = page2.locator("#canvas");
     await page2.evaluate(() => window.zelvora.script("wait 0.5"));
     const menuShot = await canvas.screenshot();
     await page2.evaluate(() => window.zelvora.script(
-      "press menu_newgame.png\nwait 1\npress btn_star\nwait 0.5\ncell 0 0\nwait 1"));
+      "press btn_close\npress menu_newgame.png\nwait 1\npress btn_star\nwait 0.5\ncell 0 0\nwait 1"));
     const boardShot = await canvas.screenshot();
     const shotOf = (name, shot) => {
       writeFileSync(join(shots.dir, `page-${name}.png`), shot);
