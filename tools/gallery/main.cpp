@@ -1,6 +1,7 @@
 // Draws every layout of the game on a phone and a tablet screen, a full board, and every game
 // screen state at each screen size the game supports, with the game's own headless renderer,
-// as PNG files and one contact sheet per size: zelvora_gallery RESOURCES OUT_DIR.
+// as PNG files and one contact sheet per size, and the motion of a few of them as strips of
+// every third frame: zelvora_gallery RESOURCES OUT_DIR.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -52,8 +53,9 @@ const Screen kSizes[] = {{"480x800", 480, 800},     {"720x1280", 720, 1280},
                          {"1280x720", 1280, 720},   {"1920x1080", 1920, 1080}};
 
 // The shots of one size side by side, each scaled down to `cellHeight` pixels high.
-bool contactSheet(const std::vector<std::string>& shots, const std::string& path) {
-    const int cellHeight = 400, gap = 8, columns = 5;
+bool contactSheet(const std::vector<std::string>& shots, const std::string& path, int columns = 5,
+                  int cellHeight = 400) {
+    const int gap = 8;
     std::vector<zv::Image> images;
     int cellWidth = 0;
     for (const std::string& shot : shots) {
@@ -122,6 +124,32 @@ bool shootState(const Screen& screen, const std::string& state, const std::strin
     director->mainLoop();
     ok = ok && renderer->saveScreenshot(path);
     zv::Director::reset();
+    return ok;
+}
+
+// A state's motion on a phone: a shot every third frame for two seconds, side by side.
+bool shootStrip(const std::string& state, const std::string& out) {
+    const Screen phone{"720x1280", 720, 1280};
+    zv::Director::reset();
+    GameUtil::resetScreenClass();
+    zv::Director* director = zv::Director::getInstance();
+    director->setFrameSize(static_cast<float>(phone.width), static_cast<float>(phone.height));
+    std::unique_ptr<zv::SdlRenderer> renderer =
+        zv::SdlRenderer::createHeadless(phone.width, phone.height);
+    if (!renderer) return false;
+    bool ok = GameScreens::build(state);
+    director->setRenderer(renderer.get());
+    std::vector<std::string> shots;
+    for (int k = 0; ok && k < 40; ++k) {
+        for (int f = 0; f < 3; ++f) director->mainLoop();
+        char name[32];
+        std::snprintf(name, sizeof name, "-%02d.png", k);
+        shots.push_back(out + "/strip-" + state + name);
+        ok = renderer->saveScreenshot(shots.back());
+    }
+    zv::Director::reset();
+    ok = ok && contactSheet(shots, out + "/strip-" + state + ".png", 10, 320);
+    for (const std::string& shot : shots) std::remove(shot.c_str());
     return ok;
 }
 
@@ -216,6 +244,12 @@ int main(int argc, char** argv) {
         bool ok = contactSheet(shots, sheet);
         if (!ok) ++failures;
         std::printf("%s %s\n", ok ? "wrote" : "FAILED", sheet.c_str());
+    }
+    // What moves, frame by frame.
+    for (const char* state : {"combo", "armed", "tips", "gameover", "guide2", "guide4"}) {
+        bool ok = shootStrip(state, out);
+        if (!ok) ++failures;
+        std::printf("%s %s/strip-%s.png\n", ok ? "wrote" : "FAILED", out.c_str(), state);
     }
     zv::AutoreleasePool::getInstance().clear();
     return failures ? 1 : 0;
