@@ -43,7 +43,7 @@ float toolScale() {
 
 ToolBar* ToolBar::create(float plateY, float plateHeight) {
     auto* bar = new ToolBar();
-    if (!bar->init(plateY, plateHeight)) {
+    if (!bar->initWithPlate(plateY, plateHeight)) {
         delete bar;
         return nullptr;
     }
@@ -51,7 +51,7 @@ ToolBar* ToolBar::create(float plateY, float plateHeight) {
     return bar;
 }
 
-bool ToolBar::init(float plateY, float plateHeight) {
+bool ToolBar::initWithPlate(float plateY, float plateHeight) {
     if (!zv::Node::init()) return false;
     const bool phone = GameUtil::isPhone();
     const float width = zv::Director::getInstance()->getWinSize().width;

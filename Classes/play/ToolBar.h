@@ -28,7 +28,7 @@ public:
 
     // The board's background plate: centre height and displayed height, in scene units.
     static ToolBar* create(float plateY, float plateHeight);
-    bool init(float plateY, float plateHeight);
+    bool initWithPlate(float plateY, float plateHeight);
 
     // Where an empty slot sends the player: the tool shop's offer for that tool.
     void setShopOpener(std::function<void(ToolType)> opener) { shopOpener_ = std::move(opener); }

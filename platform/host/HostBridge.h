@@ -23,6 +23,10 @@ namespace zv {
 // called on the game-loop thread; nothing here re-posts it (see docs/host-bridge.md).
 class HostBridge {
 public:
+    // The host activity's class: the game's advertisement and video calls go to it, its class
+    // loader resolves every host class, and its native method closeVideo is the one call back.
+    static constexpr const char* kActivityClass = "com/vantorix/jorvellan/AppActivity";
+
     // One argument of a host call: an int or a text, passed in the signature's order.
     class Arg {
     public:

@@ -8,10 +8,6 @@
 
 namespace zv {
 namespace {
-// The host activity's class: its class loader resolves every host class, and its native
-// method closeVideo is the host's one call back.
-const char kActivityClass[] = "com/vantorix/jorvellan/AppActivity";
-
 // Threads attached here are detached by this key's destructor when they end, so the VM never
 // waits for a thread that is gone. The key's value is the VM the thread was attached to.
 pthread_key_t g_attachedKey;
@@ -267,7 +263,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
     if (!zv::g_loadedHost) {
-        zv::g_loadedHost = new zv::JniHost(vm, env, zv::kActivityClass);
+        zv::g_loadedHost = new zv::JniHost(vm, env, zv::HostBridge::kActivityClass);
         zv::HostBridge::setCurrent(zv::g_loadedHost);
     }
     return JNI_VERSION_1_6;

@@ -1,5 +1,6 @@
 // End-to-end: a new player closes the sign-in panel that opens by itself, starts a game from the
-// menu and takes the first guided pair.
+// menu and takes the first guided pair (tests/scripts/play/first-guided-pair.zvs), by name and by
+// the points that locate gives.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -12,37 +13,14 @@
 
 namespace {
 
+// The script file checks the dump; the shot of the game it takes must show the game: many
+// colours, not a blank screen.
 TEST(RunnerPlay, ANewPlayerStartsAGameAndTakesTheFirstGuidedPair) {
     TempDir data, shots;
     RunnerResult r =
         runRunner({"--data", data.path(), "--clock", "1700000000", "--shots", shots.path()},
-                  "wait 0.5\n"
-                  "press btn_close\n"
-                  "press menu_newgame.png\n"
-                  "wait 1\n"
-                  "dump\n"
-                  "press btn_star\n"
-                  "wait 0.5\n"
-                  "cell 0 0\n"
-                  "wait 1\n"
-                  "dump\n"
-                  "shot game.png\n");
+                  scriptFile("play/first-guided-pair.zvs"));
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.out.size(), 2u) << r.err;
-    rapidjson::Document before, after;
-    before.Parse(r.out[0].c_str());
-    after.Parse(r.out[1].c_str());
-    ASSERT_TRUE(before.IsObject() && after.IsObject());
-    EXPECT_STREQ(before["scene"].GetString(), "game");
-    EXPECT_TRUE(before["started"].GetBool());
-    ASSERT_TRUE(before["board"].IsObject());
-    const auto& ui = before["ui"];
-    ASSERT_TRUE(ui.IsArray() && ui.Size() >= 1);
-    EXPECT_STREQ(ui[0].GetString(), "levelstart");
-    // The tutorial's red pair in the top-left corner is cleared: 5·2² points.
-    EXPECT_EQ(after["score"].GetInt(), 20);
-    EXPECT_EQ(after["ui"].Size(), 0u);
-    // The shot shows the game: many colours, not a blank screen.
     zv::Image image;
     std::string error;
     ASSERT_TRUE(image.initWithPngFile(shots.file("game.png"), &error)) << error;

@@ -15,48 +15,17 @@ rapidjson::Document parse(const std::string& line) {
     return d;
 }
 
-TEST(Runner, ScriptDrivesFramesClockAndDump) {
+// What the dump says is checked by the script files under tests/scripts/runner; here, what only
+// the output shows: comments and empty lines print nothing, each dump is one JSON line, and echo
+// prints its text.
+TEST(Runner, ScriptPrintsOneLinePerDumpAndEcho) {
     TempDir data;
-    RunnerResult r =
-        runRunner({"--data", data.path(), "--clock", "1700000000"},
-                  "# comment\n\nframes 1\ndump\nwait 1\nclock +600\ndump\necho the end\n");
+    RunnerResult r = runRunner({"--data", data.path(), "--clock", "1700000000"},
+                               "# comment\n\nframes 1\ndump\necho the end\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.out.size(), 3u) << r.err;
-    auto first = parse(r.out[0]);
-    ASSERT_TRUE(first.IsObject()) << r.out[0];
-    EXPECT_EQ(first["frame"].GetInt(), 1);
-    EXPECT_EQ(first["time"].GetInt64(), 1700000000);
-    EXPECT_STREQ(first["scene"].GetString(), "splash");
-    auto second = parse(r.out[1]);
-    EXPECT_EQ(second["frame"].GetInt(), 61);
-    EXPECT_EQ(second["time"].GetInt64(), 1700000000 + 1 + 600);
-    EXPECT_STREQ(second["scene"].GetString(), "menu");
-    EXPECT_EQ(second["level"].GetInt(), 0);
-    EXPECT_EQ(second["score"].GetInt(), 0);
-    EXPECT_FALSE(second["started"].GetBool());
-    EXPECT_TRUE(second["board"].IsNull());
-    // The start-up step stored its flags, and the sign-in panel, opening by itself at the first
-    // menu visit, cleared one of them and started its cycle; everything else reads its default.
-    const auto& store = second["store"];
-    EXPECT_FALSE(store["user_data_ingame"].GetBool());
-    EXPECT_EQ(store["user_data_login_day"].GetInt(), 1);
-    EXPECT_FALSE(store["user_data_lucky_video"].GetBool());
-    EXPECT_EQ(store["user_data_gold"].GetInt(), 0);
-    EXPECT_STREQ(store["user_data_lucky_time"].GetString(), "0");
-    EXPECT_STREQ(store["user_data_game_data"].GetString(), "");
-    EXPECT_TRUE(second["sounds"].IsObject());
-    EXPECT_EQ(r.out[2], "the end");
-}
-
-TEST(Runner, ValuesSurviveARestartOfTheRunner) {
-    TempDir data;
-    RunnerResult a = runRunner({"--data", data.path(), "--clock", "1700000000"}, "wait 0.1\n");
-    ASSERT_EQ(a.status, 0) << a.err;
-    RunnerResult b = runRunner({"--data", data.path(), "--clock", "1700000000"}, "dump\n");
-    ASSERT_EQ(b.status, 0) << b.err;
-    auto d = parse(b.out.at(0));
-    // The first run's menu stored false over the default true.
-    EXPECT_FALSE(d["store"]["user_data_game_firstflag"].GetBool());
+    ASSERT_EQ(r.out.size(), 2u) << r.err;
+    EXPECT_TRUE(parse(r.out[0]).IsObject()) << r.out[0];
+    EXPECT_EQ(r.out[1], "the end");
 }
 
 TEST(Runner, BadLinesStopWithTheirLineNumber) {
@@ -112,18 +81,6 @@ TEST(Runner, BadLinesStopWithTheirLineNumber) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << r.err;
         EXPECT_TRUE(r.out.empty()) << c.script;
     }
-}
-
-// Numbers that still fit are taken whole: nothing is read in part or rounded to a neighbour.
-TEST(Runner, NumbersAtTheEndsOfTheirRangesAreTakenWhole) {
-    TempDir data;
-    RunnerResult r = runRunner({"--data", data.path(), "--clock", "2147483000", "--size", "8x8"},
-                               "frames 007\nwait 0.5\nclock +0.5\ndump\n");
-    ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.out.size(), 1u);
-    auto d = parse(r.out[0]);
-    EXPECT_EQ(d["frame"].GetInt(), 37);
-    EXPECT_EQ(d["time"].GetInt64(), 2147483000 + 1);
 }
 
 TEST(Runner, ABadCommandLineStopsWithItsReasonAndTheUsage) {

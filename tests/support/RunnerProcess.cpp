@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 #ifndef ZELVORA_RUNNER
@@ -79,4 +80,11 @@ RunnerResult runRunner(const std::vector<std::string>& args, const std::string& 
 
 RunnerResult runRunnerArgs(const std::vector<std::string>& args) {
     return run(args, "", false);
+}
+
+std::string scriptFile(const std::string& relative) {
+    std::ifstream in(std::string(ZELVORA_TEST_SOURCE_DIR) + "/tests/scripts/" + relative);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }

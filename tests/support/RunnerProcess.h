@@ -15,3 +15,7 @@ RunnerResult runRunner(const std::vector<std::string>& args, const std::string& 
 
 // Runs `zelvora --headless <args>` as they are, with an empty standard input.
 RunnerResult runRunnerArgs(const std::vector<std::string>& args);
+
+// The text of a script file under tests/scripts, e.g. "play/first-guided-pair.zvs", for a test
+// that runs it and then checks what only C++ can (a shot's pixels); empty when it cannot be read.
+std::string scriptFile(const std::string& relative);
