@@ -12,7 +12,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/TextureCache.h"
-#include "render/RenderFixture.h"
+#include "support/RenderFixture.h"
 #include "state/Audio.h"
 #include "state/GameUtil.h"
 #include "support/CountedSounds.h"

@@ -14,7 +14,7 @@
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
 #include "state/GameUtil.h"
-#include "store/PowerCutVfs.h"
+#include "support/PowerCutVfs.h"
 #include "support/BoardText.h"
 #include "support/CountedSounds.h"
 #include "support/GameResources.h"

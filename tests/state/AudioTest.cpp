@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "audio/SoundTestSupport.h"
+#include "support/SoundTestSupport.h"
 #include "data/UserData.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/store/SettingsStore.h"

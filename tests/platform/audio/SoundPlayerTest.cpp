@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "audio/SoundTestSupport.h"
+#include "support/SoundTestSupport.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "store/ReadOnlyVfs.h"
+#include "support/ReadOnlyVfs.h"
 
 #include <sqlite3.h>
 

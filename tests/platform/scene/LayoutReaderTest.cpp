@@ -8,7 +8,7 @@
 #include "platform/scene/LabelAtlas.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/ToggleButton.h"
-#include "render/RenderFixture.h"
+#include "support/RenderFixture.h"
 
 using namespace zv;
 

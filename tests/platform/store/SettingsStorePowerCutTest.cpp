@@ -8,7 +8,7 @@
 
 #include "platform/store/SettingsStore.h"
 #include "support/LogCapture.h"
-#include "store/PowerCutVfs.h"
+#include "support/PowerCutVfs.h"
 #include "support/TempDir.h"
 
 namespace {

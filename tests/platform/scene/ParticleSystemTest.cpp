@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "render/RenderFixture.h"
+#include "support/RenderFixture.h"
 
 using namespace zv;
 

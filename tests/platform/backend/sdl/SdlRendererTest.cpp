@@ -9,7 +9,7 @@
 #include "platform/scene/RenderTexture.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Texture.h"
-#include "render/RenderFixture.h"
+#include "support/RenderFixture.h"
 
 using namespace zv;
 

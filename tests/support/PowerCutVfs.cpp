@@ -1,4 +1,4 @@
-#include "store/PowerCutVfs.h"
+#include "support/PowerCutVfs.h"
 
 #include <sqlite3.h>
 #include <stdlib.h>

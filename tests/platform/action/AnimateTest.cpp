@@ -7,7 +7,7 @@
 #include "platform/action/IntervalActions.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Director.h"
-#include "render/RenderFixture.h"
+#include "support/RenderFixture.h"
 
 using namespace zv;
 

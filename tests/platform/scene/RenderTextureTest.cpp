@@ -5,7 +5,7 @@
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Director.h"
-#include "render/RenderFixture.h"
+#include "support/RenderFixture.h"
 
 using namespace zv;
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <thread>
 
-#include "audio/SoundTestSupport.h"
+#include "support/SoundTestSupport.h"
 #include "platform/audio/SoundPlayer.h"
 #include "support/LogCapture.h"
 

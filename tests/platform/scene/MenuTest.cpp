@@ -7,7 +7,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/MenuItemImage.h"
 #include "platform/scene/MenuItemToggle.h"
-#include "render/RenderFixture.h"
+#include "support/RenderFixture.h"
 
 using namespace zv;
 

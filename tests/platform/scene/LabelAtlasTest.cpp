@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/SpriteFrameCache.h"
-#include "render/RenderFixture.h"
+#include "support/RenderFixture.h"
 
 using namespace zv;
 

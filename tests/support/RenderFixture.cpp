@@ -1,4 +1,4 @@
-#include "render/RenderFixture.h"
+#include "support/RenderFixture.h"
 
 #include "platform/base/FileUtils.h"
 #include "platform/event/EventDispatcher.h"

@@ -5,7 +5,7 @@
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteFrame.h"
 #include "platform/scene/Texture.h"
-#include "render/RenderFixture.h"
+#include "support/RenderFixture.h"
 
 using namespace zv;
 
