@@ -71,6 +71,7 @@ protected:
         onScreen(parts.stars);
         onScreen(parts.toolBar);
         onScreen(parts.buttons);
+        onScreen(parts.controls);
         onScreen(parts.captions);
         onScreen(parts.tips);
         onScreen(parts.words);

@@ -8,6 +8,7 @@
 #include "board/Star.h"
 #include "board/StarMatrix.h"
 #include "data/UserData.h"
+#include "front/MenuLayer.h"
 #include "front/MenuScene.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/scene/Button.h"
@@ -27,6 +28,7 @@
 #include "play/ScoreLayer.h"
 #include "play/ToolBar.h"
 #include "rewards/BuyLayer.h"
+#include "rewards/SignLayer.h"
 #include "state/GAMEDATA.h"
 
 using zv::Rect;
@@ -145,16 +147,38 @@ bool combo() {
     return true;
 }
 
+// The menu of a new player, with the sign-in panel that opens by itself.
+MenuLayer* menu() {
+    zv::SettingsStore::getInstance().openInMemory();
+    GAMEDATA::getInstance()->init(false);
+    auto* scene = dynamic_cast<MenuScene*>(MenuScene::createScene());
+    if (!scene) return nullptr;
+    director()->runWithScene(scene);
+    frames(60);
+    return scene->getMenuLayer();
+}
+
+// The menu with one of its panels opened by its handler, the sign-in panel closed first.
+bool menuWith(void (MenuLayer::*open)()) {
+    MenuLayer* layer = menu();
+    if (!layer) return false;
+    if (SignLayer* sign = layer->getSignLayer())
+        if (zv::Node* close = sign->findDescendantByName("btn_close");
+            close && shownUpToRoot(close))
+            GameScreens::tap(close);
+    frames(30);
+    if (open) (layer->*open)();
+    frames(30);
+    return true;
+}
+
 const std::map<std::string, std::function<bool()>>& builders() {
     static const std::map<std::string, std::function<bool()>> all = {
-        {"menu",
-         []() {
-             zv::SettingsStore::getInstance().openInMemory();
-             GAMEDATA::getInstance()->init(false);
-             director()->runWithScene(MenuScene::createScene());
-             frames(60);
-             return true;
-         }},
+        {"signin", []() { return menu() != nullptr; }},
+        {"menu", []() { return menuWith(nullptr); }},
+        {"wheel", []() { return menuWith(&MenuLayer::onVideo); }},
+        {"gift", []() { return menuWith(&MenuLayer::onGiftBag); }},
+        {"settings", []() { return menuWith(&MenuLayer::onSet); }},
         {"exit",
          []() {
              zv::SettingsStore::getInstance().openInMemory();
@@ -229,8 +253,9 @@ const std::map<std::string, std::function<bool()>>& builders() {
 
 const std::vector<std::string>& GameScreens::names() {
     static const std::vector<std::string> order = {
-        "menu",  "exit",     "levelstart", "toolshop", "game",   "tips",   "combo", "armed",
-        "pause", "gameover", "guide1",     "guide2",   "guide3", "guide4", "guide5"};
+        "signin",   "menu",   "wheel",  "gift",   "settings", "exit",  "levelstart",
+        "toolshop", "game",   "tips",   "combo",  "armed",    "pause", "gameover",
+        "guide1",   "guide2", "guide3", "guide4", "guide5"};
     return order;
 }
 
@@ -378,6 +403,15 @@ GameScreens::Parts GameScreens::measure() {
     zv::Scene* scene = director()->getRunningScene();
     if (!scene) return parts;
     if (auto* game = dynamic_cast<GameScene*>(scene)) measureGame(game, &parts);
+    // Every control a player can see at least in part must be wholly on screen.
+    walk(scene, [&](const zv::Node* n) {
+        const bool control =
+            dynamic_cast<const zv::Button*>(n) || dynamic_cast<const zv::MenuItem*>(n);
+        if (!control || !shownUpToRoot(n)) return;
+        const Rect box = n->getWorldBoundingBox();
+        if (box.size.width > 0 && box.intersectsRect(parts.screen))
+            parts.controls.push_back({n->getName().empty() ? "a control" : n->getName(), box, {}});
+    });
     for (const zv::Node* child : scene->getChildren()) {
         if (auto* dialog = dynamic_cast<const ExitDlg*>(child)) {
             std::optional<Rect> plate;

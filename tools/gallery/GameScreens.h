@@ -38,6 +38,7 @@ public:
         std::vector<Part> stars;     // the current board's stars
         std::vector<Part> toolBar;   // the tool bar's icons and plates
         std::vector<Part> buttons;   // buttons of the panels on screen
+        std::vector<Part> controls;  // every button and menu item at least partly on screen
         std::vector<Part> captions;  // the first-level guide's captions now shown
         std::vector<Part> pointed;   // the stars the guide points at now
         std::vector<Part> tips;      // the link tip and the percent tip while shown
