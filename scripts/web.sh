@@ -94,6 +94,11 @@ if [ ! -f "$web/Makefile" ]; then
     -DZELVORA_SQLITE_SOURCE="$deps/sqlite" -DZELVORA_TINYXML2_SOURCE="$deps/tinyxml2" \
     -DZELVORA_WEB_RESOURCES="$native/resources" >/dev/null
 fi
+# The preloaded resources are packed at link time: new ones relink the page.
+if [ -f "$web/site/zelvora.data" ] &&
+  [ -n "$(find "$native/resources" -newer "$web/site/zelvora.data" -print -quit)" ]; then
+  rm -f "$web/site/zelvora.js"
+fi
 cmake --build "$web" -j "$(nproc)"
 echo "web build: $web/site"
 

@@ -253,6 +253,32 @@ async function main() {
     }
     check(scriptError.includes("line 2: unknown command fly"), "a bad script line is reported with its number");
     await stepped.close();
+
+    // ---- A rewarded video answered by the page's own host stand-in --------------------------
+    const videoContext = await browser.newContext({ viewport: SIZE, deviceScaleFactor: 1 });
+    const page3 = await videoContext.newPage();
+    await page3.addInitScript(() => {
+      window.zelvoraHost = {
+        shown: 0,
+        hasVideoAd() { return true; },
+        // The player watches the whole video; the host reports it afterwards, as a phone's does.
+        playVideoAd() {
+          this.shown++;
+          setTimeout(() => window.zelvora.videoClosed(), 0);
+        },
+      };
+    });
+    await page3.goto(`${url}&paused=1`);
+    await page3.waitForFunction(() => window.zelvora && window.zelvora.started, null, { timeout: 30000 });
+    await page3.evaluate(() => window.zelvora.script(
+      "wait 0.5\npress btn_close\npress menu_luck.png\npress Button_start\nframes 1"));
+    await page3.waitForFunction(() => window.zelvoraHost.shown === 1, null, { timeout: 5000 });
+    await sleep(100);
+    const v = JSON.parse(await page3.evaluate(() => window.zelvora.dump()));
+    check(v.host.playVideoAd === 1 && v.store.user_data_lucky_video === false && v.ui.includes("wheel"),
+          "the page's host shows the wheel's video and reports it watched",
+          `host ${JSON.stringify(v.host)}, lucky_video ${v.store.user_data_lucky_video}, panels ${JSON.stringify(v.ui)}`);
+    await videoContext.close();
   } finally {
     await browser.close();
     server.kill();
