@@ -10,6 +10,7 @@
 #include "state/DigitFonts.h"
 #include "state/GAMEDATA.h"
 #include "state/GameUtil.h"
+#include "state/ReducedMotion.h"
 
 using zv::Vec2;
 
@@ -171,7 +172,8 @@ void ToolBar::setToolStatus(bool active, zv::Node* icon) {
         slot.ring->stopAllActions();
         slot.ring->setOpacity(255);
         slot.ring->setVisible(active);
-        if (active)
+        // A glow going on and off is a flash: with reduced motion the ring stays lit.
+        if (active && !ReducedMotion::isOn())
             slot.ring->runAction(zv::RepeatForever::create(
                 zv::Sequence::create(zv::FadeTo::create(kRingPulseSeconds, kRingDimOpacity),
                                      zv::FadeTo::create(kRingPulseSeconds, 255))));
