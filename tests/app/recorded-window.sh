@@ -16,6 +16,9 @@ if [ -z "${RECORDED_WINDOW_ON_DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" env RECORDED_WINDOW_ON_DISPLAY=1 "$0" "$@"
 fi
 
+# Under the leak checker, the desktop libraries' own allocations are not the game's.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/window.lsan-suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 rm -rf "$work"
 mkdir -p "$work/window" "$work/replay"
 cd "$work"
