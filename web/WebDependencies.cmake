@@ -29,3 +29,7 @@ foreach(library rapidjson stb)
 endforeach()
 set(RapidJSON_INCLUDE_DIRS ${_zelvora_headers})
 set(ZELVORA_PLATFORM_LIBRARIES zelvora_sqlite zelvora_tinyxml2)
+
+# Every browser that runs WebAssembly today has its 128-bit SIMD; the compiler uses it where
+# it vectorises loops on its own (integer and plain IEEE operations, the same results).
+add_compile_options(-msimd128)

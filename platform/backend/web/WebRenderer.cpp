@@ -105,7 +105,7 @@ std::unique_ptr<WebRenderer> WebRenderer::create(const std::string& canvasId, in
     r->screen_.width = w;
     r->screen_.height = h;
     r->screen_.data.assign(static_cast<size_t>(w) * h, 0xFF000000u);
-    r->rgba_.assign(static_cast<size_t>(w) * h * 4, 255);
+    r->rgba_.assign(static_cast<size_t>(w) * h, 0xFF000000u);
     r->targets_.assign(1, Target{nullptr, w, h});
     zv_canvas_size(canvasId.c_str(), w, h);
     return r;
@@ -138,15 +138,15 @@ void WebRenderer::endFrame() {
         log("renderer: a render target was left open at the end of a frame; closing it");
         targets_.resize(1);
     }
+    // 0xAARRGGBB to the bytes R, G, B, 255: on this little-endian machine, the word 0xFFBBGGRR.
     const uint32_t* in = screen_.data.data();
-    uint8_t* out = rgba_.data();
-    for (size_t i = 0, n = screen_.data.size(); i < n; ++i, out += 4) {
+    uint32_t* out = rgba_.data();
+    for (size_t i = 0, n = screen_.data.size(); i < n; ++i) {
         uint32_t p = in[i];
-        out[0] = static_cast<uint8_t>(p >> 16);
-        out[1] = static_cast<uint8_t>(p >> 8);
-        out[2] = static_cast<uint8_t>(p);
+        out[i] = 0xFF000000u | (p & 0x0000FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
     }
-    zv_canvas_show(canvasId_.c_str(), rgba_.data(), screen_.width, screen_.height);
+    zv_canvas_show(canvasId_.c_str(), reinterpret_cast<const uint8_t*>(rgba_.data()), screen_.width,
+                   screen_.height);
 }
 
 WebRenderer::Pixels* WebRenderer::pixelsOf(const Texture* target) {

@@ -65,7 +65,7 @@ private:
 
     std::string canvasId_;
     Pixels screen_;
-    std::vector<uint8_t> rgba_;    // the canvas's copy of the screen
+    std::vector<uint32_t> rgba_;  // the canvas's copy of the screen, RGBA bytes
     std::vector<Target> targets_;  // the screen first, then nested render targets
 };
 
