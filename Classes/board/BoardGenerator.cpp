@@ -155,7 +155,7 @@ std::array<bool, BoardGrid::kCells> BoardGenerator::returnLeftovers(BoardGrid& g
     for (int k = 0; k < BoardGrid::kCells; ++k) {
         const GridCell c = GridCell::fromIndex(k);
         if (leftovers[k] == kNoLeftover || !grid.hasStar(c)) continue;
-        if (StarCode::isPlain(leftovers[k])) {
+        if (StarCode::isPlain(leftovers[k]) || StarCode::isPower(leftovers[k])) {
             grid.put(c, leftovers[k], true);
         } else {
             ++strange;
@@ -164,7 +164,7 @@ std::array<bool, BoardGrid::kCells> BoardGenerator::returnLeftovers(BoardGrid& g
         returned[k] = true;
     }
     if (strange > 0) {
-        zv::logf("BoardGenerator: %d frozen stars remember no plain colour; iced as drawn",
+        zv::logf("BoardGenerator: %d frozen stars remember no star of their own; iced as drawn",
                  strange);
     }
     return returned;

@@ -106,11 +106,11 @@ public:
                                const BoardBlobs::Blob& levelIceColours);
     // Every star left on a board when it ends is frozen remembering its code, iced ones too.
     static Leftovers leftoversOf(const BoardGrid& endedBoard);
-    // The previous level's frozen stars come back as iced stars of their remembered colour in
-    // their cells, whatever colour was drawn there; an empty cell (a restored or relive board
-    // may have some) stays empty. Answers the cells that took a leftover. A remembered value
-    // that is not a plain colour cannot come from a frozen board; such a cell is iced with its
-    // drawn colour and logged.
+    // The previous level's frozen stars come back as iced stars of their remembered kind in
+    // their cells, whatever colour was drawn there: a plain colour, or a power star left
+    // frozen; an empty cell (a restored or relive board may have some) stays empty. Answers
+    // the cells that took a leftover. A remembered value that is no star (grey) cannot come
+    // from a frozen board; such a cell is iced with its drawn colour and logged.
     static std::array<bool, BoardGrid::kCells> returnLeftovers(BoardGrid& grid,
                                                                const Leftovers& leftovers);
 

@@ -140,7 +140,10 @@ void StarMatrix::initMatrix(bool restore) {
             input.savedIce = UserData::getIceData();
         }
         input.tutorial = isFirstLevel1();
-        input.relive = game->isRelive();
+        // Only the board a continue builds restarts with the level's starting ice: the flag
+        // stays set for the rest of that scene, whose next boards get their ice from the board
+        // before them.
+        input.relive = game->isRelive() && !prevMatrix_;
         if (input.relive) {
             input.levelIce = UserData::getLevelIceData();
             input.levelIceColours = UserData::getLevelIceColorData();

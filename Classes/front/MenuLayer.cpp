@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "data/ResourceUtil.h"
 #include "data/UserData.h"
@@ -21,6 +22,7 @@
 #include "rewards/LuckyTimeManager.h"
 #include "rewards/LuckyWheel.h"
 #include "rewards/SignLayer.h"
+#include "rewards/INPayLayer.h"
 #include "state/Audio.h"
 #include "state/DigitFonts.h"
 #include "state/GAMEDATA.h"
@@ -42,6 +44,7 @@ constexpr int kLuckyTimeZ = 5;
 constexpr int kGiftBagZ = 20;
 constexpr int kSettingsZ = 20;
 constexpr int kInstructionsZ = 30;
+constexpr int kCurrencyShopZ = 10;
 
 constexpr float kStartSpacing = 70;
 constexpr float kSetSpacing = 80;
@@ -159,6 +162,7 @@ bool MenuLayer::init() {
     initResumeGmaeMenu();
     initGoldAndDiamond();
     initPanels();
+    initCurrencyShop();
     return true;
 }
 
@@ -274,7 +278,8 @@ void MenuLayer::initResumeGmaeMenu() {
     resumeSetMenu_ = settingsMenu();
 }
 
-zv::LabelAtlas* MenuLayer::addBalancePanel(float x, const char* icon) {
+zv::LabelAtlas* MenuLayer::addBalancePanel(float x, const char* icon,
+                                           std::function<void(zv::Ref*)> onAdd) {
     zv::Sprite* panel = zv::Sprite::create("label_goal.png");
     const zv::Size size = panel->getContentSize();
     const float top = zv::Director::getInstance()->getWinSize().height;
@@ -292,9 +297,7 @@ zv::LabelAtlas* MenuLayer::addBalancePanel(float x, const char* icon) {
     label->setScale(1.3f);
     panel->addChild(label);
 
-    // The currency shop is not part of the menu yet: the "+" is shown but takes no press.
-    auto* add = zv::MenuItemImage::create("add.png", "add.png", nullptr);
-    add->setEnabled(false);
+    auto* add = zv::MenuItemImage::create("add.png", "add.png", std::move(onAdd));
     add->setPosition(size.width + add->getContentSize().width * 0.1f, size.height / 2);
     zv::Menu* menu = zv::Menu::create(add);
     menu->setPosition(0, 0);
@@ -304,8 +307,37 @@ zv::LabelAtlas* MenuLayer::addBalancePanel(float x, const char* icon) {
 
 void MenuLayer::initGoldAndDiamond() {
     const float right = zv::Director::getInstance()->getWinSize().width;
-    goldLabel_ = addBalancePanel(-1, "goal.png");
-    diamondLabel_ = addBalancePanel(right, " diamond.png");
+    goldLabel_ = addBalancePanel(-1, "goal.png", [this](zv::Ref*) { buyGold(); });
+    diamondLabel_ = addBalancePanel(right, " diamond.png", [this](zv::Ref*) { buyDiamond(); });
+}
+
+void MenuLayer::initCurrencyShop() {
+    inPayLayer_ = INPayLayer::create();
+    if (!inPayLayer_) {
+        zv::log("menu: the currency shop could not be built");
+        return;
+    }
+    inPayLayer_->moveOffScreen();
+    addChild(inPayLayer_, kCurrencyShopZ);
+    GAMEDATA::getInstance()->setINPayLayr(inPayLayer_);
+}
+
+void MenuLayer::buyGold() {
+    Audio::getInstance()->playClick();
+    if (inPayLayer_) {
+        inPayLayer_->moveOnScreen();
+        inPayLayer_->showBuyGoldUI();
+    }
+    zv::log("BUY GOLD");
+}
+
+void MenuLayer::buyDiamond() {
+    Audio::getInstance()->playClick();
+    if (inPayLayer_) {
+        inPayLayer_->moveOnScreen();
+        inPayLayer_->showBuyDiamondUI();
+    }
+    zv::log("BUY DIAMOND");
 }
 
 void MenuLayer::onEnter() {
@@ -366,7 +398,8 @@ void MenuLayer::startGame() {
         zv::log("menu: the game scene could not be built");
         return;
     }
-    zv::Director::getInstance()->replaceScene(scene);
+    // The game scene left beneath by going home ends with this menu.
+    zv::Director::getInstance()->replaceAllScenes(scene);
 }
 
 void MenuLayer::resumeGame() {
@@ -383,7 +416,8 @@ void MenuLayer::resumeGame() {
         zv::log("menu: the game scene could not be built");
         return;
     }
-    zv::Director::getInstance()->replaceScene(scene);
+    // The game scene left beneath by going home ends with this menu.
+    zv::Director::getInstance()->replaceAllScenes(scene);
 }
 
 void MenuLayer::playLightEffect() {

@@ -2,6 +2,8 @@
 // the new-player gift, and the gold and diamond balances.
 #pragma once
 
+#include <functional>
+
 #include "platform/scene/LabelAtlas.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
@@ -9,6 +11,7 @@
 #include "platform/scene/Sprite.h"
 #include "state/ScreenLinks.h"
 
+class INPayLayer;
 class LuckyWheel;
 class SignLayer;
 
@@ -68,6 +71,11 @@ public:
     bool isSettingsShown() const { return settings_ != nullptr; }
     bool isInstructionsShown() const { return instructions_ != nullptr; }
     bool isGiftBagShown() const { return giftBag_ != nullptr; }
+    // The "+" beside each balance: the currency shop on its gold or its diamond panel.
+    void buyGold();
+    void buyDiamond();
+    // The menu's own currency shop (nullptr when its layout could not be built).
+    INPayLayer* getINPayLayer() const { return inPayLayer_; }
 
     void playLightEffect();
     void stopLightEffect();
@@ -101,7 +109,8 @@ private:
     void initNewGameMenu();
     void initResumeGmaeMenu();
     void initGoldAndDiamond();
-    zv::LabelAtlas* addBalancePanel(float x, const char* icon);
+    zv::LabelAtlas* addBalancePanel(float x, const char* icon, std::function<void(zv::Ref*)> onAdd);
+    void initCurrencyShop();
     zv::Menu* settingsMenu();
     void initRewardButtons();
     void initPanels();
@@ -120,6 +129,7 @@ private:
     zv::MenuItem* resumeItem_ = nullptr;
     zv::LabelAtlas* goldLabel_ = nullptr;
     zv::LabelAtlas* diamondLabel_ = nullptr;
+    INPayLayer* inPayLayer_ = nullptr;
 
     zv::Menu* signMenu_ = nullptr;
     zv::Menu* luckyMenu_ = nullptr;

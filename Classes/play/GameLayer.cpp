@@ -16,9 +16,15 @@
 #include "platform/event/EventDispatcher.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/LayerColor.h"
+#include "platform/scene/RenderTexture.h"
 #include "platform/scene/TextureCache.h"
+#include "host/DomobAdvertisement.h"
+#include "play/GameBossLayerController.h"
 #include "play/GameScene.h"
+#include "play/LightSprite.h"
+#include "play/ReliveLayer.h"
 #include "rewards/BuyLayer.h"
+#include "rewards/INPayLayer.h"
 #include "state/Audio.h"
 #include "state/DigitFonts.h"
 #include "state/GAMEDATA.h"
@@ -31,6 +37,7 @@ using zv::Vec2;
 namespace {
 
 const char* const kIdleTimerKey = "idle-hint";
+const char* const kBossStartKey = "boss-start";
 
 // Z orders inside the layer.
 constexpr int kBackdropZ = -2;
@@ -74,6 +81,7 @@ bool GameLayer::init() {
     scheduleUpdate();
     buildScenery();
     buildToolShop();
+    buildCurrencyShop();
     // The tips and the reward bar exist before the first board: a board that is built already
     // ended reports its stars left at once, and the bar shows them.
     buildTips();
@@ -84,6 +92,7 @@ bool GameLayer::init() {
     showReword(false, 0);
     buildToolBar();
     placePercentTipBelowToolBar();
+    buildLightSweep();
     for (const char* picture : kFireworkPictures) zv::TextureCache::getInstance().addImage(picture);
     return true;
 }
@@ -220,6 +229,10 @@ void GameLayer::gotoNextLevel() {
 
 void GameLayer::gameOver() {
     removeBoards();
+    endGame();
+}
+
+void GameLayer::endGame() {
     Audio* audio = Audio::getInstance();
     if (audio->isSoundOpened()) {
         audio->stopBGM();
@@ -247,13 +260,74 @@ void GameLayer::gotoGameOver() {
     } else {
         Audio::getInstance()->playAlmostLevel();
     }
+    closeReliveLayer();
+    reliveLayer_ = ReliveLayer::create();
+    if (reliveLayer_) {
+        addChild(reliveLayer_, kReliveZ);
+        reliveLayer_->setVideoAvailable(DomobAdvertisement::hasAwardRedeo());
+        reliveLayer_->setHandlers([this]() { onReliveVideo(); }, [this]() { onReliveDiamonds(); },
+                                  [this]() { onReliveClose(); });
+    } else {
+        // Without the offer the player could never leave the frozen board.
+        zv::log("game layer: the relive offer could not be built; the game is over");
+    }
     game->setRelive(false);
+    if (!reliveLayer_) {
+        removeBoards();
+        endGame();
+    }
 }
 
-void GameLayer::onAttrackBoss(int) {}
+void GameLayer::closeReliveLayer() {
+    if (!reliveLayer_) return;
+    reliveLayer_->removeFromParent();
+    reliveLayer_ = nullptr;
+}
+
+void GameLayer::onReliveVideo() {
+    DomobAdvertisement::showAwardRedeo();
+    GAMEDATA::getInstance()->setRelive(true);
+}
+
+void GameLayer::onReliveDiamonds() {
+    if (GAMEDATA::getInstance()->getDiamond() >= kReliveDiamonds) {
+        continueInNewScene(true);
+        return;
+    }
+    showBuyDiamondUI();
+    zv::log("you have not enough diamond!");
+}
+
+void GameLayer::onReliveClose() {
+    closeReliveLayer();
+    removeBoards();
+    endGame();
+}
+
+void GameLayer::onAttrackBoss(int value) {
+    if (bossController_) bossController_->onAttrackBoss(value);
+}
 
 bool GameLayer::bossIsDeath() {
-    return false;
+    return bossController_ && bossController_->bossIsDeath();
+}
+
+void GameLayer::showBuyGoldUI() {
+    if (!inPayLayer_) {
+        zv::log("game layer: no currency shop to sell gold");
+        return;
+    }
+    inPayLayer_->moveOnScreen();
+    inPayLayer_->showBuyGoldUI();
+}
+
+void GameLayer::showBuyDiamondUI() {
+    if (!inPayLayer_) {
+        zv::log("game layer: no currency shop to sell diamonds");
+        return;
+    }
+    inPayLayer_->moveOnScreen();
+    inPayLayer_->showBuyDiamondUI();
 }
 
 // --- Level flow ------------------------------------------------------------------------------
@@ -261,8 +335,29 @@ bool GameLayer::bossIsDeath() {
 void GameLayer::floatLevelWord(bool loaded) {
     showLevelStartPanel(loaded);
     const int level = GAMEDATA::getInstance()->getNextLevel();
+    placeBoss();
     loadStarMatrix(loaded);
     Analytics::onBegin(level);
+}
+
+void GameLayer::placeBoss() {
+    const zv::Size win = winSize();
+    if (!GameUtil::bossCome()) {
+        if (bossController_) bossController_->setPositionX(-win.height);
+        return;
+    }
+    if (!bossController_) {
+        bossController_ = GameBossLayerController::create();
+        if (!bossController_) {
+            zv::log("game layer: the boss could not be built; the boss level cannot be won");
+            return;
+        }
+        addChild(bossController_, kBossZ);
+        bossController_->setPositionX(-win.height);
+    }
+    bossController_->setPositionX(win.width / 2);
+    GameBossLayerController* boss = bossController_;
+    scheduleOnce([boss](float) { boss->onGameStart(); }, 0, kBossStartKey);
 }
 
 void GameLayer::loadStarMatrix(bool loaded) {
@@ -439,17 +534,31 @@ void GameLayer::onSameColorChange() {
     updateSameColorNum();
 }
 
-void GameLayer::continueInNewScene() {
+void GameLayer::continueInNewScene(bool paid) {
     GAMEDATA* game = GAMEDATA::getInstance();
+    // The spent diamonds, the restored score and the new scene's board are stored together.
+    UserData::Batch batch;
+    if (paid && !game->useDiamond(kReliveDiamonds)) {
+        zv::log("you have not enough diamond!");
+        return;
+    }
+    const int score = game->getCurScore();
     if (starMatrix_) game->setCurScore(starMatrix_->getLevelScore());
     game->setRelive(true);
     GameScene* scene = GameScene::create();
     if (!scene) {
         zv::log("game layer: the continue's game scene could not be built");
+        // Nothing is taken for a continue that does not happen.
+        game->setCurScore(score);
+        if (paid) game->addDiamond(kReliveDiamonds);
+        batch.commit();
         return;
     }
+    if (GameLayer* next = scene->getGameLayer()) next->saveGame();
+    if (!batch.commit()) zv::log("game layer: the continue could not be stored");
     continued_ = true;
-    zv::Director::getInstance()->pushScene(scene);
+    closeReliveLayer();
+    zv::Director::getInstance()->replaceScene(scene);
 }
 
 void GameLayer::onTimer(float) {
@@ -463,6 +572,41 @@ void GameLayer::onTimer(float) {
 
 void GameLayer::update(float dt) {
     if (starMatrix_) starMatrix_->updateStar(dt);
+    drawLightSweep();
+}
+
+void GameLayer::buildLightSweep() {
+    const zv::Size win = winSize();
+    const zv::Size visible = zv::Director::getInstance()->getVisibleSize();
+    lightSprite_ = LightSprite::spriteWithFile("shine.png");
+    lightTarget_ =
+        lightSprite_ ? zv::RenderTexture::create(visible.width, visible.height) : nullptr;
+    if (!lightTarget_) {
+        zv::log("game layer: no light sweep over the stars");
+        lightSprite_ = nullptr;
+        return;
+    }
+    lightTarget_->setPosition(visible.width / 2, visible.height / 2);
+    addChild(lightTarget_, kLightZ);
+    // Source times the target's alpha: the light shows only over the stars drawn there first.
+    lightSprite_->setBlendFunc({zv::BlendFactor::DstAlpha, zv::BlendFactor::OneMinusSrcAlpha});
+    // A child of the target runs its sweep but is drawn only into the target, by hand.
+    lightTarget_->addChild(lightSprite_);
+    const float width = lightSprite_->getContentSize().width;
+    lightSprite_->setPosition(-width / 2, visible.height / 2);
+    lightSprite_->runAction(zv::RepeatForever::create(zv::Sequence::create(
+        zv::Place::create(Vec2(-width / 2, visible.height / 2)),
+        zv::MoveBy::create(2.0f, Vec2(win.width + width, 0)), zv::DelayTime::create(5.0f))));
+}
+
+void GameLayer::drawLightSweep() {
+    if (!lightTarget_ || !lightSprite_) return;
+    lightTarget_->beginWithClear(0, 0, 0, 0);
+    for (StarMatrix* board : {prevStarMatrix_.get(), starMatrix_.get()}) {
+        if (board) lightTarget_->visitNode(board);
+    }
+    lightTarget_->visitNode(lightSprite_);
+    lightTarget_->end();
 }
 
 void GameLayer::onEnter() {
@@ -595,6 +739,17 @@ std::vector<std::string> GameLayer::armedTools() const {
 }
 
 // --- The tool shop ---------------------------------------------------------------------------
+
+void GameLayer::buildCurrencyShop() {
+    inPayLayer_ = INPayLayer::create();
+    if (!inPayLayer_) {
+        zv::log("game layer: the currency shop could not be built");
+        return;
+    }
+    inPayLayer_->moveOffScreen();
+    addChild(inPayLayer_, kCurrencyShopZ);
+    GAMEDATA::getInstance()->setINPayLayr(inPayLayer_);
+}
 
 void GameLayer::buildToolShop() {
     // Over the boards and the tool bar; under the tips.

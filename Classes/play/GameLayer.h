@@ -19,6 +19,13 @@
 #include "state/ScreenLinks.h"
 
 class BuyLayer;
+class GameBossLayerController;
+class INPayLayer;
+class LightSprite;
+class ReliveLayer;
+namespace zv {
+class RenderTexture;
+}
 
 // Holds the current board and, until the first touch of a new level, the previous level's
 // frozen board. The board reports to it through the calls below (virtual, so that a test can
@@ -32,6 +39,13 @@ public:
     // Action tags of the layer's own timed steps.
     static constexpr int kRewardTag = 200;
     static constexpr int kReliveTag = 201;
+    // A continue for diamonds costs this many.
+    static constexpr int kReliveDiamonds = 10;
+    // Z orders of the panels and of the boss over the layer's other children.
+    static constexpr int kReliveZ = 15;
+    static constexpr int kCurrencyShopZ = 16;
+    static constexpr int kBossZ = 50;
+    static constexpr int kLightZ = 2;
     // A hint is shown after this many idle ticks of the one-second timer.
     static constexpr int kIdleTicksBeforeHint = 5;
 
@@ -50,6 +64,7 @@ public:
     void floatLeftStarMsg(int left) override;
     void gotoNextLevel() override;
     void gameOver() override;
+    // The relive offer: continue after a video, continue for 10 diamonds, or give up.
     void gotoGameOver() override;
     // Without a boss layer a hit changes nothing and the boss is alive.
     void onAttrackBoss(int value) override;
@@ -79,6 +94,30 @@ public:
     // began with.
     void relive() override;
 
+    // --- The relive offer's buttons -----------------------------------------------------------
+
+    // "diamond_relive": a rewarded video; its end continues the level (relive()).
+    void onReliveVideo();
+    // "Button_3": 10 diamonds continue the level; with fewer the diamond shop opens and the
+    // offer stays.
+    void onReliveDiamonds();
+    // "close": the game is over.
+    void onReliveClose();
+    ReliveLayer* getReliveLayer() const { return reliveLayer_; }
+
+    // --- The currency shop and the boss -------------------------------------------------------
+
+    // The currency shop comes on screen with its gold or its diamond panel.
+    void showBuyGoldUI() override;
+    void showBuyDiamondUI() override;
+    // A child of the layer; nullptr when its layout could not be built.
+    INPayLayer* getINPayLayer() const { return inPayLayer_; }
+    // Built at the first boss level of the layer; nullptr before.
+    GameBossLayerController* getBossController() const { return bossController_; }
+    // The light sweep's render target and sprite; nullptr when they could not be made.
+    zv::RenderTexture* getLightTarget() const { return lightTarget_; }
+    LightSprite* getLightSprite() const { return lightSprite_; }
+
     // --- The game scene's wiring --------------------------------------------------------------
 
     // The score panel of the scene; refreshScore() redraws it.
@@ -87,9 +126,11 @@ public:
     // The target blinks when the level-start panel is closed.
     void targetBlink() override;
     // A continue of the lost level: the level restarts with the score it began with, in a new
-    // game scene shown over this one. Leaving this layer then saves nothing: the new scene's
-    // fresh board is already saved, and the lost board must not overwrite it.
-    void continueInNewScene();
+    // game scene that takes this one's place (this scene is then released). With `paid` the
+    // continue's diamonds are spent in the same store transaction as the new scene's save, and
+    // nothing happens when they are not there. Leaving this layer then saves nothing: the new
+    // scene's fresh board is already saved, and the lost board must not overwrite it.
+    void continueInNewScene(bool paid = false);
     // The scene's pause menu: board touches are ignored while it is open.
     void setPauseMenu(PauseMenu* menu) { pauseMenu_ = menu; }
     PauseMenu* getPauseMenu() const { return pauseMenu_.get(); }
@@ -166,6 +207,15 @@ private:
     // After the reward bar has flown out: the bonus, then the board's decision.
     void addBonusAndDecide(int left);
     void removeBoards();
+    // Game over once the boards are gone: the music, the stored end of the game, the event.
+    void endGame();
+    void closeReliveLayer();
+    void buildCurrencyShop();
+    // At every level start the boss layer is shown on boss levels and moved away on others.
+    void placeBoss();
+    // The light sweep over the stars: built once, redrawn every frame.
+    void buildLightSweep();
+    void drawLightSweep();
     // Touches and the tool bar.
     void buildToolBar();
     void addTouchListener();
@@ -209,4 +259,9 @@ private:
     zv::RefPtr<zv::EventListenerTouchOneByOne> touchListener_;
 
     BuyLayer* buyLayer_ = nullptr;
+    INPayLayer* inPayLayer_ = nullptr;
+    ReliveLayer* reliveLayer_ = nullptr;
+    GameBossLayerController* bossController_ = nullptr;
+    zv::RenderTexture* lightTarget_ = nullptr;
+    LightSprite* lightSprite_ = nullptr;
 };

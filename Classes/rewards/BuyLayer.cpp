@@ -400,11 +400,18 @@ void BuyLayer::onCloseToolPanel() {
 
 // --- Currency shop -----------------------------------------------------------------------------
 
-// The currency shop is not part of the game yet; these are where it opens once it is.
 void BuyLayer::openGoldShop() {
-    zv::log("tool shop: the currency shop is not built yet; its gold panel cannot open");
+    if (gameLayer_) {
+        gameLayer_->showBuyGoldUI();
+    } else {
+        zv::log("tool shop: no game layer to open the currency shop");
+    }
 }
 
 void BuyLayer::openDiamondShop() {
-    zv::log("tool shop: the currency shop is not built yet; its diamond panel cannot open");
+    if (gameLayer_) {
+        gameLayer_->showBuyDiamondUI();
+    } else {
+        zv::log("tool shop: no game layer to open the currency shop");
+    }
 }

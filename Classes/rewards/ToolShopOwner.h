@@ -9,6 +9,9 @@ public:
     virtual void levelTip(bool resumed) = 0;
     // The level-start panel was closed: the score panel's target blinks.
     virtual void targetBlink() = 0;
+    // The player is short of gold or diamonds: the currency shop opens on that panel.
+    virtual void showBuyGoldUI() = 0;
+    virtual void showBuyDiamondUI() = 0;
 
 protected:
     ~ToolShopOwner() = default;

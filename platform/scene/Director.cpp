@@ -44,6 +44,8 @@ void Director::reset() {
     }
     for (Scene* s : d->stack_) s->release();
     d->stack_.clear();
+    for (Scene* s : d->dropped_) s->release();
+    d->dropped_.clear();
     d->running_ = nullptr;
     if (d->next_) d->next_->release();
     d->next_ = nullptr;
@@ -125,6 +127,16 @@ void Director::replaceScene(Scene* scene) {
     next_->retain();
 }
 
+void Director::replaceAllScenes(Scene* scene) {
+    if (!scene) return;
+    // The scenes beneath have left the screen already; they end with the running one.
+    while (stack_.size() > 1) {
+        dropped_.push_back(stack_.front());
+        stack_.erase(stack_.begin());
+    }
+    replaceScene(scene);
+}
+
 void Director::pushScene(Scene* scene) {
     if (!scene) return;
     scene->retain();
@@ -158,6 +170,12 @@ void Director::setNextScene() {
         old->release();
     }
     cleanupRunning_ = false;
+    std::vector<Scene*> dropped;
+    dropped.swap(dropped_);
+    for (Scene* scene : dropped) {
+        scene->cleanup();
+        scene->release();
+    }
     running_ = next;  // keeps the retain taken when it was set as next
     running_->onEnter();
     if (sceneListener_) sceneListener_(running_);

@@ -81,6 +81,9 @@ public:
     // Scenes.
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
+    // Replaces the whole stack with `scene`: the running scene and every scene beneath it end
+    // (cleaned up and released) when `scene` shows, at the start of the next frame.
+    void replaceAllScenes(Scene* scene);
     void pushScene(Scene* scene);
     void popScene();
     Scene* getRunningScene() const { return running_; }
@@ -134,6 +137,9 @@ private:
     Scene* next_ = nullptr;
     Node* overlay_ = nullptr;  // retained
     bool cleanupRunning_ = false;
+    // Scenes beneath the running one that replaceAllScenes() took off the stack; retained
+    // until the next scene shows.
+    std::vector<Scene*> dropped_;
     std::function<void(Scene*)> sceneListener_;
 };
 

@@ -145,6 +145,23 @@ TEST(BoardGeneratorLeftovers, FrozenStarsComeBackIcedInTheirOwnColour) {
     }
 }
 
+TEST(BoardGeneratorLeftovers, FrozenPowerStarsComeBackIcedAsTheirOwnKind) {
+    // A row missile, a column missile and a bomb star were left when the board ended.
+    const BoardGrid ended = board({kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow,
+                                   kEmptyRow, kEmptyRow, "H.........", "VX........"});
+    GenerationInput input = newBoard({50, 0, 0, 0, 0});
+    input.leftovers = BoardGenerator::leftoversOf(ended);
+    LogCapture log;
+    const GeneratedBoard b = generateWith(8, input);
+    const char drawn = BoardGrid::symbolFor(b.slotColours[0], false);
+    std::vector<std::string> rows(10, std::string(10, drawn));
+    rows[8][0] = 'h';
+    rows[9][0] = 'v';
+    rows[9][1] = 'x';
+    EXPECT_TRUE(boardIs(b.grid, rows));
+    EXPECT_EQ(log.count("frozen stars"), 0) << log.joined();
+}
+
 TEST(BoardGeneratorLeftovers, AnEmptyRestoredCellStaysEmptyAndTheStreamIsUnchanged) {
     const BoardGrid saved = board({"GG........", kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow,
                                    kEmptyRow, kEmptyRow, kEmptyRow, "RR........", "BBy......."});

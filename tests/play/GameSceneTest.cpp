@@ -241,10 +241,10 @@ TEST_F(GameSceneTest, ARestartBeginsLevelOneInTheSameScene) {
     EXPECT_EQ(s->getScoreLayer()->getScoreNumber()->getString(), "0");
 }
 
-TEST_F(GameSceneTest, AWatchedVideoContinuesTheLevelInANewScene) {
-    GameScene* s = start();
+TEST_F(GameSceneTest, AWatchedVideoContinuesTheLevelInANewSceneThatTakesTheLostOnesPlace) {
+    const zv::RefPtr<GameScene> s = start();
     GAMEDATA* game = GAMEDATA::getInstance();
-    StarMatrix* lost = s->getGameLayer()->getStarMatrix();
+    const zv::RefPtr<StarMatrix> lost = s->getGameLayer()->getStarMatrix();
     const int levelScore = lost->getLevelScore();
     game->setCurLevel(2);
     game->setCurScore(levelScore + 900);
@@ -253,12 +253,14 @@ TEST_F(GameSceneTest, AWatchedVideoContinuesTheLevelInANewScene) {
 
     game->relive();
     frames(29);
-    EXPECT_EQ(director()->getRunningScene(), s) << "the continue waits 0.5 s";
+    EXPECT_EQ(director()->getRunningScene(), s.get()) << "the continue waits 0.5 s";
+    const size_t scenes = director()->getSceneCount();
     frames(2);
     auto* next = dynamic_cast<GameScene*>(director()->getRunningScene());
     ASSERT_NE(next, nullptr);
-    ASSERT_NE(next, s);
-    EXPECT_EQ(director()->getSceneCount(), 3u) << "shown over the lost game";
+    ASSERT_NE(next, s.get());
+    EXPECT_EQ(director()->getSceneCount(), scenes) << "the lost game's scene is not kept beneath";
+    EXPECT_EQ(s->getReferenceCount(), 1u) << "only this test holds the lost scene";
     EXPECT_EQ(game->getCurLevel(), 2);
     EXPECT_EQ(game->getCurScore(), levelScore);
     EXPECT_TRUE(game->isRelive());
@@ -266,7 +268,7 @@ TEST_F(GameSceneTest, AWatchedVideoContinuesTheLevelInANewScene) {
 
     // Leaving the lost scene must not put its board over the new one's save.
     StarMatrix* fresh = next->getGameLayer()->getStarMatrix();
-    ASSERT_NE(savedForm(fresh), savedForm(lost));
+    ASSERT_NE(savedForm(fresh), savedForm(lost.get()));
     EXPECT_EQ(UserData::getData(), savedForm(fresh));
     EXPECT_EQ(UserData::getScore(), levelScore);
 }

@@ -1,0 +1,94 @@
+// The boss of a boss level: its figure, blood bar and animations, and the damage it has taken.
+#pragma once
+
+#include <functional>
+
+#include "platform/base/Geometry.h"
+#include "platform/scene/Scene.h"
+
+namespace zv {
+class Node;
+class ParticleSystem;
+class Sprite;
+}  // namespace zv
+
+// Built by the game layer at the first boss level of a scene and kept, moved out of sight, for
+// the rest of it. Every fight starts full (onGameStart), takes bullets (onAttrackBoss) and ends
+// with the boss destroyed once the damage reaches the hit points, or alive when the level ends.
+// Hits while the layer is off the screen or after the boss's death change nothing.
+class GameBossLayerController : public zv::Layer {
+public:
+    static constexpr int kHitPoints = 1200;
+    // Action tags of the idle loops.
+    static constexpr int kBobTag = 300;
+    static constexpr int kHandTag = 301;
+    static constexpr int kHand2Tag = 302;
+    // Z order of the burst emitter on the figure.
+    static constexpr int kParticleZ = 100;
+
+    // Nothing when the layout "Boss.csb" cannot be built.
+    static GameBossLayerController* create();
+    bool init() override;
+
+    void onEnter() override;
+    void onExit() override;
+
+    // A new fight: full bar, a figure picked at random, the show animation, then the idle loop.
+    // Only while the layer is on the screen.
+    void onGameStart();
+    // A bullet of `value` hit the boss.
+    void onAttrackBoss(int value);
+    bool bossIsDeath() const { return death_; }
+    bool isEnter() const { return entered_; }
+    // The boss's death: idle loop stopped, explosion, death flag.
+    void onGameOver();
+
+    // Presentation steps.
+    void reset();
+    void resetBoss();
+    void initalBoss();
+    // Adds `value` to the damage and draws what is left of the hit points.
+    void updateBloodBar(int value);
+    void setHurtBossVisible(bool visible);
+    void playBossShowEffect(std::function<void()> callback);
+    void playAttrackEffect();
+    void playBossActiveEffect();
+    void stopBossActiveEffect();
+    void playBossDeathEffect();
+    void playBombEffect();
+    void initBossBombParticleSystem();
+
+    int getDamage() const { return damage_; }
+    float getBossScale() const { return bossScale_; }
+    zv::Node* getBoss() const { return boss_; }
+    zv::Sprite* getBloodPlate() const { return bloodPlate_; }
+    zv::Sprite* getBloodBar() const { return bloodBar_; }
+    zv::ParticleSystem* getParticles() const { return particles_; }
+    // The share of the hit points the bar shows, 0 to 1.
+    float getBloodShare() const;
+
+protected:
+    GameBossLayerController() = default;
+
+private:
+    zv::Node* layout_ = nullptr;
+    zv::Sprite* bloodPlate_ = nullptr;
+    zv::Sprite* bloodBar_ = nullptr;
+    zv::Node* boss_ = nullptr;
+    zv::Node* head_ = nullptr;
+    zv::Node* hand_ = nullptr;
+    zv::Node* hand2_ = nullptr;
+    zv::Node* hurtHead_ = nullptr;
+    zv::Node* hurtHand_ = nullptr;
+    zv::Node* hurtHand2_ = nullptr;
+    zv::Node* hurtBody_ = nullptr;
+    zv::ParticleSystem* particles_ = nullptr;
+    float homeX_ = 0, homeY_ = 0;
+    float bossScale_ = 1;
+    bool entered_ = false;
+    int damage_ = 0;
+    bool death_ = false;
+    // The bar's texture rectangle at the first update; every later width is a share of it.
+    bool barRectTaken_ = false;
+    zv::Rect barRect_;
+};

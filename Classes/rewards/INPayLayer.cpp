@@ -1,0 +1,244 @@
+#include "rewards/INPayLayer.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "data/UserData.h"
+#include "host/DomobAdvertisement.h"
+#include "platform/action/CompositeActions.h"
+#include "platform/action/InstantActions.h"
+#include "platform/action/IntervalActions.h"
+#include "platform/base/Log.h"
+#include "platform/event/EventDispatcher.h"
+#include "platform/event/EventListener.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/LabelAtlas.h"
+#include "platform/scene/LayoutReader.h"
+#include "platform/scene/Sprite.h"
+#include "state/Audio.h"
+#include "state/GAMEDATA.h"
+#include "state/GameUtil.h"
+
+using zv::Vec2;
+
+namespace {
+
+const char* const kLayoutFile = "INPayLayer.csb";
+// The layout's root is raised by these shares of the screen height.
+constexpr float kPhoneRaise = 0.13f;
+constexpr float kPadRaise = 0.008f;
+constexpr float kOtherRaise = 0.05f;
+// The confirmation rises this far in this time.
+constexpr float kSuccessRise = 150;
+constexpr float kSuccessSeconds = 0.5f;
+constexpr int kRewardHintZ = 50;
+
+const char* const kRowNames[INPayLayer::kBundles] = {"row_bg1", "row_bg2", "row_bg3", "row_bg4"};
+const char* const kGoldLabels[INPayLayer::kBundles] = {"row1_price", "row2_price", "row3_price",
+                                                       "row4_price"};
+const char* const kBuyButtons[INPayLayer::kBundles] = {"btn_1", "btn_6", "btn_12", "btn_24"};
+const char* const kPriceLabels[INPayLayer::kBundles] = {"price", "price", "price", "price_2"};
+
+zv::Size winSize() {
+    return zv::Director::getInstance()->getWinSize();
+}
+
+template <typename T>
+T* child(zv::Node* parent, const char* name) {
+    T* node = parent ? zv::findByName<T>(parent, name) : nullptr;
+    if (!node) zv::logf("currency shop: \"%s\" has no %s", kLayoutFile, name);
+    return node;
+}
+
+// A label's text as a positive decimal number; 0 (and a log line) for anything else.
+int amountOf(const zv::LabelAtlas* label, const char* name) {
+    if (!label) return 0;
+    const std::string& text = label->getString();
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != 0 || errno == ERANGE || value <= 0 || value > 1000000000L) {
+        zv::logf("currency shop: %s holds \"%s\", not an amount; its bundle is not sold", name,
+                 text.c_str());
+        return 0;
+    }
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+INPayLayer* INPayLayer::create() {
+    return zv::initialised(new INPayLayer());
+}
+
+INPayLayer::~INPayLayer() {
+    GAMEDATA::getInstance()->withdraw(static_cast<INPayLayerLink*>(this));
+}
+
+bool INPayLayer::init() {
+    if (!zv::Layer::init()) return false;
+    layout_ = zv::LayoutReader::createNodeWithFile(kLayoutFile);
+    if (!layout_) {
+        zv::log("currency shop: the layout could not be built");
+        return false;
+    }
+    const float raise = GameUtil::isPhone() ? kPhoneRaise
+                        : GameUtil::isPad() ? kPadRaise
+                                            : kOtherRaise;
+    layout_->setPositionY(winSize().height * raise);
+    addChild(layout_);
+    goldPanel_ = child<zv::Node>(layout_, "Gold");
+    diamondPanel_ = child<zv::Node>(layout_, "Diamond");
+    buildGoldPanel();
+    buildDiamondPanel();
+
+    // A modal panel: a touch that misses its buttons goes no further while it is on screen.
+    auto* blocker = zv::EventListenerTouchOneByOne::create();
+    blocker->setSwallowTouches(true);
+    blocker->onTouchBegan = [this](zv::Touch*, zv::Event*) { return isOnScreen(); };
+    zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        blocker, this);
+    return true;
+}
+
+void INPayLayer::buildGoldPanel() {
+    if (!goldPanel_) return;
+    if (auto* close = child<zv::Button>(goldPanel_, "btn_close")) {
+        close->addClickEventListener([this](zv::Ref*) { onClose(); });
+    }
+    buySuccess_ = child<zv::Sprite>(goldPanel_, "buysuccess");
+    if (buySuccess_) buySuccess_->setVisible(false);
+    for (int k = 0; k < kBundles; ++k) {
+        rows_[k] = child<zv::Node>(goldPanel_, kRowNames[k]);
+        if (!rows_[k]) continue;
+        gold_[k] = amountOf(child<zv::LabelAtlas>(rows_[k], kGoldLabels[k]), kGoldLabels[k]);
+        auto* buy = child<zv::Button>(rows_[k], kBuyButtons[k]);
+        if (!buy) continue;
+        price_[k] = amountOf(child<zv::LabelAtlas>(buy, kPriceLabels[k]), kPriceLabels[k]);
+        buy->addClickEventListener([this, k](zv::Ref*) { onBuyGold(k); });
+    }
+}
+
+void INPayLayer::buildDiamondPanel() {
+    if (!diamondPanel_) return;
+    if (auto* close = child<zv::Button>(diamondPanel_, "btn_close")) {
+        close->addClickEventListener([this](zv::Ref*) { onClose(); });
+    }
+    zv::Node* row = child<zv::Node>(diamondPanel_, "row_bg1");
+    if (!row) return;
+    if (auto* amount = child<zv::LabelAtlas>(row, "row1_price")) {
+        amount->setString(std::to_string(kVideoDiamonds));
+    }
+    videoButton_ = child<zv::Button>(row, "btn_1");
+    if (videoButton_) videoButton_->addClickEventListener([this](zv::Ref*) { onVideo(); });
+}
+
+// --- Panels ------------------------------------------------------------------------------------
+
+void INPayLayer::showBuyGoldUI() {
+    if (diamondPanel_) diamondPanel_->setVisible(false);
+    if (goldPanel_) goldPanel_->setVisible(true);
+}
+
+void INPayLayer::showBuyDiamondUI() {
+    if (videoButton_) {
+        const bool video = DomobAdvertisement::hasAwardRedeo();
+        videoButton_->setBright(video);
+        videoButton_->setEnabled(video);
+    }
+    if (diamondPanel_) diamondPanel_->setVisible(true);
+    if (goldPanel_) goldPanel_->setVisible(false);
+}
+
+void INPayLayer::moveOnScreen() {
+    setPositionX(0);
+}
+
+void INPayLayer::moveOffScreen() {
+    setPositionX(-winSize().width);
+}
+
+bool INPayLayer::isOnScreen() const {
+    return isVisible() && std::fabs(getPositionX()) < winSize().width;
+}
+
+bool INPayLayer::isGoldShown() const {
+    return isOnScreen() && goldPanel_ && goldPanel_->isVisible();
+}
+
+bool INPayLayer::isDiamondShown() const {
+    return isOnScreen() && diamondPanel_ && diamondPanel_->isVisible();
+}
+
+int INPayLayer::getGoldAmount(int bundle) const {
+    return bundle >= 0 && bundle < kBundles ? gold_[bundle] : 0;
+}
+
+int INPayLayer::getDiamondPrice(int bundle) const {
+    return bundle >= 0 && bundle < kBundles ? price_[bundle] : 0;
+}
+
+// --- Buttons -----------------------------------------------------------------------------------
+
+void INPayLayer::onBuyGold(int bundle) {
+    Audio::getInstance()->playBuy();
+    if (bundle < 0 || bundle >= kBundles || gold_[bundle] <= 0 || price_[bundle] <= 0) {
+        zv::logf("currency shop: bundle %d has no amount or price and is not sold", bundle + 1);
+        return;
+    }
+    GAMEDATA* game = GAMEDATA::getInstance();
+    if (game->getDiamond() < price_[bundle]) {
+        zv::log("您的钻石不足");
+        showBuyDiamondUI();
+        return;
+    }
+    {
+        // The gold and the diamonds that paid for it are stored together.
+        UserData::Batch batch;
+        game->addGold(gold_[bundle]);
+        game->useDiamond(price_[bundle]);
+        if (!batch.commit()) zv::log("currency shop: the bought gold could not be stored");
+    }
+    playBuySuccessTip(Vec2(winSize().width / 2, rows_[bundle]->getPositionY()));
+}
+
+void INPayLayer::playBuySuccessTip(const Vec2& position) {
+    if (!buySuccess_) return;
+    buySuccess_->stopAllActions();
+    buySuccess_->setPosition(position);
+    buySuccess_->setVisible(true);
+    buySuccess_->runAction(zv::Sequence::create(
+        zv::MoveBy::create(kSuccessSeconds, Vec2(0, kSuccessRise)), zv::Hide::create()));
+}
+
+void INPayLayer::onVideo() {
+    if (videoButton_) {
+        videoButton_->setEnabled(false);
+        videoButton_->setBright(false);
+    }
+    zv::log("观看视频可免费获得钻石5");
+    Audio::getInstance()->playBuy();
+    DomobAdvertisement::showAwardRedeo();
+}
+
+void INPayLayer::showVideoRewardHint() {
+    const zv::Size win = winSize();
+    zv::Sprite* light = zv::Sprite::create("luck_light.png");
+    light->setPosition(win.width / 2, win.height / 2);
+    zv::Sprite* diamonds = zv::Sprite::createWithSpriteFrameName("2.png");
+    const zv::Size lightSize = light->getContentSize();
+    diamonds->setPosition(lightSize.width / 2, lightSize.height / 2);
+    light->addChild(diamonds);
+    addChild(light, kRewardHintZ);
+    light->runAction(
+        zv::Sequence::create(zv::DelayTime::create(kRewardHintSeconds), zv::RemoveSelf::create()));
+    GAMEDATA::getInstance()->addDiamond(kVideoDiamonds);
+}
+
+void INPayLayer::onClose() {
+    Audio::getInstance()->playClick();
+    moveOffScreen();
+}
