@@ -3,6 +3,7 @@
 #include "KeyboardPlay.h"
 #include "TouchTargets.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +25,10 @@
 #include "play/OverMenu.h"
 #include "play/PauseLayer.h"
 #include "play/PauseMenu.h"
+#include "play/GameBossLayerController.h"
+#include "play/ReliveLayer.h"
 #include "rewards/BuyLayer.h"
+#include "rewards/INPayLayer.h"
 #include "rewards/LuckyTimeManager.h"
 #include "state/GAMEDATA.h"
 
@@ -90,6 +94,13 @@ const char* sceneName(zv::Scene* scene) {
 }  // namespace
 
 namespace {
+// The game layer of the scene on top, if that is a game scene: a game scene beneath a menu
+// pushed over it is not on screen.
+GameLayer* topGameLayer() {
+    auto* scene = dynamic_cast<GameScene*>(zv::Director::getInstance()->getRunningScene());
+    return scene ? scene->getGameLayer() : nullptr;
+}
+
 // The board of the running game, if there is one.
 StarMatrix* currentBoard() {
     auto* layer = dynamic_cast<GameLayer*>(GAMEDATA::getInstance()->getGameLayer());
@@ -129,23 +140,31 @@ namespace {
 // The panels now on screen, by the names the automation interface gives them.
 void writePanels(JsonWriter& w, zv::Scene* scene) {
     w.StartArray();
-    auto* layer = dynamic_cast<GameLayer*>(GAMEDATA::getInstance()->getGameLayer());
+    GameLayer* layer = topGameLayer();
     if (BuyLayer* shop = layer ? layer->getBuyLayer() : nullptr) {
         if (shop->isStartPanelShown()) w.String("levelstart");
         if (shop->isToolPanelShown()) w.String("toolshop");
     }
+    if (layer && layer->getReliveLayer()) w.String("relive");
+    bool goldShop = false, diamondShop = false, exitShown = false;
+    if (scene)
+        scene->walk([&](zv::Node* n) {
+            if (auto* dialog = dynamic_cast<ExitDlg*>(n))
+                exitShown = exitShown || dialog->isShown();
+            if (auto* pay = dynamic_cast<INPayLayer*>(n)) {
+                goldShop = goldShop || pay->isGoldShown();
+                diamondShop = diamondShop || pay->isDiamondShown();
+                return false;
+            }
+            return true;
+        });
+    if (goldShop) w.String("goldshop");
+    if (diamondShop) w.String("diamondshop");
     if (auto* game = dynamic_cast<GameScene*>(scene)) {
         PauseLayer* pause = game->getPauseLayer();
         if (pause && pause->getPauseMenu() && pause->getPauseMenu()->isShown()) w.String("pause");
         if (game->getOverMenu() && game->getOverMenu()->isShown()) w.String("gameover");
     }
-    bool exitShown = false;
-    if (scene)
-        scene->walk([&](zv::Node* n) {
-            if (auto* dialog = dynamic_cast<ExitDlg*>(n))
-                exitShown = exitShown || dialog->isShown();
-            return !exitShown;
-        });
     if (exitShown) w.String("exit");
     if (auto* menu = dynamic_cast<MenuScene*>(scene)) {
         if (MenuLayer* layer = menu->getMenuLayer()) {
@@ -161,6 +180,23 @@ void writePanels(JsonWriter& w, zv::Scene* scene) {
         }
     }
     w.EndArray();
+}
+
+// The boss of the game on screen, while its layer exists.
+void writeBoss(JsonWriter& w) {
+    GameLayer* layer = topGameLayer();
+    GameBossLayerController* boss = layer ? layer->getBossController() : nullptr;
+    if (!boss) return;
+    w.Key("boss");
+    w.StartObject();
+    w.Key("shown");
+    // On screen: entered and not moved out of sight for a level without a boss.
+    w.Bool(boss->isEnter() && boss->getPositionX() >= 0);
+    w.Key("hp");
+    w.Int(std::max(0, GameBossLayerController::kHitPoints - boss->getDamage()));
+    w.Key("dead");
+    w.Bool(boss->bossIsDeath());
+    w.EndObject();
 }
 }  // namespace
 
@@ -202,7 +238,7 @@ std::string GameDump::line(const std::map<std::string, int>& hostCalls, Keyboard
     writeBoard(w, currentBoard());
     w.Key("armed");
     w.StartArray();
-    if (auto* layer = dynamic_cast<GameLayer*>(GAMEDATA::getInstance()->getGameLayer()))
+    if (GameLayer* layer = topGameLayer())
         for (const std::string& tool : layer->armedTools()) writeString(w, tool);
     w.EndArray();
     if (keyboard) {
@@ -233,6 +269,7 @@ std::string GameDump::line(const std::map<std::string, int>& hostCalls, Keyboard
     w.EndObject();
     w.Key("ui");
     writePanels(w, zv::Director::getInstance()->getRunningScene());
+    writeBoss(w);
     w.Key("store");
     writeStore(w);
     w.Key("sounds");

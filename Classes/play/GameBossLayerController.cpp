@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <utility>
 
 #include "platform/action/Animate.h"
@@ -15,6 +16,8 @@
 #include "platform/scene/LayoutReader.h"
 #include "platform/scene/ParticleSystem.h"
 #include "platform/scene/Sprite.h"
+#include "board/Star.h"
+#include "board/StarMatrix.h"
 #include "state/Audio.h"
 #include "state/GameUtil.h"
 
@@ -29,6 +32,9 @@ constexpr float kExplosionFrameSeconds = 0.2f;
 // Action tags of the hit's pulse and of the hurt overlays' end.
 constexpr int kPulseTag = 303;
 constexpr int kHurtTag = 304;
+// The resting figure stands this far above the board; the blood bar's cloud a little higher.
+constexpr float kRestGap = 6;
+constexpr float kCloudAboveRest = 12;
 
 zv::Size winSize() {
     return zv::Director::getInstance()->getWinSize();
@@ -82,12 +88,8 @@ bool GameBossLayerController::init() {
     if (bloodPlate_) {
         bloodPlate_->setSpriteFrame("blood_bar.png");
         bloodBar_ = part<zv::Sprite>(bloodPlate_, "blood_bar");
-        if (GameUtil::isPhone()) {
-            bloodPlate_->setPositionY(bloodPlate_->getPositionY() - 50);
-        } else if (!GameUtil::isPad()) {
-            bloodPlate_->setPositionY(bloodPlate_->getPositionY() - 30);
-        }
     }
+    placeAboveBoard(cloud);
     if (bloodBar_) bloodBar_->setSpriteFrame("blood.png");
     if (boss_) {
         homeX_ = boss_->getPositionX();
@@ -95,6 +97,23 @@ bool GameBossLayerController::init() {
     }
     initBossBombParticleSystem();
     return true;
+}
+
+void GameBossLayerController::placeAboveBoard(zv::Node* cloud) {
+    // The layer shown sits at half the window height, so its anchor lifts the layout by this.
+    const zv::Size win = winSize();
+    const float lift = win.height * (0.5f - getAnchorPoint().y);
+    const float boardTop = StarMatrix::boardOrigin().y + 10 * Star::getStarHeight();
+    // The figure's lowest point below its origin, at the scale it rests at.
+    float below = 0;
+    if (zv::Node* body = boss_ ? zv::findByName(boss_, "normal_body") : nullptr) {
+        below = body->getContentSize().height * std::fabs(body->getScaleY()) *
+                    body->getAnchorPoint().y -
+                body->getPositionY();
+    }
+    restY_ = boardTop + below * bossScale_ + kRestGap - lift;
+    restX_ = boss_ ? boss_->getPositionX() : visibleSize().width / 2;
+    if (cloud) cloud->setPositionY(restY_ + kCloudAboveRest);
 }
 
 void GameBossLayerController::onEnter() {
@@ -212,10 +231,11 @@ void GameBossLayerController::playBossShowEffect(std::function<void()> callback)
     if (!boss_) return;
     const zv::Size visible = visibleSize();
     const Vec2 centre(visible.width / 2, 0.4f * visible.height);
+    const Vec2 rest(restX_, restY_);
     zv::BezierConfig path;
     path.controlPoint1 = Vec2(homeX_, homeY_);
-    path.controlPoint2 = centre + Vec2(0, 50);
-    path.endPosition = centre + Vec2(0, 100);
+    path.controlPoint2 = rest - Vec2(0, 50);
+    path.endPosition = rest;
     boss_->runAction(zv::Sequence::create(
         zv::EaseSineOut(zv::MoveTo::create(0.8f, centre)), zv::ScaleTo::create(0.2f, 5),
         zv::Spawn::create(zv::ScaleTo::create(0.8f, bossScale_), zv::BezierTo::create(0.8f, path)),

@@ -60,6 +60,7 @@ public:
 
     int getDamage() const { return damage_; }
     float getBossScale() const { return bossScale_; }
+    zv::Vec2 getRestPosition() const { return {restX_, restY_}; }
     zv::Node* getBoss() const { return boss_; }
     zv::Sprite* getBloodPlate() const { return bloodPlate_; }
     zv::Sprite* getBloodBar() const { return bloodBar_; }
@@ -83,7 +84,12 @@ private:
     zv::Node* hurtHand2_ = nullptr;
     zv::Node* hurtBody_ = nullptr;
     zv::ParticleSystem* particles_ = nullptr;
+    // Where the figure rests during the fight (layout space): at its own x, standing on the
+    // board's top edge, beside the blood bar.
+    void placeAboveBoard(zv::Node* cloud);
+
     float homeX_ = 0, homeY_ = 0;
+    float restX_ = 0, restY_ = 0;
     float bossScale_ = 1;
     bool entered_ = false;
     int damage_ = 0;
