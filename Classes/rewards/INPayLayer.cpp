@@ -27,6 +27,7 @@ using zv::Vec2;
 namespace {
 
 const char* const kLayoutFile = "INPayLayer.csb";
+const char* const kBackdrop = "bg_pause.png";
 // The layout's root is raised by these shares of the screen height.
 constexpr float kPhoneRaise = 0.13f;
 constexpr float kPadRaise = 0.008f;
@@ -85,6 +86,15 @@ bool INPayLayer::init() {
         zv::log("currency shop: the layout could not be built");
         return false;
     }
+    // The screen beneath is dimmed: what lies there (the relive offer, the tool shop) does not
+    // take touches while the shop is open.
+    zv::Sprite* backdrop = zv::Sprite::create(kBackdrop);
+    backdrop->setAnchorPoint(Vec2(0, 0));
+    backdrop->setPosition(0, 0);
+    const float pictureHeight = backdrop->getContentSize().height;
+    if (pictureHeight > 0) backdrop->setScaleY(winSize().height / pictureHeight);
+    addChild(backdrop);
+
     const float raise = GameUtil::isPhone() ? kPhoneRaise
                         : GameUtil::isPad() ? kPadRaise
                                             : kOtherRaise;
