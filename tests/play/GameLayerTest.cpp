@@ -8,6 +8,7 @@
 #include "board/BoardBlobs.h"
 #include "data/UserData.h"
 #include "platform/audio/SoundPlayer.h"
+#include "platform/base/Clock.h"
 #include "platform/scene/LabelAtlas.h"
 #include "platform/store/SettingsStore.h"
 #include "state/Audio.h"
@@ -306,6 +307,32 @@ TEST_F(GameLayerTest, AContinueAfterAVideoRestoresTheLevelsStartingScoreHalfASec
     frames(1);
     EXPECT_EQ(game->getCurScore(), 3000);
     EXPECT_TRUE(game->isRelive());
+}
+
+TEST_F(GameLayerTest, TheLevelAfterAContinueGetsTheIceOfTheBoardJustPlayed) {
+    // The continued level started with ice everywhere; it ends with two stars left.
+    resume(bottom({"R.........", "GB........"}), 2, 9000);
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setRelive(true);  // still set after the continue
+    UserData::setLevelIceData(UserData::Blob(100, 1));
+    UserData::setLevelIceColorData(UserData::Blob(100, StarCode::Purple));
+    zv::Clock::advance(3);
+    const zv::RefPtr<StarMatrix> played = layer_->getStarMatrix();
+    played->setGrey();  // 9000 is above the target of level 3: the next level
+    StarMatrix* next = layer_->getStarMatrix();
+    ASSERT_NE(next, played.get());
+    EXPECT_EQ(game->getCurLevel(), 3);
+    EXPECT_TRUE(game->isRelive()) << "the flag keeps its meaning until the next offer or the menu";
+    const BoardGrid grid = next->toGrid();
+    int iced = 0;
+    for (int k = 0; k < BoardGrid::kCells; ++k) {
+        const GridCell c = GridCell::fromIndex(k);
+        if (grid.isIce(c)) ++iced;
+    }
+    EXPECT_EQ(iced, 3);
+    EXPECT_TRUE(grid.isIce(GridCell{8, 0}) && grid.code(GridCell{8, 0}) == StarCode::Red);
+    EXPECT_TRUE(grid.isIce(GridCell{9, 0}) && grid.code(GridCell{9, 0}) == StarCode::Green);
+    EXPECT_TRUE(grid.isIce(GridCell{9, 1}) && grid.code(GridCell{9, 1}) == StarCode::Blue);
 }
 
 TEST_F(GameLayerTest, SixIdleSecondsShowAHint) {

@@ -15,6 +15,7 @@
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteFrameCache.h"
 #include "play/GameLayer.h"
+#include "rewards/INPayLayer.h"
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
 #include "support/GameScreenFixture.h"
@@ -361,6 +362,22 @@ TEST_F(BuyLayerTest, TooFewDiamondsBuyNothingAndKeepThePanelOpen) {
     EXPECT_EQ(UserData::getDiamond(), 59);
     EXPECT_EQ(UserData::getBomb(), 0);
     EXPECT_EQ(text("buytool_bg/buy_num"), "3");
+    // The currency shop, above the tool shop, sells the diamonds.
+    INPayLayer* currency = layer_->getINPayLayer();
+    ASSERT_NE(currency, nullptr);
+    EXPECT_TRUE(currency->isDiamondShown());
+    EXPECT_GT(currency->getLocalZOrder(), shop_->getLocalZOrder());
+}
+
+TEST_F(BuyLayerTest, APowerStarTheGoldDoesNotCoverOpensTheGoldPanel) {
+    startGame(0, 999, 0);
+    INPayLayer* currency = layer_->getINPayLayer();
+    ASSERT_NE(currency, nullptr);
+    EXPECT_FALSE(currency->isOnScreen());
+    press("buy_bg/bg_tool1/btn_row");
+    EXPECT_TRUE(currency->isGoldShown());
+    EXPECT_FALSE(currency->isDiamondShown());
+    EXPECT_FALSE(s_isBuy_rowmissile);
 }
 
 TEST_F(BuyLayerTest, TheQuantityNeverFallsBelowNothingAndNothingCostsNothing) {

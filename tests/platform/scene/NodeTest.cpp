@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/action/IntervalActions.h"
 #include "platform/base/AutoreleasePool.h"
 #include "support/SceneFixture.h"
 
@@ -143,6 +144,46 @@ TEST_F(NodeTest, ReplacingTheSceneExitsTheOldOneAndEntersTheNew) {
     director()->popScene();
     frames(1);
     EXPECT_EQ(director()->getRunningScene(), next);
+}
+
+TEST_F(NodeTest, ReplacingAllScenesEndsEveryOneBeneathWhenTheNewOneShows) {
+    struct Probe : Scene {
+        std::vector<std::string>* log;
+        std::string name;
+        void onExit() override {
+            log->push_back(name + " exit");
+            Scene::onExit();
+        }
+        ~Probe() override { log->push_back(name + " gone"); }
+    };
+    std::vector<std::string> log;
+    auto make = [&log](const char* name) {
+        auto* s = new Probe();
+        s->init();
+        s->log = &log;
+        s->name = name;
+        s->autorelease();
+        return s;
+    };
+    director()->pushScene(make("a"));
+    frames(1);
+    Probe* b = make("b");
+    director()->pushScene(b);
+    frames(1);
+    // A timed step left on a scene beneath must not keep it alive.
+    b->runAction(zv::DelayTime::create(100));
+    director()->pushScene(make("c"));
+    frames(1);
+    EXPECT_EQ(director()->getSceneCount(), 4u);
+    log.clear();
+    Scene* only = Scene::create();
+    director()->replaceAllScenes(only);
+    EXPECT_TRUE(log.empty()) << "nothing ends before the next frame";
+    frames(1);
+    EXPECT_EQ(director()->getRunningScene(), only);
+    EXPECT_EQ(director()->getSceneCount(), 1u);
+    EXPECT_EQ(log, (std::vector<std::string>{"c exit", "c gone", "a gone", "b gone"}))
+        << "scenes beneath exited when they were covered; none exits twice";
 }
 
 TEST_F(NodeTest, FixedWidthDesignResolutionFollowsTheScreenAspect) {

@@ -1,0 +1,140 @@
+// The relive offer of a lost level, in a game scene on the director: its three buttons.
+#include <gtest/gtest.h>
+
+#include "board/BoardBlobs.h"
+#include "data/UserData.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/SpriteFrameCache.h"
+#include "play/GameLayer.h"
+#include "play/GameScene.h"
+#include "play/OverMenu.h"
+#include "play/ReliveLayer.h"
+#include "rewards/INPayLayer.h"
+#include "state/GAMEDATA.h"
+#include "state/VideoCallback.h"
+#include "support/BoardText.h"
+#include "support/GameScreenFixture.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+class ReliveOfferTest : public GameScreenFixture {
+protected:
+    void SetUp() override {
+        GameScreenFixture::SetUp();
+        ASSERT_TRUE(
+            zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_public.plist"));
+    }
+    // A resumed game at level index 2 whose level began with 3000 points and now has 3400,
+    // lost: the offer is open.
+    GameLayer* lose(int diamonds) {
+        const BoardGrid grid =
+            board({"..........", "..........", "..........", "..........", "..........",
+                   "..........", "..........", "..........", "..........", "RRGBP....."});
+        UserData::setData(BoardBlobs::encodeColors(grid));
+        UserData::setIceData(BoardBlobs::encodeIce(grid));
+        UserData::setLevel(2);
+        UserData::setScore(3000);
+        GAMEDATA* game = GAMEDATA::getInstance();
+        game->init(true);
+        game->setGameStarted(true);
+        game->setGameLoaded(true);
+        scene_ = GameScene::create();
+        game->setGameLoaded(false);
+        EXPECT_NE(scene_.get(), nullptr);
+        director()->pushScene(scene_.get());
+        frames(1);
+        game->setDiamond(diamonds);
+        game->setCurScore(3400);
+        game->setHistoryScore(9000);
+        GameLayer* layer = scene_->getGameLayer();
+        layer->gotoGameOver();
+        return layer;
+    }
+    GameScene* running() const { return dynamic_cast<GameScene*>(director()->getRunningScene()); }
+
+    zv::RefPtr<GameScene> scene_;
+};
+
+TEST_F(ReliveOfferTest, TheVideoButtonIsGreyWithoutAVideoAndTakesTouchesEither) {
+    for (bool video : {true, false}) {
+        SCOPED_TRACE(video);
+        host_.setVideoAvailable(video);
+        GameLayer* layer = lose(0);
+        ReliveLayer* offer = layer->getReliveLayer();
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->getParent(), layer);
+        EXPECT_EQ(offer->getLocalZOrder(), GameLayer::kReliveZ);
+        const unsigned char tint = video ? 255 : 105;
+        EXPECT_EQ(offer->getVideoButton()->getColor(), zv::Color3B(tint, tint, tint));
+        EXPECT_TRUE(offer->getVideoButton()->isTouchable());
+        EXPECT_FALSE(GAMEDATA::getInstance()->isRelive());
+        tap(offer->getVideoButton());
+        EXPECT_TRUE(GAMEDATA::getInstance()->isRelive());
+        EXPECT_EQ(hostCalls("playVideoAd"), video ? 1 : 2);
+        EXPECT_EQ(running(), scene_.get()) << "nothing happens before the video has been watched";
+        director()->popScene();
+        frames(1);
+    }
+}
+
+TEST_F(ReliveOfferTest, NineDiamondsOpenTheDiamondPanelAndTheOfferStays) {
+    GameLayer* layer = lose(9);
+    LogCapture log;
+    tap(layer->getReliveLayer()->getDiamondButton());
+    frames(2);
+    EXPECT_EQ(log.count("you have not enough diamond!"), 1);
+    EXPECT_EQ(UserData::getDiamond(), 9);
+    EXPECT_TRUE(layer->getINPayLayer()->isDiamondShown());
+    EXPECT_NE(layer->getReliveLayer(), nullptr);
+    EXPECT_EQ(running(), scene_.get());
+    EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 3400);
+}
+
+TEST_F(ReliveOfferTest, TenDiamondsRestartTheLevelWithItsStartingScoreInThisScenesPlace) {
+    GameLayer* layer = lose(10);
+    const size_t scenes = director()->getSceneCount();
+    tap(layer->getReliveLayer()->getDiamondButton());
+    // Spent and stored with the new scene's save, before the new scene shows.
+    EXPECT_EQ(UserData::getDiamond(), 0);
+    EXPECT_EQ(UserData::getScore(), 3000);
+    frames(1);
+    GameScene* next = running();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, scene_.get());
+    EXPECT_EQ(director()->getSceneCount(), scenes);
+    EXPECT_EQ(scene_->getReferenceCount(), 1u) << "the lost scene is released";
+    GAMEDATA* game = GAMEDATA::getInstance();
+    EXPECT_EQ(game->getCurLevel(), 2);
+    EXPECT_EQ(game->getCurScore(), 3000);
+    EXPECT_TRUE(game->isRelive());
+    EXPECT_EQ(next->getGameLayer()->getReliveLayer(), nullptr);
+    EXPECT_EQ(next->getGameLayer()->getStarMatrix()->getLevelScore(), 3000);
+}
+
+TEST_F(ReliveOfferTest, AWatchedVideoAfterThePressContinuesTheLevel) {
+    host_.setVideoAvailable(true);
+    GameLayer* layer = lose(0);
+    tap(layer->getReliveLayer()->getVideoButton());
+    onCloseVideoAd();  // the host's callback
+    frames(32);
+    ASSERT_NE(running(), scene_.get());
+    EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 3000);
+    EXPECT_EQ(UserData::getDiamond(), 0);
+}
+
+TEST_F(ReliveOfferTest, CloseEndsTheGameWithItsStoredEnd) {
+    GameLayer* layer = lose(50);
+    tap(layer->getReliveLayer()->getCloseButton());
+    EXPECT_EQ(layer->getReliveLayer(), nullptr);
+    EXPECT_EQ(layer->getStarMatrix(), nullptr);
+    EXPECT_EQ(layer->getPrevStarMatrix(), nullptr);
+    EXPECT_EQ(UserData::getLevel(), 0);
+    EXPECT_TRUE(UserData::getGameOverFlag());
+    EXPECT_EQ(UserData::getBestScore(), 9000);
+    EXPECT_FALSE(GAMEDATA::getInstance()->isGameStared());
+    EXPECT_TRUE(scene_->getOverMenu()->isShown());
+    EXPECT_EQ(UserData::getDiamond(), 50);
+}
+
+}  // namespace
