@@ -487,6 +487,19 @@ void StarMatrix::playCreateToolEffect(Star* star) {
 
 // --- Power stars ---------------------------------------------------------------------------
 
+void StarMatrix::playTargets(const ClearResult& result) {
+    for (const ClearedStar& target : result.stars) {
+        Star* s = starAt(target.cell);
+        if (target.showsValue) feedback(s, result.value);
+        if (target.fate == ClearedStar::IceBroken) {
+            playIceBombAndClean(s);
+        } else if (target.fate == ClearedStar::Removed) {
+            BoardEffects::showStarBurst(s->getColor(), s->getPosition(), this, false);
+            detach(s);
+        }
+    }
+}
+
 void StarMatrix::playBlast(BoardRules::BlastKind kind, Star* firing, const ClearResult& result) {
     if (!firing) return;
     if (result.stars.size() > 1) clearTipStar();
@@ -505,16 +518,7 @@ void StarMatrix::playBlast(BoardRules::BlastKind kind, Star* firing, const Clear
         shakeAllStar();
     }
     const Vec2 firedAt = firing->getPosition();
-    for (const ClearedStar& target : result.stars) {
-        Star* s = starAt(target.cell);
-        if (target.showsValue) feedback(s, result.value);
-        if (target.fate == ClearedStar::IceBroken) {
-            playIceBombAndClean(s);
-        } else if (target.fate == ClearedStar::Removed) {
-            BoardEffects::showStarBurst(s->getColor(), s->getPosition(), this, false);
-            detach(s);
-        }
-    }
+    playTargets(result);
 
     // Caught power stars fire one after another, 0.7 s apart, at most five; a blast that is
     // itself part of a chain starts none, and what it caught stays. Only a blast that caught
@@ -754,16 +758,7 @@ void StarMatrix::clearSameColorStars(const std::vector<zv::RefPtr<Star>>& target
     BoardGrid grid = toGrid();
     const ClearResult result = BoardRules::clearSameColor(grid, cells);
     if (!result.applied) return;
-    for (const ClearedStar& target : result.stars) {
-        Star* s = starAt(target.cell);
-        if (target.showsValue) feedback(s, result.value);
-        if (target.fate == ClearedStar::IceBroken) {
-            playIceBombAndClean(s);
-        } else if (target.fate == ClearedStar::Removed) {
-            BoardEffects::showStarBurst(s->getColor(), s->getPosition(), this, false);
-            detach(s);
-        }
-    }
+    playTargets(result);
     refreshScore(result.points, at);
     adjustMatrix();
     checkEnded();

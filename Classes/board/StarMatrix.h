@@ -240,6 +240,9 @@ private:
     // targets, the chain, the score, the compaction and the end test. A blast of more than one
     // target ends the hint.
     void playBlast(BoardRules::BlastKind kind, Star* firing, const ClearResult& result);
+    // The targets of a blast or of the same-colour tool, as the rules answered: each shows the
+    // clear's value where it says so, then loses its ice or leaves in a burst.
+    void playTargets(const ClearResult& result);
     // Whether the star still stands in its cell (not removed, not lifted out by a cross).
     bool onGrid(const Star* star) const;
     // The colour panel of the colour-change tool, hidden.

@@ -12,6 +12,7 @@
 #include "platform/scene/Sprite.h"
 #include "state/Audio.h"
 #include "support/CountedSounds.h"
+#include "support/EffectFixture.h"
 #include "support/GameResources.h"
 #include "support/StoreFixture.h"
 
@@ -21,22 +22,8 @@ namespace {
 
 const char* const kComboSounds[] = {"combo_1.mp3", "combo_2.mp3", "combo_3.mp3"};
 
-// A board-like parent away from the screen's origin, the game's pictures and counted sounds.
-class ComboEffectTest : public StoreFixture {
+class ComboEffectTest : public EffectFixture {
 protected:
-    void SetUp() override {
-        StoreFixture::SetUp();
-        CountedSounds::start();
-        board_ = zv::Node::create();
-        board_->setPosition(59, 407);
-        scene()->addChild(board_);
-    }
-    void TearDown() override {
-        board_->removeFromParent();
-        frames(1);
-        CountedSounds::stop();
-        StoreFixture::TearDown();
-    }
     // Combo sounds started so far, by file.
     static std::map<std::string, int> comboPlays() {
         std::map<std::string, int> out;
@@ -47,17 +34,7 @@ protected:
         }
         return out;
     }
-    template <typename T>
-    std::vector<T*> childrenOf() const {
-        std::vector<T*> out;
-        for (zv::Node* child : board_->getChildren())
-            if (auto* n = dynamic_cast<T*>(child)) out.push_back(n);
-        return out;
-    }
     static zv::Size screen() { return zv::Director::getInstance()->getVisibleSize(); }
-
-    GameResources resources_;
-    zv::Node* board_ = nullptr;
 };
 
 TEST_F(ComboEffectTest, TheGroupSizeChoosesTheWordAndItsSound) {

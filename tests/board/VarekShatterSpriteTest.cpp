@@ -16,6 +16,7 @@
 #include "state/Audio.h"
 #include "state/GameUtil.h"
 #include "support/CountedSounds.h"
+#include "support/EffectFixture.h"
 #include "support/GameResources.h"
 #include "support/LogCapture.h"
 #include "support/StoreFixture.h"
@@ -235,32 +236,10 @@ TEST_F(VarekShatterSpriteTest, WithoutAPictureItSaysSoOnceAndDrawsNothing) {
 }
 
 // The board's use, with the game's pictures and counted sounds, on a phone screen.
-class ShowShatterEffectTest : public StoreFixture {
+class ShowShatterEffectTest : public EffectFixture {
 protected:
-    void SetUp() override {
-        StoreFixture::SetUp();
-        GameUtil::resetScreenClass();
-        CountedSounds::start();
-        board_ = zv::Node::create();
-        board_->setPosition(59, 407);
-        scene()->addChild(board_);
-    }
-    void TearDown() override {
-        board_->removeFromParent();
-        frames(1);
-        CountedSounds::stop();
-        StoreFixture::TearDown();
-    }
     static int plays(const std::string& sound) { return CountedSounds::plays(sound); }
-    std::vector<VarekShatterSprite*> shatters() const {
-        std::vector<VarekShatterSprite*> out;
-        for (zv::Node* child : board_->getChildren())
-            if (auto* s = dynamic_cast<VarekShatterSprite*>(child)) out.push_back(s);
-        return out;
-    }
-
-    GameResources resources_;
-    zv::Node* board_ = nullptr;
+    std::vector<VarekShatterSprite*> shatters() const { return childrenOf<VarekShatterSprite>(); }
 };
 
 TEST_F(ShowShatterEffectTest, IceBurstsFromThePhoneOriginAndGoesAfterTwoPointThreeSeconds) {

@@ -1,5 +1,5 @@
-// The web build's Image: PNGs decode through the header-only stb_image (the desktop's cairo
-// does not exist in the browser), with the desktop's premultiplication to the same bytes.
+// The web build's Image: PNGs decode through the header-only stb_image (the desktop's SDL_image
+// and cairo do not exist in the browser), with the desktop's premultiplication to the same bytes.
 #include "platform/scene/Image.h"
 
 #include <climits>
