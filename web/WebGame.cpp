@@ -109,9 +109,10 @@ void WebGame::runFrames(int n) {
 }
 
 void WebGame::pointer(int phase, double fx, double fy) {
-    zv::Size win = zv::Director::getInstance()->getWinSize();
-    float x = static_cast<float>(fx * win.width);
-    float y = static_cast<float>((1.0 - fy) * win.height);
+    // The whole canvas is the visible area, which on a wide canvas reaches past the design.
+    const zv::Rect screen = zv::Director::getInstance()->getVisibleRect();
+    float x = static_cast<float>(screen.getMinX() + fx * screen.size.width);
+    float y = static_cast<float>(screen.getMinY() + (1.0 - fy) * screen.size.height);
     // A press that began elsewhere does not move or end here; a second press while one is
     // down is not a second finger.
     if (phase == 0) {

@@ -122,7 +122,8 @@ Size WebRenderer::getOutputSize() const {
 Rect WebRenderer::getViewRect() const {
     float k = getPixelsPerUnit();
     if (k <= 0) return Rect();
-    return Rect(0, 0, current().width / k, current().height / k);
+    const Vec2 o = currentOrigin();
+    return Rect(o.x, o.y, current().width / k, current().height / k);
 }
 
 void WebRenderer::beginFrame() {
@@ -230,13 +231,16 @@ void WebRenderer::drawQuads(const Texture* texture, const TexturedQuad* quads, s
     Draw draw;
     if (!prepare(texture, blend, &draw)) return;
     const float k = getPixelsPerUnit();
-    const float height = static_cast<float>(current().height);
+    // The screen starts at the visible area's origin (left of 0 on a wide one).
+    const Vec2 o = currentOrigin();
+    const float left = o.x * k;
+    const float height = static_cast<float>(current().height) + o.y * k;
     for (size_t q = 0; q < count; ++q) {
         const TexturedQuad& quad = quads[q];
         SoftVertex v[4];
         uint32_t color = Image::premultiply(quad.color);
         for (int i = 0; i < 4; ++i) {
-            v[i].x = quad.corners[i].x * k - draw.ox;
+            v[i].x = quad.corners[i].x * k - left - draw.ox;
             v[i].y = height - quad.corners[i].y * k - draw.oy;
             v[i].u = quad.texCoords[i].u * draw.tw;
             v[i].v = quad.texCoords[i].v * draw.th;
@@ -255,13 +259,16 @@ void WebRenderer::drawTriangles(const Texture* texture, const TexturedVertex* ve
     Draw draw;
     if (!prepare(texture, blend, &draw)) return;
     const float k = getPixelsPerUnit();
-    const float height = static_cast<float>(current().height);
+    // The screen starts at the visible area's origin (left of 0 on a wide one).
+    const Vec2 o = currentOrigin();
+    const float left = o.x * k;
+    const float height = static_cast<float>(current().height) + o.y * k;
     SoftClamp clamp{0, 0, draw.tw, draw.th};
     for (size_t i = 0; i < count; i += 3) {
         SoftVertex v[3];
         for (int j = 0; j < 3; ++j) {
             const TexturedVertex& in = vertices[i + j];
-            v[j].x = in.position.x * k - draw.ox;
+            v[j].x = in.position.x * k - left - draw.ox;
             v[j].y = height - in.position.y * k - draw.oy;
             v[j].u = in.texCoords.u * draw.tw;
             v[j].v = in.texCoords.v * draw.th;

@@ -59,6 +59,8 @@ private:
 
     WebRenderer() = default;
     const Target& current() const { return targets_.back(); }
+    // The design point at the current target's lower-left corner.
+    Vec2 currentOrigin() const { return current().texture ? Vec2() : getScreenOrigin(); }
     Pixels* pixelsOf(const Texture* target);
     bool prepare(const Texture* texture, const BlendFunc& blend, Draw* out);
     bool canDrawFrom(const Texture* texture) const;
