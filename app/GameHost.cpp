@@ -23,6 +23,7 @@
 #include "platform/host/HostBridge.h"
 #include "platform/scene/Director.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/store/StoreKillSwitch.h"
 #include "play/ExitDlg.h"
 #include "state/ReducedMotion.h"
 #include "state/VideoCallback.h"
@@ -61,7 +62,8 @@ bool GameHost::start() {
     }
     if (options_.fixedClock) zv::Clock::startAt(options_.clockStart);
     realStartMs_ = SDL_GetTicks64();
-    if (!zv::SettingsStore::getInstance().open(options_.dataDir))
+    if (!zv::SettingsStore::getInstance().open(options_.dataDir,
+                                               StoreKillSwitch::fromEnvironment()))
         zv::logf("settings: cannot use the data folder %s; this run keeps its values in memory",
                  options_.dataDir.c_str());
     StoreSeed::apply(options_.storeValues);

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   lame xvfb xauth xdotool fonts-dejavu-core
   openjdk-17-jdk-headless
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

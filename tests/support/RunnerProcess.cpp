@@ -25,10 +25,10 @@ std::string readAll(int fd) {
 
 namespace {
 RunnerResult run(const std::vector<std::string>& args, const std::string& script,
-                 bool scriptOnInput) {
+                 bool scriptOnInput, const std::vector<std::string>& environment = {}) {
     RunnerResult result;
     char scriptPath[] = "/tmp/zelvora-script-XXXXXX";
-    int fd = mkstemp(scriptPath);
+    int fd = mkostemp(scriptPath, O_CLOEXEC);
     if (fd < 0) return result;
     if (write(fd, script.data(), script.size()) != static_cast<ssize_t>(script.size())) {
         close(fd);
@@ -37,26 +37,35 @@ RunnerResult run(const std::vector<std::string>& args, const std::string& script
     close(fd);
     char outPath[] = "/tmp/zelvora-out-XXXXXX";
     char errPath[] = "/tmp/zelvora-err-XXXXXX";
-    int outFd = mkstemp(outPath);
-    int errFd = mkstemp(errPath);
+    int outFd = mkostemp(outPath, O_CLOEXEC);
+    int errFd = mkostemp(errPath, O_CLOEXEC);
+    // Everything the child needs is made before the fork: a test may run runners from several
+    // threads, and a forked child of a threaded process must not allocate.
+    std::vector<std::string> all = {ZELVORA_RUNNER, "--headless"};
+    all.insert(all.end(), args.begin(), args.end());
+    if (scriptOnInput) {
+        all.push_back("--script");
+        all.push_back("-");
+    }
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.insert(env.end(), environment.begin(), environment.end());
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int in = open(scriptPath, O_RDONLY | O_CLOEXEC);
     pid_t pid = fork();
     if (pid == 0) {
-        int in = open(scriptPath, O_RDONLY);
         dup2(in, 0);
         dup2(outFd, 1);
         dup2(errFd, 2);
-        std::vector<std::string> all = {ZELVORA_RUNNER, "--headless"};
-        all.insert(all.end(), args.begin(), args.end());
-        if (scriptOnInput) {
-            all.push_back("--script");
-            all.push_back("-");
-        }
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
+    close(in);
     int status = 0;
     waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -87,4 +96,10 @@ std::string scriptFile(const std::string& relative) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+RunnerResult runRunnerWithEnvironment(const std::vector<std::string>& args,
+                                      const std::string& script,
+                                      const std::vector<std::string>& environment) {
+    return run(args, script, true, environment);
 }

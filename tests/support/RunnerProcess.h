@@ -19,3 +19,8 @@ RunnerResult runRunnerArgs(const std::vector<std::string>& args);
 // The text of a script file under tests/scripts, e.g. "play/first-guided-pair.zvs", for a test
 // that runs it and then checks what only C++ can (a shot's pixels); empty when it cannot be read.
 std::string scriptFile(const std::string& relative);
+
+// As runRunner, with NAME=VALUE entries added to the runner's environment.
+RunnerResult runRunnerWithEnvironment(const std::vector<std::string>& args,
+                                      const std::string& script,
+                                      const std::vector<std::string>& environment);
