@@ -4,6 +4,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -18,8 +19,10 @@ namespace {
 
 // The first level's guided clears: a pair, a group that leaves a missile, the missile, a group
 // that leaves a bomb. Each clear stores the board, the score and the best score together.
+// Every launch of this day opens the sign-in panel by itself; it is closed unclaimed.
 const char* const kGame =
     "wait 0.5\n"
+    "press btn_close\n"
     "press menu_newgame.png\n"
     "wait 1\n"
     "press btn_star\n"
@@ -35,6 +38,7 @@ const char* const kGame =
 
 const char* const kResume =
     "wait 0.5\n"
+    "press btn_close\n"
     "press menu_resume_normal.png\n"
     "wait 1\n"
     "dump\n";
@@ -125,8 +129,10 @@ TEST(RunnerKill, AGameKilledAtAnyWriteOrSyncResumesAStateItPassedThrough) {
             outcomes[n - 1] = o;
         }
     };
+    // Each kill is a launch and a relaunch of the runner; they run side by side.
     std::vector<std::thread> workers;
-    for (int k = 0; k < 4; ++k) workers.emplace_back(worker);
+    const unsigned cores = std::thread::hardware_concurrency();
+    for (unsigned k = 0; k < std::max(4u, cores / 2); ++k) workers.emplace_back(worker);
     for (std::thread& t : workers) t.join();
 
     ASSERT_GT(completedAt.load(), 10) << "the game made no writes to kill at";
