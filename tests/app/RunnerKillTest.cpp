@@ -95,13 +95,20 @@ TEST(RunnerKill, AGameKilledAtAnyWriteOrSyncResumesAStateItPassedThrough) {
         std::string resumed;  // "" when no game could be resumed
         std::string why;
     };
+    // The plain build kills at every write and sync; the sanitizer build, whose runner is some
+    // ten times slower, at every third, which still falls before, inside and after each commit.
+#ifdef ZELVORA_SANITIZE
+    const int stride = 3;
+#else
+    const int stride = 1;
+#endif
     std::mutex lock;
     std::vector<Outcome> outcomes;
     std::atomic<int> next{1};
     std::atomic<int> completedAt{0};
     auto worker = [&] {
         for (;;) {
-            int n = next++;
+            int n = next.fetch_add(stride);
             int done = completedAt.load();
             if ((done && n > done) || n > 2000) return;
             TempDir data;
@@ -112,8 +119,11 @@ TEST(RunnerKill, AGameKilledAtAnyWriteOrSyncResumesAStateItPassedThrough) {
                 runRunnerWithEnvironment(args, kGame, {"ZELVORA_KILL_AT_IO=" + std::to_string(n)});
             o.status = killed.status;
             if (killed.status == 0) {
-                int expected = 0;
-                completedAt.compare_exchange_strong(expected, n);
+                // Workers finish out of order: the first write the game never reaches is the
+                // smallest that let it run to its end.
+                int seen = completedAt.load();
+                while ((seen == 0 || n < seen) && !completedAt.compare_exchange_weak(seen, n)) {
+                }
                 return;
             }
             RunnerResult relaunch = runRunner(args, kResume);
@@ -137,7 +147,7 @@ TEST(RunnerKill, AGameKilledAtAnyWriteOrSyncResumesAStateItPassedThrough) {
 
     ASSERT_GT(completedAt.load(), 10) << "the game made no writes to kill at";
     std::set<std::string> resumedStates;
-    for (int n = 1; n < completedAt.load(); ++n) {
+    for (int n = 1; n < completedAt.load(); n += stride) {
         const Outcome& o = outcomes.at(n - 1);
         SCOPED_TRACE(o.why);
         EXPECT_EQ(o.status, 128 + 9) << "not killed";
