@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "platform/backend/sdl/SdlPngReader.h"
@@ -12,6 +14,14 @@ namespace zv {
 namespace {
 
 const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+// Larger than any picture of the game or any texture a phone takes. A file may claim any size
+// up to 2^31 a side, and decoders allocate what it claims before reading a single row.
+constexpr uint32_t kMaxSide = 8192;
+
+uint32_t bigEndian32(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
 }  // namespace
 
 Image::Image(int width, int height)
@@ -38,6 +48,17 @@ bool Image::initWithPngData(const void* data, size_t size, std::string* error) {
     if (size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature)) {
         if (error) *error = "is not a PNG picture";
         return false;
+    }
+    // The header chunk comes first: its length (13), "IHDR", the width and the height.
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    if (size >= 24 && std::memcmp(bytes + 12, "IHDR", 4) == 0) {
+        const uint32_t claimedW = bigEndian32(bytes + 16), claimedH = bigEndian32(bytes + 20);
+        if (claimedW > kMaxSide || claimedH > kMaxSide) {
+            if (error)
+                *error = "claims " + std::to_string(claimedW) + "x" + std::to_string(claimedH) +
+                         " pixels, more than a picture may have (8192 a side)";
+            return false;
+        }
     }
     int w = 0, h = 0;
     std::vector<uint32_t> pixels;

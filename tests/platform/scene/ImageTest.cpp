@@ -32,6 +32,11 @@ TEST(Image, ADamagedPngSaysSoAndNotThatMemoryRanOut) {
     ASSERT_NE(data, std::string::npos);
     std::string scribbled = good;
     for (size_t k = data + 8; k < data + 16; ++k) scribbled[k] = static_cast<char>(~scribbled[k]);
+    // A header that claims 100000 x 100000 pixels: a decoder would ask for 40 GB first.
+    std::string huge = good;
+    const char claim[8] = {0, 1, static_cast<char>(0x86), static_cast<char>(0xa0),
+                           0, 1, static_cast<char>(0x86), static_cast<char>(0xa0)};
+    huge.replace(16, 8, claim, 8);
     struct Case {
         const char* what;
         std::string bytes;
@@ -41,6 +46,8 @@ TEST(Image, ADamagedPngSaysSoAndNotThatMemoryRanOut) {
         {"cut short", good.substr(0, good.size() / 2), "is a damaged PNG: its data ends too early"},
         {"scribbled over", scribbled, "is a damaged PNG: its data cannot be decoded"},
         {"not a PNG", "GIF89a and more", "is not a PNG picture"},
+        {"claiming a huge size", huge,
+         "claims 100000x100000 pixels, more than a picture may have (8192 a side)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
