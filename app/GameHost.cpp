@@ -110,19 +110,33 @@ bool GameHost::makeView(const std::string& title) {
     if (options_.headless) {
         renderer_ = zv::SdlRenderer::createHeadless(options_.width, options_.height);
     } else {
-        // The window keeps the screen's aspect and fits the desktop.
+        // The window keeps the screen's aspect and fits the desktop, or the size it had last
+        // time with the aspect kept.
         int w = options_.width, h = options_.height;
+        const bool placed = placement_.load(options_.dataDir);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             SDL_Rect usable{};
-            if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            if (placed) {
+                placement_.fitAspect(options_.width, options_.height, &w, &h);
+            } else if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+                       usable.h > 0) {
                 double fit = std::min({1.0, 0.95 * usable.w / w, 0.92 * usable.h / h});
                 w = std::max(1, static_cast<int>(w * fit));
                 h = std::max(1, static_cast<int>(h * fit));
             }
         }
-        renderer_ = zv::SdlRenderer::createWindow(title, w, h);
+        renderer_ = zv::SdlRenderer::createWindow(title, w, h, SDL_WINDOW_RESIZABLE);
         windowWidth_ = w;
         windowHeight_ = h;
+        if (SDL_Window* window = renderer_ ? renderer_->getWindow() : nullptr) {
+            // Frames keep their size and are shown letterboxed in whatever the window becomes;
+            // the mouse is reported in the frame's pixels.
+            SDL_RenderSetLogicalSize(SDL_GetRenderer(window), w, h);
+            if (placed && onSomeDisplay(placement_.x, placement_.y, w, h))
+                SDL_SetWindowPosition(window, placement_.x, placement_.y);
+            rememberPlacement();
+            if (placed && placement_.fullscreen) toggleFullscreen();
+        }
     }
     if (!renderer_) return false;
     zv::Director::getInstance()->setRenderer(renderer_.get());
@@ -178,8 +192,34 @@ bool GameHost::pumpWindowEvents() {
                     mappedTraced_ = true;
                     traceStartup("mapped");
                 }
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) background();
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) foreground();
+                switch (e.window.event) {
+                    // Out of sight the game saves and stops its frames; back in sight it goes on.
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        // A new window may be shown, hidden and shown again before it is first
+                        // drawn; only a window once drawn goes out of sight.
+                        if (!hidden_ && exposed_) {
+                            hidden_ = true;
+                            background();
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        if (hidden_) {
+                            hidden_ = false;
+                            foreground();
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        exposed_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_MOVED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        rememberPlacement();
+                        break;
+                    default:
+                        break;
+                }
                 break;
             default:
                 break;
@@ -207,6 +247,7 @@ void GameHost::shutdown() {
     if (!started_) return;
     started_ = false;
     if (recorder_.isOpen()) recorder_.finish(zv::Director::getInstance()->getTotalFrames(), dump());
+    if (renderer_ && renderer_->getWindow()) placement_.save(options_.dataDir);
     zv::Director::reset();
     renderer_.reset();
     zv::SoundPlayer::getInstance().reset();
@@ -266,7 +307,9 @@ void GameHost::key(const std::string& name) {
     record("key " + name);
     if (name == "back") {
         deliverBack();
-    } else if (name != "f11") {
+    } else if (name == "f11") {
+        toggleFullscreen();
+    } else {
         keyboard_->press(name);
     }
 }
@@ -311,6 +354,43 @@ std::string GameHost::keyName(const SDL_KeyboardEvent& key) {
         default:
             return "";
     }
+}
+
+void GameHost::toggleFullscreen() {
+    SDL_Window* window = renderer_ ? renderer_->getWindow() : nullptr;
+    if (!window) return;
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) rememberPlacement();
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        zv::logf("window: cannot %s full screen: %s", full ? "leave" : "enter", SDL_GetError());
+    // Back from full screen the window takes the place and size it had before, whether or not
+    // the desktop's window manager restores them.
+    if (full && placement_.width > 0 && placement_.height > 0) {
+        SDL_SetWindowSize(window, placement_.width, placement_.height);
+        SDL_SetWindowPosition(window, placement_.x, placement_.y);
+    }
+    placement_.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void GameHost::rememberPlacement() {
+    SDL_Window* window = renderer_ ? renderer_->getWindow() : nullptr;
+    if (!window) return;
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    // Full screen and a minimised window say nothing of the window to open next time.
+    if (flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+    SDL_GetWindowPosition(window, &placement_.x, &placement_.y);
+    SDL_GetWindowSize(window, &placement_.width, &placement_.height);
+}
+
+bool GameHost::onSomeDisplay(int x, int y, int w, int h) {
+    const SDL_Rect window{x, y, w, h};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds{}, overlap{};
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 &&
+            SDL_IntersectRect(&window, &bounds, &overlap) && overlap.w >= 64 && overlap.h >= 64)
+            return true;
+    }
+    return false;
 }
 
 void GameHost::background() {

@@ -7,6 +7,7 @@
 #include "InputRecorder.h"
 #include "KeyboardPlay.h"
 #include "RunnerOptions.h"
+#include "WindowPlacement.h"
 #include "front/AppDelegate.h"
 #include "platform/host/DesktopHost.h"
 
@@ -52,11 +53,20 @@ private:
     static std::string keyName(const SDL_KeyboardEvent& key);
     // A recorded run in a window keeps its fixed clock within a second of the real one.
     void followRealClock();
+    // F11: the window fills the screen (the frames letterboxed in it), or goes back.
+    void toggleFullscreen();
+    // Notes the window's place and size while it is an ordinary window.
+    void rememberPlacement();
+    // Whether a window at (x, y) of w x h would show enough of itself on some display.
+    static bool onSomeDisplay(int x, int y, int w, int h);
     // Window pixels to design units.
     void windowToDesign(int x, int y, float* dx, float* dy) const;
 
     RunnerOptions options_;
     InputRecorder recorder_;
+    WindowPlacement placement_;
+    bool hidden_ = false;   // the game was sent to the background by the window
+    bool exposed_ = false;  // the window has been drawn on screen once
     std::unique_ptr<KeyboardPlay> keyboard_;
     uint64_t realStartMs_ = 0;
     std::unique_ptr<zv::SdlRenderer> renderer_;

@@ -311,6 +311,9 @@ void SdlRenderer::endFrame() {
     if (!window_) return;
     if (gpu_) {
         SDL_SetRenderTarget(sdl_, nullptr);
+        // A letterboxed frame (a window of another shape) leaves bars that must be black.
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
         SDL_RenderCopy(sdl_, screenTexture_, nullptr, nullptr);
         SDL_RenderPresent(sdl_);
         SDL_SetRenderTarget(sdl_, screenTexture_);
