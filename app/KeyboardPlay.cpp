@@ -115,7 +115,9 @@ bool KeyboardPlay::press(const std::string& key) {
     if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }))
         return false;
     active_ = true;
+    // A board under a panel or the pause menu is out of play: the keys serve the buttons.
     StarMatrix* board = followBoard();
+    if (board && boardCovered()) board = nullptr;
     if (key == "left" || key == "right" || key == "up" || key == "down") {
         if (!board) {
             moveFocus(key == "left" || key == "up" ? -1 : 1);

@@ -16,9 +16,10 @@ class StarMatrix;
 // Every key ends as a tap where a player's finger would go, so the game cannot tell keys from
 // touches and nothing of its own changes:
 //   arrows    move the cursor one cell (it starts on a new board's centre and stops at the
-//             edges); without a board they move the focus back and forth;
+//             edges); without a board in play (none, or one under a panel or the pause menu)
+//             they move the focus back and forth;
 //   space     taps the cell under the cursor (a tool armed before is used there); without a
-//             board, presses the focused button;
+//             board in play, presses the focused button;
 //   enter     presses the focused button; without a focus, taps the cursor's cell;
 //   tab       moves the focus to the next button on screen (TouchTargets::buttons), round;
 //   1 to 4    tap the tool bar's tools from left to right (arming, or opening the shop);
