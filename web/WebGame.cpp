@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <sstream>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "GameDump.h"
 #include "TouchCommands.h"
 #include "front/MenuScene.h"
@@ -17,6 +14,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
+#include "platform/base/RapidJson.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/host/HostBridge.h"
 #include "platform/scene/Director.h"

@@ -2,8 +2,7 @@
 
 #include <emscripten.h>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include "platform/base/RapidJson.h"
 
 // 0 or 1: the page's answer; -1: the page has no function of that name.
 // clang-format off
