@@ -2,8 +2,6 @@
 // resumes after a relaunch in a state the unkilled game passed through.
 #include <gtest/gtest.h>
 
-#include <rapidjson/document.h>
-
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -12,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/RapidJson.h"
 #include "support/RunnerProcess.h"
 #include "support/TempDir.h"
 
