@@ -190,8 +190,9 @@ void writeBoss(JsonWriter& w) {
     w.Key("boss");
     w.StartObject();
     w.Key("shown");
-    // On screen: entered and not moved out of sight for a level without a boss.
-    w.Bool(boss->isEnter() && boss->getPositionX() >= 0);
+    // On screen: entered, not hidden under a lost level's offer, and not moved out of sight for
+    // a level without a boss.
+    w.Bool(boss->isEnter() && boss->isVisible() && boss->getPositionX() >= 0);
     w.Key("hp");
     w.Int(std::max(0, GameBossLayerController::kHitPoints - boss->getDamage()));
     w.Key("dead");

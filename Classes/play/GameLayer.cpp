@@ -264,6 +264,9 @@ void GameLayer::gotoGameOver() {
     reliveLayer_ = ReliveLayer::create();
     if (reliveLayer_) {
         addChild(reliveLayer_, kReliveZ);
+        // The boss is drawn above every panel of the layer; the offer and the currency shop
+        // opened from it must not lie under its blood bar. It shows again at the next level.
+        if (bossController_) bossController_->setVisible(false);
         reliveLayer_->setVideoAvailable(DomobAdvertisement::hasAwardRedeo());
         reliveLayer_->setHandlers([this]() { onReliveVideo(); }, [this]() { onReliveDiamonds(); },
                                   [this]() { onReliveClose(); });
@@ -355,6 +358,7 @@ void GameLayer::placeBoss() {
         addChild(bossController_, kBossZ);
         bossController_->setPositionX(-win.height);
     }
+    bossController_->setVisible(true);
     bossController_->setPositionX(win.width / 2);
     GameBossLayerController* boss = bossController_;
     scheduleOnce([boss](float) { boss->onGameStart(); }, 0, kBossStartKey);
