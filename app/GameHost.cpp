@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -54,6 +55,8 @@ GameHost::~GameHost() {
 }
 
 bool GameHost::start() {
+    // The GL driver is asked about first, so the answer is there when the window is made.
+    if (!options_.headless && options_.renderer == "auto") glProbe_.start();
     // A recorded run keeps the clock a replay can follow: fixed, stepped by the frames, started
     // at this second unless the command line chose one.
     if (!options_.recordFile.empty() && !options_.fixedClock) {
@@ -125,13 +128,14 @@ bool GameHost::makeView(const std::string& title) {
                 h = std::max(1, static_cast<int>(h * fit));
             }
         }
-        renderer_ = zv::SdlRenderer::createWindow(title, w, h, SDL_WINDOW_RESIZABLE);
+        renderer_ =
+            zv::SdlRenderer::createWindow(title, w, h, SDL_WINDOW_RESIZABLE, true, chooseBackend());
         windowWidth_ = w;
         windowHeight_ = h;
         if (SDL_Window* window = renderer_ ? renderer_->getWindow() : nullptr) {
             // Frames keep their size and are shown letterboxed in whatever the window becomes;
             // the mouse is reported in the frame's pixels.
-            SDL_RenderSetLogicalSize(SDL_GetRenderer(window), w, h);
+            if (SDL_Renderer* gpu = SDL_GetRenderer(window)) SDL_RenderSetLogicalSize(gpu, w, h);
             if (placed && onSomeDisplay(placement_.x, placement_.y, w, h))
                 SDL_SetWindowPosition(window, placement_.x, placement_.y);
             rememberPlacement();
@@ -143,14 +147,42 @@ bool GameHost::makeView(const std::string& title) {
     return true;
 }
 
+zv::SdlRenderer::Backend GameHost::chooseBackend() {
+    using Backend = zv::SdlRenderer::Backend;
+    if (options_.renderer == "gpu") {
+        zv::log("window renderer: gpu, as asked");
+        return Backend::Gpu;
+    }
+    if (options_.renderer == "software") {
+        zv::log("window renderer: software, as asked");
+        return Backend::Software;
+    }
+    const std::string driver = glProbe_.result(3000);
+    if (driver.empty()) {
+        zv::log("window renderer: software (no GL driver answered)");
+        return Backend::Software;
+    }
+    if (zv::SdlRenderer::isSoftwareGl(driver)) {
+        zv::logf("window renderer: software (the GL driver \"%s\" draws on the CPU)",
+                 driver.c_str());
+        return Backend::Software;
+    }
+    zv::logf("window renderer: gpu (GL driver \"%s\")", driver.c_str());
+    return Backend::Gpu;
+}
+
 void GameHost::windowToDesign(int x, int y, float* dx, float* dy) const {
     // The window may be shown smaller than the screen it stands for; the director maps the
     // screen's pixels, so the window's are scaled to them first.
     const zv::Director* director = zv::Director::getInstance();
     zv::Size frame = director->getFrameSize();
+    float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    // A software window letterboxes the frames itself (the GPU renderer's logical size does it
+    // for SDL, mouse included).
+    if (renderer_) renderer_->windowToFrame(&fx, &fy);
     float sx = windowWidth_ > 0 ? frame.width / windowWidth_ : 1;
     float sy = windowHeight_ > 0 ? frame.height / windowHeight_ : 1;
-    zv::Vec2 p = director->convertToGL(zv::Vec2(x * sx, y * sy));
+    zv::Vec2 p = director->convertToGL(zv::Vec2(fx * sx, fy * sy));
     *dx = p.x;
     *dy = p.y;
 }
@@ -192,6 +224,11 @@ bool GameHost::pumpWindowEvents() {
                     mappedTraced_ = true;
                     traceStartup("mapped");
                 }
+                // What the window showed may be gone: the next frame is drawn whole.
+                if (renderer_ && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                  e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                  e.window.event == SDL_WINDOWEVENT_RESTORED))
+                    renderer_->invalidate();
                 switch (e.window.event) {
                     // Out of sight the game saves and stops its frames; back in sight it goes on.
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -229,17 +266,36 @@ bool GameHost::pumpWindowEvents() {
 }
 
 void GameHost::playInWindow() {
-    // Frames are paced by the display's refresh (vsync); without it, by the clock.
-    const uint32_t frameMs = 16;
-    while (!quit_ && pumpWindowEvents()) {
+    // Frame n runs at n/60 s of the clock; the renderer draws and presents it only when
+    // something on screen changed. Between frames the loop sleeps in the event wait.
+    zv::Director* director = zv::Director::getInstance();
+    const double interval = director->getAnimationInterval();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    const uint64_t origin = SDL_GetPerformanceCounter();
+    auto clock = [&] { return (SDL_GetPerformanceCounter() - origin) / ticksPerSecond; };
+    double due = 0;
+    while (!quit_) {
+        double now = clock();
+        if (!director->isAnimating()) {
+            // In the background no frame runs: only an event can change anything.
+            SDL_WaitEventTimeout(nullptr, 250);
+            if (!pumpWindowEvents()) break;
+            due = clock();
+            continue;
+        }
+        if (now < due) {
+            int ms = static_cast<int>(std::ceil((due - now) * 1000));
+            SDL_WaitEventTimeout(nullptr, std::max(1, ms));
+        }
+        if (!pumpWindowEvents()) break;
+        now = clock();
+        if (now < due) continue;
         followRealClock();
-        uint32_t start = SDL_GetTicks();
         runFrames(1);
-        uint32_t spent = SDL_GetTicks() - start;
-        if (spent < frameMs && !zv::Director::getInstance()->isAnimating())
-            SDL_Delay(frameMs);
-        else if (spent < frameMs / 2)
-            SDL_Delay(frameMs / 2 - spent);
+        due += interval;
+        // After a stall (a suspended process, a slow frame) the clock is not chased: the game
+        // goes on from now rather than running the missed frames in a burst.
+        if (now - due > 0.25) due = now + interval;
     }
 }
 

@@ -6,15 +6,14 @@
 
 #include "InputRecorder.h"
 #include "KeyboardPlay.h"
+#include "GlProbe.h"
 #include "RunnerOptions.h"
 #include "WindowPlacement.h"
 #include "front/AppDelegate.h"
 #include "platform/host/DesktopHost.h"
 
-namespace zv {
-class SdlRenderer;
-}
 struct SDL_KeyboardEvent;
+#include "platform/backend/sdl/SdlRenderer.h"
 #include "ScriptRunner.h"
 
 class GameHost : public ScriptHost {
@@ -26,7 +25,8 @@ public:
     // Ends the game and releases the platform.
     void shutdown();
     // Plays in the window until it is closed (the mouse is the finger, Escape and Backspace
-    // the back key, the keys of KeyboardPlay play), one frame per display refresh.
+    // the back key, the keys of KeyboardPlay play): a frame every 1/60 s of the clock, and in
+    // between the loop sleeps until the next frame is due or an event comes.
     void playInWindow();
     // Delivers the window's pending input; false once the window was closed.
     bool pumpWindowEvents();
@@ -59,6 +59,8 @@ private:
     void rememberPlacement();
     // Whether a window at (x, y) of w x h would show enough of itself on some display.
     static bool onSomeDisplay(int x, int y, int w, int h);
+    // The window's renderer as the options and the machine's GL driver choose it, logged once.
+    zv::SdlRenderer::Backend chooseBackend();
     // Window pixels to design units.
     void windowToDesign(int x, int y, float* dx, float* dy) const;
 
@@ -69,6 +71,7 @@ private:
     bool exposed_ = false;  // the window has been drawn on screen once
     std::unique_ptr<KeyboardPlay> keyboard_;
     uint64_t realStartMs_ = 0;
+    GlProbe glProbe_;
     std::unique_ptr<zv::SdlRenderer> renderer_;
     int windowWidth_ = 0, windowHeight_ = 0;
     bool mouseDown_ = false;

@@ -38,7 +38,8 @@ bool readableScript(const std::string& path, std::string* why) {
 const char* RunnerOptions::usage() {
     return "usage: zelvora [--headless] [--size WxH] [--data DIR] [--resources DIR]\n"
            "               [--clock EPOCH] [--video] [--script FILE|-] [--shots DIR]\n"
-           "               [--record FILE] [--reduce-motion] [--store KEY=VALUE]...";
+           "               [--record FILE] [--reduce-motion] [--store KEY=VALUE]...\n"
+           "               [--renderer gpu|software|auto]";
 }
 
 std::vector<std::string> RunnerOptions::scriptHeader(const std::string& path,
@@ -135,6 +136,13 @@ bool RunnerOptions::parse(int argc, char** argv, RunnerOptions* out, std::string
         } else if (arg == "--shots") {
             if (!value(&v)) return false;
             o.shotsDir = v;
+        } else if (arg == "--renderer") {
+            if (!value(&v)) return false;
+            o.renderer = v;
+            if (o.renderer != "gpu" && o.renderer != "software" && o.renderer != "auto") {
+                *error = std::string("--renderer wants gpu, software or auto, got ") + v;
+                return false;
+            }
         } else if (arg == "--help" || arg == "-h") {
             *error = usage();
             return false;

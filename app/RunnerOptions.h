@@ -20,6 +20,9 @@ struct RunnerOptions {
     bool reduceMotion = false;
     // KEY=VALUE stored values written before the game starts (StoreSeed).
     std::vector<std::string> storeValues;
+    // The window's renderer: "gpu", "software", or "auto" (software where the GL driver
+    // rasterizes on the CPU).
+    std::string renderer = "auto";
 
     // Larger than any display; a bigger offscreen frame only makes a run crawl.
     static constexpr int64_t kMaxScreenSide = 8192;

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "GameHost.h"
+#include "GlProbe.h"
 #include "RunnerOptions.h"
 #include "ScriptRunner.h"
 
 int main(int argc, char** argv) {
+    // The window's GL question, asked by the runner of itself (see GlProbe).
+    if (argc == 2 && std::string(argv[1]) == "--gl-probe") return GlProbe::runHelper();
     RunnerOptions options;
     std::string error;
     bool ok = RunnerOptions::parse(argc, argv, &options, &error);

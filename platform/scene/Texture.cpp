@@ -6,6 +6,11 @@
 
 namespace zv {
 
+Texture::Texture() {
+    static uint64_t lastId = 0;
+    id_ = ++lastId;
+}
+
 Texture* Texture::createWithImage(Image image, const std::string& name) {
     auto* t = new Texture();
     t->width_ = image.width();

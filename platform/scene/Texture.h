@@ -1,6 +1,7 @@
 // A picture the renderer can draw: premultiplied pixels, or a render target's surface.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ public:
     }
     bool isRenderTarget() const { return renderTarget_; }
     const std::string& getName() const { return name_; }
+    // Unique for the life of the process, unlike the address: a renderer that compares what it
+    // drew in two frames cannot mistake a new texture for a freed one.
+    uint64_t getId() const { return id_; }
 
     // The CPU pixels (premultiplied ARGB), nullptr for render targets.
     const Image* getImage() const;
@@ -42,8 +46,9 @@ public:
 
 private:
     friend class Renderer;
-    Texture() = default;
+    Texture();
 
+    uint64_t id_;
     int width_ = 0, height_ = 0;
     bool renderTarget_ = false;
     std::string name_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstring>
 
 #include "platform/backend/sdl/SoftRasterizer.h"
@@ -13,6 +14,24 @@
 
 namespace zv {
 namespace {
+// A cheap, well-mixed hash of raw bytes, eight at a time.
+uint64_t hashBytes(const void* data, size_t bytes, uint64_t h) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    auto mix = [&h](uint64_t v) {
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xFF51AFD7ED558CCDull;
+    };
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        mix(v);
+    }
+    uint64_t tail = 0;
+    if (i < bytes) std::memcpy(&tail, p + i, bytes - i);
+    mix(tail ^ (static_cast<uint64_t>(bytes) << 56));
+    return h ^ (h >> 33);
+}
 
 SDL_BlendFactor sdlFactor(BlendFactor f) {
     switch (f) {
@@ -70,6 +89,18 @@ char uploadFailedMarker;
 void* const kUploadFailed = &uploadFailedMarker;
 
 }  // namespace
+
+// One draw on the screen of a frame drawn on demand, kept until the frame is presented.
+struct SdlRenderer::Command {
+    enum class Kind : uint8_t { Quads, Triangles, Clear };
+    Kind kind = Kind::Clear;
+    const Texture* texture = nullptr;
+    BlendFunc blend;
+    Color4B color;
+    size_t first = 0, count = 0;  // into recordedQuads_ or recordedVertices_
+    SoftClamp bounds;             // the screen pixels it can change
+    uint64_t hash = 0;
+};
 
 // A render target in software: its pixels, and the part of them drawn into since they were
 // last cleared to transparent black (everything else is known to be transparent black).
@@ -166,13 +197,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int pixelsWide, int pix
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title, int pixelsWide,
                                                        int pixelsHigh, unsigned windowFlags,
-                                                       bool vsync) {
+                                                       bool vsync, Backend backend) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logf("no window: the video subsystem does not start: %s", SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->videoInitialised_ = true;
+    if (backend == Backend::Gpu) windowFlags |= SDL_WINDOW_OPENGL;
     r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   std::max(1, pixelsWide), std::max(1, pixelsHigh),
                                   SDL_WINDOW_SHOWN | windowFlags);
@@ -180,18 +212,56 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
         logf("no window: %s", SDL_GetError());
         return nullptr;
     }
-    if (r->initGpu(vsync)) return r;
-    r->sdl_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!r->sdl_) {
-        logf("no window renderer: %s", SDL_GetError());
+    r->onDemand_ = true;
+    if (backend == Backend::Gpu && r->initGpu(vsync)) return r;
+    // The window's own surface shows the software frames. Left to itself SDL would back that
+    // surface with a GL texture; the hint keeps it in shared memory with the display server, so
+    // no GL driver is loaded.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(r->window_);
+    if (!surface) {
+        logf("no window surface: %s", SDL_GetError());
         return nullptr;
     }
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(r->sdl_, &w, &h);
-    r->initSoftware(std::max(1, w), std::max(1, h));
+    r->initSoftware(std::max(1, surface->w), std::max(1, surface->h));
     if (!r->screen_) return nullptr;
-    log("window renderer: no usable GPU renderer, drawing in software");
+    if (backend == Backend::Gpu)
+        log("window renderer: no usable GPU renderer, drawing in software");
     return r;
+}
+
+std::string SdlRenderer::probeGlRenderer() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return "";
+    std::string name;
+    SDL_Window* w = SDL_CreateWindow("gl probe", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (w) {
+        if (SDL_GLContext gl = SDL_GL_CreateContext(w)) {
+            using GetString = const unsigned char* (*)(unsigned);
+            auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+            const unsigned kGlRenderer = 0x1F01;
+            const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+            if (text) name = reinterpret_cast<const char*>(text);
+            SDL_GL_DeleteContext(gl);
+        }
+        SDL_DestroyWindow(w);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return name;
+}
+
+bool SdlRenderer::isSoftwareGl(const std::string& glRenderer) {
+    std::string lower;
+    for (char c : glRenderer)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (lower.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+void SdlRenderer::setDrawOnDemand(bool onDemand) {
+    onDemand_ = onDemand;
+    wholeFrame_ = true;
+    shown_.clear();
 }
 
 bool SdlRenderer::initGpu(bool vsync) {
@@ -245,7 +315,6 @@ void SdlRenderer::initSoftware(int width, int height) {
 
 SdlRenderer::~SdlRenderer() {
     releaseAllTextures();
-    if (presentTexture_) SDL_DestroyTexture(presentTexture_);
     if (screenTexture_) SDL_DestroyTexture(screenTexture_);
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
@@ -292,6 +361,13 @@ void SdlRenderer::beginFrame() {
         log("renderer: a render target was left open at the start of a frame; closing it");
         targets_.resize(1);
     }
+    if (onDemand_) {
+        recording_ = true;
+        recorded_.clear();
+        recordedQuads_.clear();
+        recordedVertices_.clear();
+        return;
+    }
     if (gpu_) {
         ensureScreenTexture();
         SDL_SetRenderTarget(sdl_, screenTexture_);
@@ -300,6 +376,7 @@ void SdlRenderer::beginFrame() {
         return;
     }
     SDL_FillRect(screen_, nullptr, 0xFF000000u);
+    pixelsRedrawn_ += static_cast<uint64_t>(screenWidth_) * screenHeight_;
 }
 
 void SdlRenderer::endFrame() {
@@ -308,6 +385,12 @@ void SdlRenderer::endFrame() {
         targets_.resize(1);
         if (gpu_) SDL_SetRenderTarget(sdl_, screenTexture_);
     }
+    if (recording_) {
+        recording_ = false;
+        presentRecorded();
+        return;
+    }
+    ++framesPresented_;
     if (!window_) return;
     if (gpu_) {
         SDL_SetRenderTarget(sdl_, nullptr);
@@ -319,19 +402,286 @@ void SdlRenderer::endFrame() {
         SDL_SetRenderTarget(sdl_, screenTexture_);
         return;
     }
-    if (!presentTexture_) {
-        presentTexture_ =
-            SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              screenWidth_, screenHeight_);
-        if (!presentTexture_) {
-            logf("window renderer: cannot show frames: %s", SDL_GetError());
-            return;
+    presentSoftware({}, true);
+}
+
+uint64_t SdlRenderer::drawHash(const Texture* texture, const BlendFunc& blend, const void* data,
+                               size_t bytes) const {
+    uint64_t head[3] = {texture ? texture->getId() : 0, 0,
+                        static_cast<uint64_t>(blend.src) << 8 | static_cast<uint64_t>(blend.dst)};
+    if (texture && texture->isRenderTarget()) {
+        auto it = targetContent_.find(texture->getId());
+        head[1] = it == targetContent_.end() ? 0 : it->second.ended;
+    }
+    return hashBytes(data, bytes, hashBytes(head, sizeof head, 0x5EED));
+}
+
+void SdlRenderer::noteTargetDraw(uint64_t hash, bool clears) {
+    const Texture* target = current().texture;
+    if (!onDemand_ || !target) return;
+    TargetContent& c = targetContent_[target->getId()];
+    c.drawn = clears ? hash : hashBytes(&hash, sizeof hash, c.drawn);
+}
+
+namespace {
+// The pixels of the screen that vertices can reach, rounded outwards by a pixel for the GPU's
+// filtering.
+template <typename Positions>
+SoftClamp screenBounds(size_t n, Positions at, float k, float height, int w, int h) {
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 p = at(i);
+        float x = p.x * k, y = height - p.y * k;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    SoftClamp b;
+    if (!(minX <= maxX) || !(minY <= maxY)) return b;
+    b.x0 = static_cast<int>(std::max(0.0f, std::floor(minX) - 1));
+    b.y0 = static_cast<int>(std::max(0.0f, std::floor(minY) - 1));
+    b.x1 = static_cast<int>(std::min(static_cast<float>(w), std::ceil(maxX) + 2));
+    b.y1 = static_cast<int>(std::min(static_cast<float>(h), std::ceil(maxY) + 2));
+    if (b.x0 >= b.x1 || b.y0 >= b.y1) b = SoftClamp{};
+    return b;
+}
+
+bool isEmpty(const SoftClamp& r) {
+    return r.x0 >= r.x1 || r.y0 >= r.y1;
+}
+
+int64_t areaOf(const SoftClamp& r) {
+    return isEmpty(r) ? 0 : static_cast<int64_t>(r.x1 - r.x0) * (r.y1 - r.y0);
+}
+
+SoftClamp unite(const SoftClamp& a, const SoftClamp& b) {
+    if (isEmpty(a)) return b;
+    if (isEmpty(b)) return a;
+    return SoftClamp{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                     std::max(a.y1, b.y1)};
+}
+
+bool overlaps(const SoftClamp& a, const SoftClamp& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// Adds a region to a short list of disjoint ones, merging what overlaps or what would leave too
+// many regions: each region costs a pass over the frame's draws.
+void addRegion(std::vector<SoftClamp>& regions, SoftClamp r) {
+    if (isEmpty(r)) return;
+    constexpr int kMaxRegions = 8;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < regions.size(); ++i) {
+            SoftClamp u = unite(regions[i], r);
+            // Neighbours whose union wastes little are drawn as one.
+            if (overlaps(regions[i], r) || areaOf(u) <= areaOf(regions[i]) + areaOf(r) + 4096) {
+                r = u;
+                regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
         }
     }
-    SDL_UpdateTexture(presentTexture_, nullptr, screen_->pixels, screen_->pitch);
-    SDL_RenderClear(sdl_);
-    SDL_RenderCopy(sdl_, presentTexture_, nullptr, nullptr);
-    SDL_RenderPresent(sdl_);
+    regions.push_back(r);
+    if (regions.size() > kMaxRegions) {
+        SoftClamp all;
+        for (const SoftClamp& x : regions) all = unite(all, x);
+        regions.assign(1, all);
+    }
+}
+}  // namespace
+
+void SdlRenderer::record(Command c) {
+    c.hash = hashBytes(&c.bounds, sizeof c.bounds, c.hash);
+    recorded_.push_back(c);
+}
+
+std::vector<SoftClamp> SdlRenderer::damage() const {
+    // Draws are matched by hash between the two frames. What is in one frame only changes the
+    // pixels it covers. Of the matched draws, those outside a longest run kept in the same
+    // order have moved against the others (a change of z order) and change their pixels too.
+    std::unordered_map<uint64_t, std::vector<size_t>> oldAt;
+    oldAt.reserve(shown_.size());
+    for (size_t i = shown_.size(); i-- > 0;) oldAt[shown_[i].hash].push_back(i);
+    std::vector<SoftClamp> regions;
+    std::vector<char> oldMatched(shown_.size(), 0);
+    std::vector<size_t> order;  // old index of each matched new draw, in new order
+    std::vector<size_t> orderNew;
+    for (size_t j = 0; j < recorded_.size(); ++j) {
+        const Command& c = recorded_[j];
+        auto it = oldAt.find(c.hash);
+        if (it == oldAt.end() || it->second.empty()) {
+            addRegion(regions, c.bounds);
+            continue;
+        }
+        size_t i = it->second.back();
+        it->second.pop_back();
+        oldMatched[i] = 1;
+        order.push_back(i);
+        orderNew.push_back(j);
+    }
+    for (size_t i = 0; i < shown_.size(); ++i)
+        if (!oldMatched[i]) addRegion(regions, shown_[i].bounds);
+    // Longest increasing run of old indexes (patience sorting), then every draw off it.
+    std::vector<size_t> tails, tailAt, previous(order.size(), SIZE_MAX);
+    for (size_t k = 0; k < order.size(); ++k) {
+        size_t lo = 0, hi = tails.size();
+        while (lo < hi) {
+            size_t mid = (lo + hi) / 2;
+            if (tails[mid] < order[k])
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo > 0) previous[k] = tailAt[lo - 1];
+        if (lo == tails.size()) {
+            tails.push_back(order[k]);
+            tailAt.push_back(k);
+        } else {
+            tails[lo] = order[k];
+            tailAt[lo] = k;
+        }
+    }
+    std::vector<char> inRun(order.size(), 0);
+    for (size_t k = tailAt.empty() ? SIZE_MAX : tailAt.back(); k != SIZE_MAX; k = previous[k])
+        inRun[k] = 1;
+    for (size_t k = 0; k < order.size(); ++k)
+        if (!inRun[k]) {
+            addRegion(regions, recorded_[orderNew[k]].bounds);
+            addRegion(regions, shown_[order[k]].bounds);
+        }
+    return regions;
+}
+
+void SdlRenderer::presentRecorded() {
+    std::vector<SoftClamp> regions;
+    bool whole = wholeFrame_ || (gpu_ && !ensureScreenTexture());
+    if (!whole) {
+        regions = damage();
+        int64_t area = 0;
+        for (const SoftClamp& r : regions) area += areaOf(r);
+        if (regions.empty()) return;  // nothing on screen changed: nothing to draw or show
+        whole = gpu_ || area * 10 > static_cast<int64_t>(screenWidth_) * screenHeight_ * 6;
+    }
+    if (whole) regions.assign(1, SoftClamp{0, 0, screenWidth_, screenHeight_});
+    auto replay = [this]() {
+        for (const Command& c : recorded_) {
+            if (clipping_ && !overlaps(c.bounds, clip_) && c.kind != Command::Kind::Clear) continue;
+            switch (c.kind) {
+                case Command::Kind::Quads:
+                    drawQuadsNow(c.texture, recordedQuads_.data() + c.first, c.count, c.blend);
+                    break;
+                case Command::Kind::Triangles:
+                    drawTrianglesNow(c.texture, recordedVertices_.data() + c.first, c.count,
+                                     c.blend);
+                    break;
+                case Command::Kind::Clear:
+                    clearNow(c.color);
+                    break;
+            }
+        }
+    };
+    if (gpu_) {
+        SDL_SetRenderTarget(sdl_, screenTexture_);
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+        replay();
+        SDL_SetRenderTarget(sdl_, nullptr);
+        SDL_RenderCopy(sdl_, screenTexture_, nullptr, nullptr);
+        SDL_RenderPresent(sdl_);
+        SDL_SetRenderTarget(sdl_, screenTexture_);
+        pixelsRedrawn_ += static_cast<uint64_t>(screenWidth_) * screenHeight_;
+    } else {
+        for (const SoftClamp& r : regions) {
+            SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+            SDL_FillRect(screen_, &rect, 0xFF000000u);
+            clipping_ = true;
+            clip_ = r;
+            replay();
+            clipping_ = false;
+            pixelsRedrawn_ += static_cast<uint64_t>(areaOf(r));
+        }
+        if (window_) presentSoftware(regions, whole);
+    }
+    ++framesPresented_;
+    wholeFrame_ = false;
+    shown_.clear();
+    shown_.reserve(recorded_.size());
+    for (const Command& c : recorded_) shown_.push_back(Shown{c.hash, c.bounds});
+}
+
+SDL_Rect SdlRenderer::letterbox(int surfaceW, int surfaceH) const {
+    if (!screen_ || screen_->w <= 0 || screen_->h <= 0) return SDL_Rect{0, 0, 0, 0};
+    double k = std::min(static_cast<double>(surfaceW) / screen_->w,
+                        static_cast<double>(surfaceH) / screen_->h);
+    int w = static_cast<int>(screen_->w * k), h = static_cast<int>(screen_->h * k);
+    return SDL_Rect{(surfaceW - w) / 2, (surfaceH - h) / 2, w, h};
+}
+
+void SdlRenderer::windowToFrame(float* x, float* y) const {
+    if (gpu_ || !window_ || !screen_) return;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww == screen_->w && wh == screen_->h) return;
+    SDL_Rect to = letterbox(ww, wh);
+    if (to.w <= 0 || to.h <= 0) return;
+    *x = (*x - to.x) * screen_->w / static_cast<float>(to.w);
+    *y = (*y - to.y) * screen_->h / static_cast<float>(to.h);
+}
+
+void SdlRenderer::presentSoftware(const std::vector<SoftClamp>& regions, bool whole) {
+    if (!window_ || !screen_) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) {
+        logf("window renderer: cannot show frames: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetSurfaceBlendMode(screen_, SDL_BLENDMODE_NONE);
+    if (surface->w != screen_->w || surface->h != screen_->h) {
+        // A window of another size (resized, or full screen) shows the frame scaled to fit,
+        // centred between black bars.
+        SDL_Rect to = letterbox(surface->w, surface->h);
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        if (to.w > 0 && to.h > 0) SDL_BlitScaled(screen_, nullptr, surface, &to);
+        if (SDL_UpdateWindowSurface(window_) != 0) wholeFrame_ = true;
+        return;
+    }
+    std::vector<SDL_Rect> rects;
+    if (whole) {
+        rects.push_back(SDL_Rect{0, 0, screen_->w, screen_->h});
+    } else {
+        for (const SoftClamp& r : regions)
+            rects.push_back(SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+    }
+    const bool sameLayout =
+        surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000u &&
+        surface->format->Gmask == 0x0000FF00u && surface->format->Bmask == 0x000000FFu;
+    for (SDL_Rect& rect : rects) {
+        SDL_Rect fit{0, 0, std::min(screen_->w, surface->w), std::min(screen_->h, surface->h)};
+        if (!SDL_IntersectRect(&rect, &fit, &rect)) {
+            rect = SDL_Rect{0, 0, 0, 0};
+            continue;
+        }
+        if (!sameLayout) {
+            SDL_Rect to = rect;
+            SDL_BlitSurface(screen_, &rect, surface, &to);
+            continue;
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        for (int y = rect.y; y < rect.y + rect.h; ++y)
+            std::memcpy(static_cast<uint8_t*>(surface->pixels) +
+                            static_cast<size_t>(y) * surface->pitch + rect.x * 4,
+                        static_cast<const uint8_t*>(screen_->pixels) +
+                            static_cast<size_t>(y) * screen_->pitch + rect.x * 4,
+                        static_cast<size_t>(rect.w) * 4);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    }
+    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0) {
+        // The surface went with a resize: the next frame shows whole on a new one.
+        wholeFrame_ = true;
+    }
 }
 
 void SdlRenderer::toPixels(const Vec2& p, float* x, float* y) const {
@@ -425,6 +775,13 @@ struct SdlRenderer::SoftDraw {
 bool SdlRenderer::prepareSoftDraw(const Texture* texture, const BlendFunc& blend, SoftDraw* out) {
     SoftTarget dst = softTargetOf(current().texture);
     if (!dst.pixels) return false;
+    if (clipping_ && !current().texture) {
+        dst.clipped = true;
+        dst.clipX0 = clip_.x0;
+        dst.clipY0 = clip_.y0;
+        dst.clipX1 = clip_.x1;
+        dst.clipY1 = clip_.y1;
+    }
     SoftRenderTarget* into = softTargetDataOf(current().texture);
     // Pixels of the target to offset vertices by when drawing into only part of it.
     float ox = 0, oy = 0;
@@ -488,6 +845,30 @@ bool SdlRenderer::prepareGpuDraw(const Texture* texture, const BlendFunc& blend,
 void SdlRenderer::drawQuads(const Texture* texture, const TexturedQuad* quads, size_t count,
                             const BlendFunc& blend) {
     if (!quads || count == 0 || !canDrawFrom(texture)) return;
+    if (onDemand_) {
+        uint64_t hash = drawHash(texture, blend, quads, count * sizeof(TexturedQuad));
+        if (recordingScreen()) {
+            Command c;
+            c.kind = Command::Kind::Quads;
+            c.texture = texture;
+            c.blend = blend;
+            c.first = recordedQuads_.size();
+            c.count = count;
+            c.hash = hash;
+            recordedQuads_.insert(recordedQuads_.end(), quads, quads + count);
+            c.bounds = screenBounds(
+                count * 4, [quads](size_t i) { return quads[i / 4].corners[i % 4]; },
+                getPixelsPerUnit(), static_cast<float>(screenHeight_), screenWidth_, screenHeight_);
+            record(c);
+            return;
+        }
+        noteTargetDraw(hash, false);
+    }
+    drawQuadsNow(texture, quads, count, blend);
+}
+
+void SdlRenderer::drawQuadsNow(const Texture* texture, const TexturedQuad* quads, size_t count,
+                               const BlendFunc& blend) {
     const float k = getPixelsPerUnit();
     const Vec2 o = currentOrigin();
     const float left = o.x * k;
@@ -543,6 +924,30 @@ void SdlRenderer::drawTriangles(const Texture* texture, const TexturedVertex* ve
                                 size_t count, const BlendFunc& blend) {
     count -= count % 3;
     if (!vertices || count == 0 || !canDrawFrom(texture)) return;
+    if (onDemand_) {
+        uint64_t hash = drawHash(texture, blend, vertices, count * sizeof(TexturedVertex));
+        if (recordingScreen()) {
+            Command c;
+            c.kind = Command::Kind::Triangles;
+            c.texture = texture;
+            c.blend = blend;
+            c.first = recordedVertices_.size();
+            c.count = count;
+            c.hash = hash;
+            recordedVertices_.insert(recordedVertices_.end(), vertices, vertices + count);
+            c.bounds = screenBounds(
+                count, [vertices](size_t i) { return vertices[i].position; }, getPixelsPerUnit(),
+                static_cast<float>(screenHeight_), screenWidth_, screenHeight_);
+            record(c);
+            return;
+        }
+        noteTargetDraw(hash, false);
+    }
+    drawTrianglesNow(texture, vertices, count, blend);
+}
+
+void SdlRenderer::drawTrianglesNow(const Texture* texture, const TexturedVertex* vertices,
+                                   size_t count, const BlendFunc& blend) {
     const float k = getPixelsPerUnit();
     const Vec2 o = currentOrigin();
     const float left = o.x * k;
@@ -609,11 +1014,32 @@ void SdlRenderer::endTarget() {
         log("renderer: endTarget without beginTarget");
         return;
     }
+    if (onDemand_) {
+        TargetContent& c = targetContent_[targets_.back().texture->getId()];
+        c.ended = c.drawn;
+    }
     targets_.pop_back();
     if (gpu_) bindGpuTarget(current());
 }
 
 void SdlRenderer::clear(Color4B color) {
+    if (onDemand_) {
+        uint64_t hash = hashBytes(&color, sizeof color, 0xC1EA);
+        if (recordingScreen()) {
+            Command c;
+            c.kind = Command::Kind::Clear;
+            c.color = color;
+            c.bounds = SoftClamp{0, 0, screenWidth_, screenHeight_};
+            c.hash = hash;
+            record(c);
+            return;
+        }
+        noteTargetDraw(hash, true);
+    }
+    clearNow(color);
+}
+
+void SdlRenderer::clearNow(Color4B color) {
     uint32_t p = Image::premultiply(color);
     if (gpu_) {
         SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8),
@@ -630,6 +1056,11 @@ void SdlRenderer::clear(Color4B color) {
         SDL_Rect r{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
         if (d.x0 < d.x1) SDL_FillRect(surface, &r, 0);
         rt->dirty = SoftClamp{};
+        return;
+    }
+    if (!rt && clipping_) {
+        SDL_Rect r{clip_.x0, clip_.y0, clip_.x1 - clip_.x0, clip_.y1 - clip_.y0};
+        SDL_FillRect(surface, &r, p);
         return;
     }
     SDL_FillRect(surface, nullptr, p);
@@ -660,6 +1091,7 @@ bool SdlRenderer::readPixels(const Texture* target, Image* out) {
 }
 
 void SdlRenderer::destroyBackendData(const Texture* texture, void* data) {
+    targetContent_.erase(texture->getId());
     if (gpu_) {
         if (data != kUploadFailed) SDL_DestroyTexture(static_cast<SDL_Texture*>(data));
         return;

@@ -1,12 +1,16 @@
 // The renderer on SDL2: a GPU-backed window, or offscreen pixels for headless runs.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/backend/sdl/SoftRasterizer.h"
 #include "platform/scene/Renderer.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -15,7 +19,6 @@ struct SDL_Window;
 namespace zv {
 
 struct SoftRenderTarget;
-struct SoftTarget;
 
 // Both paths share everything up to the pixels: the design-to-pixel mapping, the quads and
 // triangles, their colours and blend functions, the render targets. They part only where
@@ -28,17 +31,49 @@ struct SoftTarget;
 //   SDL's own software renderer cannot blend with custom factors and is several times slower at
 //   the scaled and tinted drawing every frame is made of, so it is not used. Headless runs are
 //   always software; a window without a usable GPU renderer draws in software and shows the
-//   result through SDL's software renderer.
+//   result through the window's surface, without loading any GL driver.
+//
+// Drawing on demand (on for windows): what a frame draws on the screen is recorded and compared
+// with the frame on show. A frame that draws the same is neither drawn nor presented; otherwise
+// the software path redraws and presents only the regions that differ, the GPU path the whole
+// frame. A render target counts as changed only when what was drawn into it since it was last
+// cleared differs from the time before, so a target redrawn from unchanged inputs leaves the
+// pictures that show it unchanged.
 class SdlRenderer : public Renderer {
 public:
+    enum class Backend { Gpu, Software };
+
     // Offscreen pixels of the given size; needs no display and no video subsystem.
     static std::unique_ptr<SdlRenderer> createHeadless(int pixelsWide, int pixelsHigh);
-    // A window of the given size in pixels; `windowFlags` are added to SDL_WINDOW_SHOWN. nullptr,
-    // with a log line, when no window can be opened.
+    // A window of the given size in pixels; `windowFlags` are added to SDL_WINDOW_SHOWN. With
+    // Backend::Gpu, SDL's GPU renderer draws when it can blend as the game needs (else the
+    // software path does); with Backend::Software no GL is touched. nullptr, with a log line,
+    // when no window can be opened.
     static std::unique_ptr<SdlRenderer> createWindow(const std::string& title, int pixelsWide,
                                                      int pixelsHigh, unsigned windowFlags = 0,
-                                                     bool vsync = true);
+                                                     bool vsync = true,
+                                                     Backend backend = Backend::Gpu);
     ~SdlRenderer() override;
+
+    // The GL_RENDERER string of a GL context made on a hidden window of the current display
+    // ("" when there is none). Loads the GL driver into the process, so a caller that wants to
+    // stay small runs it in a process of its own.
+    static std::string probeGlRenderer();
+    // Whether a GL_RENDERER string names a driver that rasterizes on the CPU (llvmpipe,
+    // softpipe, swrast).
+    static bool isSoftwareGl(const std::string& glRenderer);
+
+    // Drawing on demand (see above); switching it on or off makes the next frame whole.
+    void setDrawOnDemand(bool onDemand);
+    bool isDrawOnDemand() const { return onDemand_; }
+    // The next frame is drawn and presented whole (after an expose or a lost surface).
+    void invalidate() { wholeFrame_ = true; }
+    // A point of the window to the frame's pixels: a software window shows its frames
+    // letterboxed when the window has another size; otherwise the point is left as it is.
+    void windowToFrame(float* x, float* y) const;
+    // Frames presented, and screen pixels redrawn for them, since the renderer was made.
+    uint64_t getFramesPresented() const { return framesPresented_; }
+    uint64_t getPixelsRedrawn() const { return pixelsRedrawn_; }
 
     bool isHeadless() const { return !window_; }
     // True when SDL's GPU renderer draws.
@@ -66,6 +101,13 @@ protected:
     void destroyBackendData(const Texture* texture, void* data) override;
 
 private:
+    struct Command;
+    // A render target's content, named by the hash of what was drawn into it since it was
+    // last cleared: the same draws give the same name.
+    struct TargetContent {
+        uint64_t drawn = 0;  // so far
+        uint64_t ended = 0;  // when the target was last closed
+    };
     struct Target {
         const Texture* texture = nullptr;  // nullptr: the screen
         int width = 0, height = 0;
@@ -93,18 +135,53 @@ private:
     bool canDrawFrom(const Texture* texture) const;
     bool ensureScreenTexture();
 
+    void drawQuadsNow(const Texture* texture, const TexturedQuad* quads, size_t count,
+                      const BlendFunc& blend);
+    void drawTrianglesNow(const Texture* texture, const TexturedVertex* vertices, size_t count,
+                          const BlendFunc& blend);
+    void clearNow(Color4B color);
+    bool recordingScreen() const { return recording_ && targets_.size() == 1; }
+    // Hash of a draw as it looks on screen: texture (and a target's content), blend, geometry.
+    uint64_t drawHash(const Texture* texture, const BlendFunc& blend, const void* data,
+                      size_t bytes) const;
+    // Notes a draw or clear into the current render target for its content hash.
+    void noteTargetDraw(uint64_t hash, bool clears);
+    void record(Command c);
+    // The screen regions where the recorded frame differs from the one on show.
+    std::vector<SoftClamp> damage() const;
+    void presentRecorded();
+    void presentSoftware(const std::vector<SoftClamp>& regions, bool whole);
+    // Where the frame goes in a window surface of the given size: all of it, or letterboxed.
+    SDL_Rect letterbox(int surfaceW, int surfaceH) const;
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;  // the GPU renderer, or the presenter of software frames
     bool gpu_ = false;
     bool videoInitialised_ = false;
     std::string driver_ = "software";
 
-    SDL_Surface* screen_ = nullptr;          // software: the screen's pixels
-    SDL_Texture* presentTexture_ = nullptr;  // software in a window: what the presenter shows
-    SDL_Texture* screenTexture_ = nullptr;   // accelerated: the screen, drawn offscreen
+    SDL_Surface* screen_ = nullptr;         // software: the screen's pixels
+    SDL_Texture* screenTexture_ = nullptr;  // accelerated: the screen, drawn offscreen
     int screenWidth_ = 0, screenHeight_ = 0;
 
     std::vector<Target> targets_;  // the screen first, then nested render targets
+
+    bool onDemand_ = false;
+    bool recording_ = false;  // between beginFrame() and endFrame() on demand
+    bool wholeFrame_ = true;  // the next frame is drawn and presented whole
+    bool clipping_ = false;   // software replay: only `clip_` of the screen is drawn
+    SoftClamp clip_;
+    std::vector<Command> recorded_;
+    std::vector<TexturedQuad> recordedQuads_;
+    std::vector<TexturedVertex> recordedVertices_;
+    struct Shown {
+        uint64_t hash;
+        SoftClamp bounds;
+    };
+    std::vector<Shown> shown_;                                   // the frame on show
+    std::unordered_map<uint64_t, TargetContent> targetContent_;  // by texture id
+    uint64_t framesPresented_ = 0;
+    uint64_t pixelsRedrawn_ = 0;
 };
 
 }  // namespace zv

@@ -285,8 +285,10 @@ bool drawUpright(const SoftTarget& t, const SoftSource* src, const SoftVertex c[
         std::swap(va, vb);
     }
     if (xb - xa < 1e-6 || yb - ya < 1e-6) return true;
-    int x0 = firstCentreAtOrAfter(xa, 0, t.width), x1 = firstCentreAtOrAfter(xb, 0, t.width);
-    int y0 = firstCentreAtOrAfter(ya, 0, t.height), y1 = firstCentreAtOrAfter(yb, 0, t.height);
+    int x0 = firstCentreAtOrAfter(xa, t.minX(), t.maxX()),
+        x1 = firstCentreAtOrAfter(xb, t.minX(), t.maxX());
+    int y0 = firstCentreAtOrAfter(ya, t.minY(), t.maxY()),
+        y1 = firstCentreAtOrAfter(yb, t.minY(), t.maxY());
     if (x0 >= x1 || y0 >= y1) return true;
     thread_local std::vector<int> cols, rows;
     if (src) {
@@ -341,10 +343,10 @@ void triangleSpan(const SoftTarget& t, const SoftSource* src, const SoftVertex& 
         (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
     double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
     double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
-    int x0 = firstCentreAtOrAfter(minX, 0, t.width),
-        x1 = firstCentreAtOrAfter(maxX + 1, 0, t.width);
-    int y0 = firstCentreAtOrAfter(minY, 0, t.height),
-        y1 = firstCentreAtOrAfter(maxY + 1, 0, t.height);
+    int x0 = firstCentreAtOrAfter(minX, t.minX(), t.maxX()),
+        x1 = firstCentreAtOrAfter(maxX + 1, t.minX(), t.maxX());
+    int y0 = firstCentreAtOrAfter(minY, t.minY(), t.maxY()),
+        y1 = firstCentreAtOrAfter(maxY + 1, t.minY(), t.maxY());
     if (x0 >= x1 || y0 >= y1) return;
     // Edge functions: e0 for b→c (weight of a), e1 for c→a (weight of b), e2 for a→b (of c).
     const double ex[3][2] = {

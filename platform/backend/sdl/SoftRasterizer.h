@@ -7,10 +7,19 @@
 
 namespace zv {
 
-// Pixels are premultiplied 0xAARRGGBB, rows top to bottom; `stride` counts pixels.
+// Pixels are premultiplied 0xAARRGGBB, rows top to bottom; `stride` counts pixels. With `clipped`
+// set only the pixels [clipX0, clipX1) × [clipY0, clipY1) are written; they come out exactly as
+// an unclipped draw would make them, so a region can be redrawn alone.
 struct SoftTarget {
     uint32_t* pixels = nullptr;
     int width = 0, height = 0, stride = 0;
+    bool clipped = false;
+    int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+
+    int minX() const { return clipped ? clipX0 : 0; }
+    int minY() const { return clipped ? clipY0 : 0; }
+    int maxX() const { return clipped ? clipX1 : width; }
+    int maxY() const { return clipped ? clipY1 : height; }
 };
 
 // Texels a draw may sample: [x0, x1) × [y0, y1).

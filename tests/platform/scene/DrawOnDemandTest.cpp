@@ -1,0 +1,161 @@
+// Drawing on demand against drawing every frame whole: after every change the screen must be
+// the same, a frame with nothing changed must not be drawn or shown, and a small change must
+// redraw a small part of the screen. The screens are scaled (720 pixels for 768 design units),
+// as in the game, so pictures land on fractional pixels.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/action/IntervalActions.h"
+#include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/scene/Director.h"
+#include "platform/scene/LayerColor.h"
+#include "platform/scene/RenderTexture.h"
+#include "platform/scene/Sprite.h"
+#include "render/RenderFixture.h"
+
+using namespace zv;
+
+namespace {
+
+constexpr int kPixelsWide = 720, kPixelsHigh = 960;
+
+class DrawOnDemandTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        whole_ = SdlRenderer::createHeadless(kPixelsWide, kPixelsHigh);
+        onDemand_ = SdlRenderer::createHeadless(kPixelsWide, kPixelsHigh);
+        ASSERT_TRUE(whole_ && onDemand_);
+        onDemand_->setDrawOnDemand(true);
+        writePicture("halves.png", 40, 30, [](int x, int y) {
+            return x < 20 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, y < 15 ? 255 : 120);
+        });
+        writeSolid("star.png", 64, 64, Color4B(40, 200, 60, 255));
+        writeSolid("glow.png", 30, 300, Color4B(255, 255, 255, 150));
+    }
+
+    void TearDown() override {
+        Director::getInstance()->setRenderer(renderer());
+        RenderFixture::TearDown();
+        whole_.reset();
+        onDemand_.reset();
+    }
+
+    // One frame of game logic, then the scene drawn by both renderers; fails where the screens
+    // differ. The on-demand renderer's pixels redrawn for the frame are returned.
+    uint64_t frame() {
+        Director* d = Director::getInstance();
+        d->setRenderer(whole_.get());
+        d->mainLoop();
+        d->setRenderer(onDemand_.get());
+        uint64_t before = onDemand_->getPixelsRedrawn();
+        d->drawScene();
+        Image a, b;
+        EXPECT_TRUE(whole_->readPixels(nullptr, &a));
+        EXPECT_TRUE(onDemand_->readPixels(nullptr, &b));
+        int off = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y) && ++off <= 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": whole "
+                                  << describe(a.colorAt(x, y)) << ", on demand "
+                                  << describe(b.colorAt(x, y));
+        EXPECT_EQ(off, 0);
+        return onDemand_->getPixelsRedrawn() - before;
+    }
+
+    std::unique_ptr<SdlRenderer> whole_, onDemand_;
+};
+
+TEST_F(DrawOnDemandTest, RedrawsOnlyWhatChangedAndMatchesAWholeFrame) {
+    scene()->addChild(LayerColor::create(Color4B(20, 30, 40, 255)));
+    Sprite* a = Sprite::create("halves.png");
+    a->setPosition(100.3f, 200.6f);
+    scene()->addChild(a);
+    Sprite* b = Sprite::create("halves.png");
+    b->setPosition(110, 210);
+    b->setRotation(30);
+    scene()->addChild(b);
+    Sprite* far = Sprite::create("star.png");
+    far->setPosition(600, 800);
+    scene()->addChild(far);
+    RenderTexture* rt = RenderTexture::create(768, 1024);
+    rt->setPosition(384, 512);
+    scene()->addChild(rt);
+    Sprite* inside = Sprite::create("star.png");
+    inside->setPosition(400, 500);
+    rt->addChild(inside);
+    Sprite* light = Sprite::create("glow.png");
+    light->setPosition(420, 512);
+    light->setBlendFunc({BlendFactor::DstAlpha, BlendFactor::OneMinusSrcAlpha});
+    rt->addChild(light);
+    rt->setAutoDraw(true);
+
+    const uint64_t screen = static_cast<uint64_t>(kPixelsWide) * kPixelsHigh;
+    EXPECT_EQ(frame(), screen) << "the first frame is drawn whole";
+
+    enum Expect { Nothing, Small, Some };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Expect redraw;
+    };
+    const std::vector<Step> steps = {
+        {"nothing changed", [] {}, Nothing},
+        {"a render target redrawn from the same inputs", [] {}, Nothing},
+        {"a sprite moved by a fraction of a pixel", [&] { a->setPositionX(100.7f); }, Small},
+        {"a rotated sprite turned", [&] { b->setRotation(33); }, Small},
+        {"a tint", [&] { far->setColor(Color3B(255, 128, 0)); }, Small},
+        {"a fade", [&] { far->setOpacity(90); }, Small},
+        {"two overlapping sprites swap their order", [&] { a->setLocalZOrder(5); }, Small},
+        {"two far apart changes",
+         [&] {
+             a->setScale(1.2f);
+             far->setRotation(10);
+         },
+         Small},
+        {"a sprite hidden", [&] { b->setVisible(false); }, Small},
+        {"a sprite removed", [&] { far->removeFromParent(); }, Small},
+        {"a sprite added",
+         [&] {
+             Sprite* s = Sprite::create("star.png");
+             s->setPosition(300, 300);
+             scene()->addChild(s);
+         },
+         Small},
+        {"the light moves inside the render target", [&] { light->setPositionX(440); }, Some},
+        {"the render target settles", [] {}, Nothing},
+        {"everything moves", [&] { scene()->setPosition(7.5f, -3.25f); }, Some},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        uint64_t redrawn = frame();
+        if (step.redraw == Nothing) EXPECT_EQ(redrawn, 0u);
+        if (step.redraw == Small) {
+            EXPECT_GT(redrawn, 0u);
+            EXPECT_LT(redrawn, screen / 20);
+        }
+        if (step.redraw == Some) EXPECT_GT(redrawn, 0u);
+    }
+}
+
+TEST_F(DrawOnDemandTest, AStillSceneIsPresentedOnceAndARunningActionEveryFrame) {
+    Sprite* s = Sprite::create("star.png");
+    s->setPosition(200, 200);
+    scene()->addChild(s);
+    frame();
+    const uint64_t shown = onDemand_->getFramesPresented();
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_EQ(onDemand_->getFramesPresented(), shown);
+    s->runAction(MoveBy::create(0.5f, Vec2(60, 0)));
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_EQ(onDemand_->getFramesPresented(), shown + 30);
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_LE(onDemand_->getFramesPresented(), shown + 31) << "the move is over";
+}
+
+}  // namespace
