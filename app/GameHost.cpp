@@ -291,7 +291,7 @@ void GameHost::playInWindow() {
         now = clock();
         if (now < due) continue;
         followRealClock();
-        runFrames(1);
+        stepFrame();
         due += interval;
         // After a stall (a suspended process, a slow frame) the clock is not chased: the game
         // goes on from now rather than running the missed frames in a burst.
@@ -316,13 +316,17 @@ void GameHost::runFrames(int n) {
     for (int i = 0; i < n && !quit_; ++i) {
         // A scripted run in a window keeps the window responsive and honours its closing.
         if (!options_.headless && renderer_ && !pumpWindowEvents()) return;
-        zv::Director* director = zv::Director::getInstance();
-        keyboard_->update();
-        director->mainLoop();
-        if (!menuTraced_ && dynamic_cast<MenuScene*>(director->getRunningScene())) {
-            menuTraced_ = true;
-            traceStartup("menu-frame");
-        }
+        stepFrame();
+    }
+}
+
+void GameHost::stepFrame() {
+    zv::Director* director = zv::Director::getInstance();
+    keyboard_->update();
+    director->mainLoop();
+    if (!menuTraced_ && dynamic_cast<MenuScene*>(director->getRunningScene())) {
+        menuTraced_ = true;
+        traceStartup("menu-frame");
     }
 }
 

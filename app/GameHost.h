@@ -59,6 +59,8 @@ private:
     void rememberPlacement();
     // Whether a window at (x, y) of w x h would show enough of itself on some display.
     static bool onSomeDisplay(int x, int y, int w, int h);
+    // One frame of the director.
+    void stepFrame();
     // The window's renderer as the options and the machine's GL driver choose it, logged once.
     zv::SdlRenderer::Backend chooseBackend();
     // Window pixels to design units.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/backend/sdl/SoftRasterizer.h"
@@ -466,17 +467,18 @@ bool overlaps(const SoftClamp& a, const SoftClamp& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
-// Adds a region to a short list of disjoint ones, merging what overlaps or what would leave too
-// many regions: each region costs a pass over the frame's draws.
+// Adds a region to a short list of disjoint ones. Overlapping regions are merged, and so are
+// neighbours whose union wastes little; past the list's length, the pair whose union wastes
+// least. Each region costs a pass over the frame's draws, so the list stays short, but ambient
+// sparkles all over the screen stay many small regions rather than one large one.
 void addRegion(std::vector<SoftClamp>& regions, SoftClamp r) {
     if (isEmpty(r)) return;
-    constexpr int kMaxRegions = 8;
+    constexpr size_t kMaxRegions = 24;
     for (bool merged = true; merged;) {
         merged = false;
         for (size_t i = 0; i < regions.size(); ++i) {
             SoftClamp u = unite(regions[i], r);
-            // Neighbours whose union wastes little are drawn as one.
-            if (overlaps(regions[i], r) || areaOf(u) <= areaOf(regions[i]) + areaOf(r) + 4096) {
+            if (overlaps(regions[i], r) || areaOf(u) <= areaOf(regions[i]) + areaOf(r) + 1024) {
                 r = u;
                 regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(i));
                 merged = true;
@@ -485,11 +487,23 @@ void addRegion(std::vector<SoftClamp>& regions, SoftClamp r) {
         }
     }
     regions.push_back(r);
-    if (regions.size() > kMaxRegions) {
-        SoftClamp all;
-        for (const SoftClamp& x : regions) all = unite(all, x);
-        regions.assign(1, all);
-    }
+    if (regions.size() <= kMaxRegions) return;
+    size_t bestA = 0, bestB = 1;
+    int64_t bestWaste = INT64_MAX;
+    for (size_t a = 0; a < regions.size(); ++a)
+        for (size_t b = a + 1; b < regions.size(); ++b) {
+            int64_t waste =
+                areaOf(unite(regions[a], regions[b])) - areaOf(regions[a]) - areaOf(regions[b]);
+            if (waste < bestWaste) {
+                bestWaste = waste;
+                bestA = a;
+                bestB = b;
+            }
+        }
+    SoftClamp u = unite(regions[bestA], regions[bestB]);
+    regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(bestB));
+    regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(bestA));
+    addRegion(regions, u);
 }
 }  // namespace
 
@@ -499,49 +513,67 @@ void SdlRenderer::record(Command c) {
 }
 
 std::vector<SoftClamp> SdlRenderer::damage() const {
-    // Draws are matched by hash between the two frames. What is in one frame only changes the
-    // pixels it covers. Of the matched draws, those outside a longest run kept in the same
-    // order have moved against the others (a change of z order) and change their pixels too.
-    std::unordered_map<uint64_t, std::vector<size_t>> oldAt;
-    oldAt.reserve(shown_.size());
-    for (size_t i = shown_.size(); i-- > 0;) oldAt[shown_[i].hash].push_back(i);
     std::vector<SoftClamp> regions;
-    std::vector<char> oldMatched(shown_.size(), 0);
-    std::vector<size_t> order;  // old index of each matched new draw, in new order
-    std::vector<size_t> orderNew;
-    for (size_t j = 0; j < recorded_.size(); ++j) {
-        const Command& c = recorded_[j];
-        auto it = oldAt.find(c.hash);
-        if (it == oldAt.end() || it->second.empty()) {
-            addRegion(regions, c.bounds);
-            continue;
+    // The common case, things changing in place: the same number of draws, of which a few
+    // differ one by one and none reappears elsewhere. The others are the same draws in the
+    // same order, so only the differing draws' old and new pixels change.
+    if (recorded_.size() == shown_.size()) {
+        std::vector<size_t> differing;
+        for (size_t i = 0; i < recorded_.size() && differing.size() <= 32; ++i)
+            if (recorded_[i].hash != shown_[i].hash) differing.push_back(i);
+        bool inPlace = differing.size() <= 32;
+        for (size_t a = 0; inPlace && a < differing.size(); ++a)
+            for (size_t b = 0; inPlace && b < differing.size(); ++b)
+                inPlace = recorded_[differing[a]].hash != shown_[differing[b]].hash;
+        if (inPlace) {
+            for (size_t i : differing) {
+                addRegion(regions, recorded_[i].bounds);
+                addRegion(regions, shown_[i].bounds);
+            }
+            return regions;
         }
-        size_t i = it->second.back();
-        it->second.pop_back();
-        oldMatched[i] = 1;
-        order.push_back(i);
-        orderNew.push_back(j);
     }
-    for (size_t i = 0; i < shown_.size(); ++i)
-        if (!oldMatched[i]) addRegion(regions, shown_[i].bounds);
+    // Otherwise draws are matched by hash between the two frames, in order among equal hashes.
+    // What is in one frame only changes the pixels it covers. Of the matched draws, those off a
+    // longest run kept in the same order have moved against the others (a change of z order)
+    // and change their pixels too.
+    using Key = std::pair<uint64_t, size_t>;
+    std::vector<Key> before(shown_.size()), after(recorded_.size());
+    for (size_t i = 0; i < shown_.size(); ++i) before[i] = Key{shown_[i].hash, i};
+    for (size_t j = 0; j < recorded_.size(); ++j) after[j] = Key{recorded_[j].hash, j};
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    std::vector<size_t> oldOf(recorded_.size(), SIZE_MAX);
+    size_t i = 0, j = 0;
+    while (i < before.size() && j < after.size()) {
+        if (before[i].first < after[j].first) {
+            addRegion(regions, shown_[before[i++].second].bounds);
+        } else if (after[j].first < before[i].first) {
+            addRegion(regions, recorded_[after[j++].second].bounds);
+        } else {
+            oldOf[after[j++].second] = before[i++].second;
+        }
+    }
+    for (; i < before.size(); ++i) addRegion(regions, shown_[before[i].second].bounds);
+    for (; j < after.size(); ++j) addRegion(regions, recorded_[after[j].second].bounds);
+    std::vector<size_t> order, orderNew;  // old index of each matched new draw, in new order
+    for (size_t n = 0; n < recorded_.size(); ++n)
+        if (oldOf[n] != SIZE_MAX) {
+            order.push_back(oldOf[n]);
+            orderNew.push_back(n);
+        }
     // Longest increasing run of old indexes (patience sorting), then every draw off it.
     std::vector<size_t> tails, tailAt, previous(order.size(), SIZE_MAX);
     for (size_t k = 0; k < order.size(); ++k) {
-        size_t lo = 0, hi = tails.size();
-        while (lo < hi) {
-            size_t mid = (lo + hi) / 2;
-            if (tails[mid] < order[k])
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        if (lo > 0) previous[k] = tailAt[lo - 1];
-        if (lo == tails.size()) {
+        size_t pos = static_cast<size_t>(std::lower_bound(tails.begin(), tails.end(), order[k]) -
+                                         tails.begin());
+        if (pos > 0) previous[k] = tailAt[pos - 1];
+        if (pos == tails.size()) {
             tails.push_back(order[k]);
             tailAt.push_back(k);
         } else {
-            tails[lo] = order[k];
-            tailAt[lo] = k;
+            tails[pos] = order[k];
+            tailAt[pos] = k;
         }
     }
     std::vector<char> inRun(order.size(), 0);

@@ -14,7 +14,7 @@
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/RenderTexture.h"
 #include "platform/scene/Sprite.h"
-#include "render/RenderFixture.h"
+#include "support/RenderFixture.h"
 
 using namespace zv;
 

@@ -1,7 +1,7 @@
-// The accelerated path against the software one; needs a display (Xvfb will do) and is skipped
-// without one. The GPU filters scaled pictures linearly where the software path takes the nearest
-// texel, so colour edges inside a scaled picture may differ; the scene scales only pictures of
-// one colour.
+// The accelerated path against the software one, and the window's own surface against the
+// headless screen; needs a display (one of its own on Xvfb when there is none). The GPU filters
+// scaled pictures linearly where the software path takes the nearest texel, so colour edges inside
+// a scaled picture may differ; the scene scales only pictures of one colour.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +13,10 @@
 #include "platform/scene/RenderTexture.h"
 #include "platform/scene/Sprite.h"
 #include "support/RenderFixture.h"
+#include "support/SystemLeaks.h"
+#include "support/XvfbDisplay.h"
+
+#include <SDL.h>
 
 using namespace zv;
 
@@ -21,8 +25,7 @@ namespace {
 class SdlRendererWindowTest : public RenderFixture {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no display";
+        if (!XvfbDisplay::ensure()) GTEST_SKIP() << "no display, and no Xvfb to make one";
         RenderFixture::SetUp();
     }
 
@@ -75,6 +78,7 @@ protected:
 TEST_F(SdlRendererWindowTest, TheGpuDrawsWhatTheSoftwarePathDraws) {
     auto window = SdlRenderer::createWindow("render test", kWidth, kHeight, 0, false);
     ASSERT_TRUE(window);
+    SystemLeaks::pin();
     if (!window->isAccelerated()) GTEST_SKIP() << "no GPU renderer on this display";
     buildScene();
     Image soft = drawWith(renderer());
@@ -90,6 +94,40 @@ TEST_F(SdlRendererWindowTest, TheGpuDrawsWhatTheSoftwarePathDraws) {
                               << describe(soft.colorAt(x, y)) << ", GPU "
                               << describe(gpu.colorAt(x, y));
     EXPECT_EQ(off, 0) << "driver " << window->getDriverName();
+}
+
+TEST_F(SdlRendererWindowTest, TheWindowSurfaceShowsWhatTheHeadlessScreenShows) {
+    auto window = SdlRenderer::createWindow("render test", kWidth, kHeight, 0, false,
+                                            SdlRenderer::Backend::Software);
+    ASSERT_TRUE(window);
+    SystemLeaks::pin();
+    ASSERT_FALSE(window->isAccelerated());
+    buildScene();
+    Sprite* mover = Sprite::create("star.png");
+    mover->setPosition(50, 50);
+    scene()->addChild(mover);
+    Image headless = drawWith(renderer());
+    drawWith(window.get());
+    // A change after the first frame is shown as a part of the window only.
+    mover->setPosition(80.5f, 60.25f);
+    headless = drawWith(renderer());
+    drawWith(window.get());
+    Director::getInstance()->setRenderer(renderer());
+    SDL_Surface* surface = SDL_GetWindowSurface(window->getWindow());
+    ASSERT_TRUE(surface);
+    ASSERT_EQ(surface->format->BytesPerPixel, 4);
+    ASSERT_EQ(surface->w, headless.width());
+    ASSERT_EQ(surface->h, headless.height());
+    int off = 0;
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x) {
+            uint32_t shown = static_cast<const uint32_t*>(
+                surface->pixels)[static_cast<size_t>(y) * surface->pitch / 4 + x];
+            if ((shown & 0xFFFFFFu) != (headless.pixel(x, y) & 0xFFFFFFu) && ++off <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": window " << std::hex << shown
+                              << ", headless " << headless.pixel(x, y);
+        }
+    EXPECT_EQ(off, 0);
 }
 
 }  // namespace
