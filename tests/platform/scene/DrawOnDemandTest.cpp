@@ -134,12 +134,14 @@ TEST_F(DrawOnDemandTest, RedrawsOnlyWhatChangedAndMatchesAWholeFrame) {
         SCOPED_TRACE(step.what);
         step.change();
         uint64_t redrawn = frame();
-        if (step.redraw == Nothing) EXPECT_EQ(redrawn, 0u);
-        if (step.redraw == Small) {
+        if (step.redraw == Nothing) {
+            EXPECT_EQ(redrawn, 0u);
+        } else {
             EXPECT_GT(redrawn, 0u);
-            EXPECT_LT(redrawn, screen / 20);
+            if (step.redraw == Small) {
+                EXPECT_LT(redrawn, screen / 20);
+            }
         }
-        if (step.redraw == Some) EXPECT_GT(redrawn, 0u);
     }
 }
 
