@@ -76,7 +76,10 @@ std::string GlProbe::result(int timeoutMs) {
 
 int GlProbe::runHelper() {
     std::string name = zv::SdlRenderer::probeGlRenderer();
-    if (name.empty()) return 1;
+    if (name.empty()) _exit(1);
     std::printf("%s\n", name.c_str());
-    return 0;
+    std::fflush(stdout);
+    // Nothing of this process outlives the answer: the GL driver's exit handlers (and a leak
+    // checker's report on what it keeps) are skipped.
+    _exit(0);
 }

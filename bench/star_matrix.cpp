@@ -1,5 +1,6 @@
 // Cost of one tap on the board: a group of ten cleared, scored, saved durably and compacted,
-// beside the bare store write of the same four saved values in one transaction.
+// beside the bare store write of the same four saved values in one transaction. Both count
+// the syncs they cost (syncs/op): a durable tap is one commit, one sync.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <string>
@@ -17,6 +18,7 @@
 #include "state/GAMEDATA.h"
 #include "support/RecordingBoardOwner.h"
 #include "support/TempDir.h"
+#include "SyncCountingVfs.h"
 
 namespace {
 
@@ -48,7 +50,7 @@ bool setUpGame(const TempDir& folder, bool durable) {
     zv::SettingsStore& store = zv::SettingsStore::getInstance();
     if (!durable) {
         if (!store.openInMemory()) return false;
-    } else if (!store.open(folder.path()) || store.isInMemory()) {
+    } else if (!store.open(folder.path(), {SyncCountingVfs::kName}) || store.isInMemory()) {
         return false;
     }
     GAMEDATA::destroyInstance();
@@ -65,6 +67,7 @@ void tearDownGame() {
 }
 
 void tapGroupOfTen(benchmark::State& state, bool durable) {
+    SyncCountingVfs counting;
     TempDir folder;
     if (!setUpGame(folder, durable)) {
         state.SkipWithError("cannot open a store");
@@ -77,17 +80,22 @@ void tapGroupOfTen(benchmark::State& state, bool durable) {
     director->getRunningScene()->addChild(layer);
     const BoardGrid grid = tenGroupBoard();
     const zv::Vec2 tapAt = StarMatrix::boardOrigin() + StarMatrix::getPositionByIndex(9, 0);
+    long syncs = 0;
     for (auto _ : state) {
         StarMatrix* board = StarMatrix::createWithGrid(layer, grid);
         board->setPosition(StarMatrix::boardOrigin());
         layer->addChild(board);
+        SyncCountingVfs::reset();
         const auto start = std::chrono::steady_clock::now();
         board->onTouch(tapAt);
         const auto end = std::chrono::steady_clock::now();
+        syncs += SyncCountingVfs::syncs();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         board->removeFromParent();
         director->mainLoop();  // drains the frame's autorelease pool
     }
+    state.counters["syncs/op"] =
+        benchmark::Counter(static_cast<double>(syncs), benchmark::Counter::kAvgIterations);
     tearDownGame();
 }
 
@@ -104,9 +112,10 @@ BENCHMARK(BM_TapGroupOfTenInMemoryStore)->UseManualTime()->Unit(benchmark::kMicr
 
 // The floor under the tap: the board's four saved values in one transaction.
 void BM_SaveFourValuesInOneTransaction(benchmark::State& state) {
+    SyncCountingVfs counting;
     TempDir folder;
     zv::SettingsStore& store = zv::SettingsStore::getInstance();
-    if (!store.open(folder.path()) || store.isInMemory()) {
+    if (!store.open(folder.path(), {SyncCountingVfs::kName}) || store.isInMemory()) {
         state.SkipWithError("cannot open a store");
         return;
     }
@@ -114,6 +123,7 @@ void BM_SaveFourValuesInOneTransaction(benchmark::State& state) {
     const std::vector<uint8_t> colours = BoardBlobs::encodeColors(grid);
     const std::vector<uint8_t> ice = BoardBlobs::encodeIce(grid);
     int32_t score = 0;
+    SyncCountingVfs::reset();
     for (auto _ : state) {
         zv::SettingsStore::Transaction batch(store);
         store.setBlob("user_data_game_data", colours);
@@ -125,6 +135,8 @@ void BM_SaveFourValuesInOneTransaction(benchmark::State& state) {
             break;
         }
     }
+    state.counters["syncs/op"] = benchmark::Counter(static_cast<double>(SyncCountingVfs::syncs()),
+                                                    benchmark::Counter::kAvgIterations);
     store.close();
 }
 BENCHMARK(BM_SaveFourValuesInOneTransaction)->Unit(benchmark::kMicrosecond);

@@ -32,15 +32,18 @@ FileUtils& FileUtils::getInstance() {
 
 void FileUtils::setResourceRoot(const std::string& root) {
     root_ = trimSlash(root);
+    forgetFound();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_.clear();
+    forgetFound();
     for (const std::string& p : paths) addSearchPath(p, false);
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::string p = trimSlash(path);
+    forgetFound();
     searchPaths_.erase(std::remove(searchPaths_.begin(), searchPaths_.end(), p),
                        searchPaths_.end());
     if (front)
@@ -54,16 +57,39 @@ std::string FileUtils::resolve(const std::string& folder) const {
     return join(root_, folder);
 }
 
+void FileUtils::forgetFound() {
+    std::lock_guard<std::mutex> lock(foundMutex_);
+    found_.clear();
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
     if (name[0] == '/') return isRegularFile(name) ? name : "";
+    {
+        // Effects, bursts and labels name the same few files many times a second; each look-up
+        // through the folders costs a stat per folder.
+        std::lock_guard<std::mutex> lock(foundMutex_);
+        auto it = found_.find(name);
+        if (it != found_.end()) return it->second;
+    }
+    std::string path;
     for (const std::string& folder : searchPaths_) {
         std::string candidate = join(resolve(folder), name);
-        if (isRegularFile(candidate)) return candidate;
+        if (isRegularFile(candidate)) {
+            path = candidate;
+            break;
+        }
     }
-    std::string candidate = join(root_, name);
-    if (isRegularFile(candidate)) return candidate;
-    return "";
+    if (path.empty()) {
+        std::string candidate = join(root_, name);
+        if (isRegularFile(candidate)) path = candidate;
+    }
+    // Only files found are remembered: a file that appears later is still found.
+    if (!path.empty()) {
+        std::lock_guard<std::mutex> lock(foundMutex_);
+        found_[name] = path;
+    }
+    return path;
 }
 
 bool FileUtils::isFileExist(const std::string& name) const {

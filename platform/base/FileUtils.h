@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zv {
@@ -10,7 +12,8 @@ namespace zv {
 // Resources are named by bare file names ("LevelParam.json", "click.mp3") or by paths relative
 // to a search folder ("public/all_image_public.plist"). A name is looked up in each search
 // folder in order, then in the resource root itself; the first existing file wins. Absolute
-// paths are used as they are.
+// paths are used as they are. A name once found is remembered until the folders change (a file
+// removed afterwards then fails to read, with its reader's log line).
 class FileUtils {
 public:
     static FileUtils& getInstance();
@@ -38,7 +41,10 @@ public:
 
 private:
     std::string resolve(const std::string& folder) const;
+    void forgetFound();
 
+    mutable std::mutex foundMutex_;
+    mutable std::unordered_map<std::string, std::string> found_;
     std::string root_;
     std::vector<std::string> searchPaths_;
 };
