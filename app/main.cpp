@@ -64,3 +64,11 @@ int main(int argc, char** argv) {
     host.shutdown();
     return status;
 }
+
+#if defined(ZELVORA_SANITIZE)
+// SDL's display code opens a D-Bus connection that the D-Bus library keeps until the process
+// ends; the leak checker of the sanitizer build is told so, and only that.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+#endif

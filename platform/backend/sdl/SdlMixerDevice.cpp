@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <vector>
 
 #include "platform/audio/SoundPlayer.h"
+#include "platform/backend/sdl/SdlEffectStream.h"
 #include "platform/base/Log.h"
 
 namespace zv {
@@ -15,6 +18,14 @@ constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
 // About 23 ms at 44.1 kHz: short enough that a tap and its sound feel simultaneous.
 constexpr int kChunkFrames = 1024;
+
+// Long MP3 tracks (the menu's and the game-over screen's looping tunes, the wheel's jingle)
+// are streamed from their files: decoded whole they would hold megabytes each.
+bool streams(const std::string& path) {
+    struct stat st {};
+    return path.size() > 4 && path.compare(path.size() - 4, 4, ".mp3") == 0 &&
+           ::stat(path.c_str(), &st) == 0 && st.st_size >= SdlEffectStream::kStreamFromBytes;
+}
 
 int mixerVolume(float volume) {
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
@@ -73,6 +84,11 @@ void SdlMixerDevice::onChannelFinished(int channel) {
 bool SdlMixerDevice::preloadEffect(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second != nullptr;
+    if (streamed_.count(path)) return true;
+    if (streams(path)) {
+        streamed_.insert(path);
+        return true;
+    }
     if (!pending_.insert(path).second) return true;
     {
         std::lock_guard<std::mutex> lock(decodeMutex_);
@@ -200,8 +216,25 @@ int SdlMixerDevice::freeChannel() const {
 }
 
 bool SdlMixerDevice::playEffect(SoundHandle handle, const std::string& path, bool loop) {
-    Mix_Chunk* sound = chunk(path);
-    if (!sound) return false;
+    std::unique_ptr<SdlEffectStream> stream;
+    Mix_Chunk* sound = nullptr;
+    if (!chunks_.count(path) && (streamed_.count(path) || streams(path))) {
+        streamed_.insert(path);
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&rate, &format, &channels);
+        std::string error = "the output is not 16-bit";
+        if (format == AUDIO_S16SYS) stream = SdlEffectStream::open(path, rate, channels, &error);
+        if (!stream) {
+            logf("sound: cannot decode \"%s\": %s", path.c_str(), error.c_str());
+            streamed_.erase(path);
+            chunks_[path] = nullptr;
+            return false;
+        }
+    } else {
+        sound = chunk(path);
+        if (!sound) return false;
+    }
     int index = freeChannel();
     if (index < 0) {
         if (!reportedFull_)
@@ -216,7 +249,9 @@ bool SdlMixerDevice::playEffect(SoundHandle handle, const std::string& path, boo
     Channel& channel = channels_[index];
     channel.handle = handle;
     ++channel.started;
-    if (Mix_PlayChannel(index, sound, loop ? -1 : 0) < 0) {
+    bool playing = stream ? SdlEffectStream::play(std::move(stream), index, loop)
+                          : Mix_PlayChannel(index, sound, loop ? -1 : 0) >= 0;
+    if (!playing) {
         --channel.started;
         channel.handle = kNoSound;
         logf("sound: cannot play \"%s\": %s", path.c_str(), Mix_GetError());

@@ -27,8 +27,9 @@ namespace zv {
 // but the per-channel finish counter. A channel is given a new effect only when its counts
 // agree, so a late callback for an earlier play can never end a newer one.
 //
-// Decoded files are kept until the device closes. A file that cannot be decoded is logged
-// once and remembered, so it is not tried again.
+// Decoded files are kept until the device closes; long MP3 tracks are not decoded ahead but
+// streamed from their file each time they play (SdlEffectStream). A file that cannot be
+// decoded is logged once and remembered, so it is not tried again.
 //
 // At most one device is open at a time, since the mixer is process-wide.
 class SdlMixerDevice : public SoundDevice {
@@ -104,6 +105,7 @@ private:
     // nullptr marks a file that failed to decode (already logged).
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::string, _Mix_Music*> music_;
+    std::set<std::string> streamed_;  // long tracks, played from their files
     // Whether the current run of "all channels busy" was logged.
     bool reportedFull_ = false;
 

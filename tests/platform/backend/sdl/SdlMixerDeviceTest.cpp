@@ -11,6 +11,8 @@
 
 #include "support/SoundTestSupport.h"
 #include "platform/audio/SoundPlayer.h"
+#include "platform/backend/sdl/SdlEffectStream.h"
+#include "platform/base/FileUtils.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -146,6 +148,39 @@ TEST(SdlMixerFallback, AWindowWithoutSoundOutputCountsSilently) {
     EXPECT_NE(player.playEffect("click.mp3"), zv::kNoSound);
     EXPECT_EQ(player.playCounts().at("click.mp3"), 1);
     player.reset();
+}
+
+}  // namespace
+
+namespace {
+
+// A long looping track of the game is streamed from its file; it pauses, resumes and stops
+// like any effect, and a long file that is no MP3 says so once and plays nothing.
+TEST_F(SdlMixerDeviceTest, ALongTrackStreamsLikeAnyEffect) {
+    std::string tune;
+    ASSERT_TRUE(
+        zv::FileUtils::readFile(std::string(ZELVORA_DEFAULT_RESOURCES) + "/Music/home.mp3", &tune));
+    ASSERT_GE(static_cast<long>(tune.size()), zv::SdlEffectStream::kStreamFromBytes);
+    folder_.add("tune.mp3", tune);
+    player().preloadEffect("tune.mp3");
+    SoundHandle loop = player().playEffect("tune.mp3", true);
+    ASSERT_NE(loop, zv::kNoSound);
+    EXPECT_EQ(player().getEffectState(loop), SoundState::Playing);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    player().pauseEffect(loop);
+    EXPECT_EQ(player().getEffectState(loop), SoundState::Paused);
+    player().resumeEffect(loop);
+    EXPECT_EQ(player().getEffectState(loop), SoundState::Playing);
+    player().stopEffect(loop);
+    EXPECT_EQ(player().getEffectState(loop), SoundState::Stopped);
+    EXPECT_TRUE(player().getActiveEffects().empty());
+
+    LogCapture log;
+    folder_.add("noise.mp3", std::string(zv::SdlEffectStream::kStreamFromBytes + 10, 'x'));
+    EXPECT_EQ(player().playEffect("noise.mp3", true), zv::kNoSound);
+    EXPECT_EQ(player().playEffect("noise.mp3", true), zv::kNoSound);
+    EXPECT_EQ(log.count("cannot decode"), 1) << "a bad file is reported once";
+    EXPECT_TRUE(player().getActiveEffects().empty());
 }
 
 }  // namespace
