@@ -1,6 +1,8 @@
 // What a board asks of the layer that holds it: the game layer in play, a recorder in tests.
 #pragma once
 
+#include "platform/base/Geometry.h"
+
 namespace zv {
 class Node;
 }
@@ -29,6 +31,9 @@ public:
     // Boss levels: a bullet of `value` reached the boss; the boss is dead.
     virtual void onAttrackBoss(int value) = 0;
     virtual bool bossIsDeath() = 0;
+    // Where a boss level's bullets fly, in world space: the boss figure's resting point. False
+    // (the default) leaves the board's own aim, above its centre near the top of the screen.
+    virtual bool bossAimPoint(zv::Vec2* world) { return false; }
 
 protected:
     ~BoardOwner() = default;

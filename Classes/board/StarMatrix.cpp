@@ -460,7 +460,8 @@ void StarMatrix::playAttrackBossEffect(const Vec2& position, int value) {
     bullet->setPosition(position);
     addChild(bullet, kEffectZ);
 
-    // The curve ends above the board's centre, 30 units below the top of the screen.
+    // The curve ends at the boss figure, or without one above the board's centre, 30 units
+    // below the top of the screen.
     const float half = 10 * Star::getStarWith() * 0.5f;
     const zv::Size visible = zv::Director::getInstance()->getVisibleSize();
     zv::BezierConfig path;
@@ -468,6 +469,8 @@ void StarMatrix::playAttrackBossEffect(const Vec2& position, int value) {
     path.controlPoint1 = Vec2(position.x + side, position.y + 50);
     path.controlPoint2 = Vec2(position.x + side, position.y + 100);
     path.endPosition = Vec2(half, visible.height - boardOrigin().y - 30);
+    Vec2 aim;
+    if (owner_->bossAimPoint(&aim)) path.endPosition = convertToNodeSpace(aim);
     bullet->runAction(zv::Sequence::create(
         zv::ScaleTo::create(0.1f, 1.5f), zv::DelayTime::create(0.4f),
         zv::Spawn::create(zv::BezierTo::create(0.4f, path), zv::ScaleTo::create(0.4f, 1.0f),

@@ -315,6 +315,14 @@ bool GameLayer::bossIsDeath() {
     return bossController_ && bossController_->bossIsDeath();
 }
 
+bool GameLayer::bossAimPoint(zv::Vec2* world) {
+    if (!bossController_ || !bossController_->isVisible()) return false;
+    const zv::Node* boss = bossController_->getBoss();
+    if (!boss || !boss->getParent()) return false;
+    *world = boss->getParent()->convertToWorldSpace(bossController_->getRestPosition());
+    return true;
+}
+
 void GameLayer::showBuyGoldUI() {
     if (!inPayLayer_) {
         zv::log("game layer: no currency shop to sell gold");
@@ -580,6 +588,8 @@ void GameLayer::update(float dt) {
 }
 
 void GameLayer::buildLightSweep() {
+    // A light crossing the board every few seconds is motion for its own sake.
+    if (ReducedMotion::isOn()) return;
     const zv::Size win = winSize();
     const zv::Size visible = zv::Director::getInstance()->getVisibleSize();
     lightSprite_ = LightSprite::spriteWithFile("shine.png");

@@ -69,6 +69,8 @@ public:
     // Without a boss layer a hit changes nothing and the boss is alive.
     void onAttrackBoss(int value) override;
     bool bossIsDeath() override;
+    // The boss figure's resting point while a boss layer stands on screen.
+    bool bossAimPoint(zv::Vec2* world) override;
 
     // --- Level flow --------------------------------------------------------------------------
 
@@ -213,7 +215,8 @@ private:
     void buildCurrencyShop();
     // At every level start the boss layer is shown on boss levels and moved away on others.
     void placeBoss();
-    // The light sweep over the stars: built once, redrawn every frame.
+    // The light sweep over the stars: built once (not at all with reduced motion), redrawn
+    // every frame.
     void buildLightSweep();
     void drawLightSweep();
     // Touches and the tool bar.

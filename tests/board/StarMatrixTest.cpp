@@ -265,6 +265,48 @@ TEST_F(StarMatrixTest, OnABossLevelStarsHitTheBossInsteadOfScoring) {
     EXPECT_TRUE(layer()->callsOf("onAttrackBoss").empty());
 }
 
+TEST_F(StarMatrixTest, BossBulletsFlyToWhereTheOwnerSaysTheBossStands) {
+    GAMEDATA::getInstance()->setCurLevel(4);  // level 5
+    StarMatrix* m = makeBoard(bottom({"GB........", "RRRG...BB."}));
+    auto bullets = [m]() {
+        std::vector<zv::RefPtr<zv::Sprite>> found;
+        for (zv::Node* child : m->getChildren()) {
+            auto* sprite = dynamic_cast<zv::Sprite*>(child);
+            if (sprite && sprite->getImageName() == "icon_bullet.png") found.emplace_back(sprite);
+        }
+        return found;
+    };
+    struct Case {
+        bool aimed;
+        zv::Vec2 world;
+        int column;
+        size_t stars;
+    };
+    // Without an aim the bullets end above the board's centre, 30 units below the screen's top.
+    const float top = zv::Director::getInstance()->getVisibleSize().height;
+    const zv::Vec2 centre =
+        m->convertToWorldSpace(zv::Vec2(5 * Star::getStarWith(), top - m->boardOrigin().y - 30));
+    // The three reds, then the two blues of the closed-up row ("GBGBB").
+    for (const Case& c : {Case{false, centre, 0, 3}, Case{true, zv::Vec2(120, top - 80), 3, 2}}) {
+        layer()->aimAtBoss = c.aimed;
+        layer()->bossAim = c.world;
+        layer()->calls.clear();
+        tap(m, 9, c.column);
+        frames(1);
+        const auto flying = bullets();
+        ASSERT_EQ(flying.size(), c.stars);
+        frames(53);  // the hit, 0.9 s after the clear
+        ASSERT_EQ(layer()->callsOf("onAttrackBoss").size(), c.stars);
+        for (const auto& bullet : flying) {
+            EXPECT_EQ(bullet->getParent(), nullptr) << "removed once it hit";
+            const zv::Vec2 end = m->convertToWorldSpace(bullet->getPosition());
+            EXPECT_NEAR(end.x, c.world.x, 0.01f);
+            EXPECT_NEAR(end.y, c.world.y, 0.01f);
+        }
+        frames(10);
+    }
+}
+
 // --- Power stars ---------------------------------------------------------------------------
 
 TEST_F(StarMatrixTest, ARowMissileClearsItsRowAndOnlyBreaksTheIceInIt) {

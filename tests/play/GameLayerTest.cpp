@@ -12,9 +12,11 @@
 #include "platform/scene/LabelAtlas.h"
 #include "platform/store/SettingsStore.h"
 #include "state/Audio.h"
+#include "play/LightSprite.h"
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
 #include "state/GameUtil.h"
+#include "state/ReducedMotion.h"
 #include "support/PowerCutVfs.h"
 #include "support/BoardText.h"
 #include "support/CountedSounds.h"
@@ -90,6 +92,18 @@ TEST_F(GameLayerTest, RegistersWithTheGameStateAndWithdrawsWhenItGoes) {
     frames(1);  // nobody kept it
     EXPECT_EQ(GAMEDATA::getInstance()->getGameLayer(), nullptr);
     GAMEDATA::getInstance()->backExit();  // reaches nothing
+}
+
+TEST_F(GameLayerTest, TheLightSweepCrossesTheBoardUnlessMotionIsReduced) {
+    for (const bool reduced : {false, true}) {
+        ReducedMotion::setStored(reduced);
+        GameLayer* layer = GameLayer::create();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->getLightTarget() != nullptr, !reduced);
+        EXPECT_EQ(layer->getLightSprite() != nullptr, !reduced);
+        if (!reduced) EXPECT_EQ(layer->getLightSprite()->getNumberOfRunningActions(), 1u);
+        frames(1);
+    }
 }
 
 TEST_F(GameLayerTest, ANewGameBuildsItsFirstBoardInPlaceAndSavesIt) {

@@ -24,12 +24,20 @@ public:
     void gotoGameOver() override { record("gotoGameOver"); }
     void onAttrackBoss(int value) override { record("onAttrackBoss " + std::to_string(value)); }
     bool bossIsDeath() override { return bossDead; }
+    bool bossAimPoint(zv::Vec2* world) override {
+        if (!aimAtBoss) return false;
+        *world = bossAim;
+        return true;
+    }
 
     // The recorded calls whose text starts with `prefix`.
     std::vector<std::string> callsOf(const std::string& prefix) const;
 
     std::vector<std::string> calls;
     bool bossDead = false;
+    // With aimAtBoss, bullets fly to bossAim (world space).
+    bool aimAtBoss = false;
+    zv::Vec2 bossAim;
     // A benchmark keeps nothing: a long run would only grow the record.
     bool recording = true;
 
