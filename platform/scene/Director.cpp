@@ -8,6 +8,7 @@
 #include "platform/scene/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Scheduler.h"
+#include "platform/scene/TextureCache.h"
 
 namespace zv {
 namespace {
@@ -176,6 +177,7 @@ void Director::setNextScene() {
         scene->cleanup();
         scene->release();
     }
+    if (old || !dropped.empty()) TextureCache::getInstance().releaseUnusedPixels();
     running_ = next;  // keeps the retain taken when it was set as next
     running_->onEnter();
     if (sceneListener_) sceneListener_(running_);

@@ -1,5 +1,8 @@
 #include "platform/scene/Texture.h"
 
+#include <cstring>
+
+#include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Renderer.h"
@@ -21,15 +24,69 @@ Texture* Texture::createWithImage(Image image, const std::string& name) {
     return t;
 }
 
+namespace {
+uint32_t bigEndian(const std::string& b, size_t at) {
+    return (uint32_t{static_cast<unsigned char>(b[at])} << 24) |
+           (uint32_t{static_cast<unsigned char>(b[at + 1])} << 16) |
+           (uint32_t{static_cast<unsigned char>(b[at + 2])} << 8) |
+           uint32_t{static_cast<unsigned char>(b[at + 3])};
+}
+
+// A PNG's size from its header, after checking that its chunks are all there; the pixels are
+// not decoded. False with the reason, worded as the decoder words it.
+bool pngSize(const std::string& b, int* w, int* h, std::string* error) {
+    static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    if (b.size() < 8 || std::memcmp(b.data(), kSignature, 8) != 0) {
+        *error = "is not a PNG picture";
+        return false;
+    }
+    if (b.size() < 33 || b.compare(12, 4, "IHDR") != 0 || bigEndian(b, 8) != 13) {
+        *error = "is a damaged PNG: its data ends too early";
+        return false;
+    }
+    uint32_t width = bigEndian(b, 16), height = bigEndian(b, 20);
+    if (width > 8192 || height > 8192) {
+        *error = "claims " + std::to_string(width) + "x" + std::to_string(height) +
+                 " pixels, more than a picture may have (8192 a side)";
+        return false;
+    }
+    if (width == 0 || height == 0) {
+        *error = "is a damaged PNG: its data cannot be decoded";
+        return false;
+    }
+    for (size_t at = 8;;) {
+        if (at + 12 > b.size()) break;
+        size_t next = at + 12 + bigEndian(b, at);
+        if (next > b.size() || next < at) break;
+        if (b.compare(at + 4, 4, "IEND") == 0) {
+            *w = static_cast<int>(width);
+            *h = static_cast<int>(height);
+            return true;
+        }
+        at = next;
+    }
+    *error = "is a damaged PNG: its data ends too early";
+    return false;
+}
+}  // namespace
+
 Texture* Texture::createWithFile(const std::string& path) {
-    Image image;
-    std::string error;
-    if (!image.initWithPngFile(path, &error)) {
+    // Only the header is read here: the pixels are decoded when the picture is first drawn, so
+    // pictures that a screen loads but does not show (a hidden panel, the pause screen) cost
+    // nothing until they are.
+    std::string bytes;
+    std::string error = "cannot be read";
+    int w = 0, h = 0;
+    if (!FileUtils::readFile(path, &bytes) || !pngSize(bytes, &w, &h, &error)) {
         logf("picture \"%s\" %s", path.c_str(), error.c_str());
         return nullptr;
     }
-    Texture* t = createWithImage(std::move(image), path);
+    auto* t = new Texture();
+    t->width_ = w;
+    t->height_ = h;
+    t->name_ = path;
     t->path_ = path;
+    t->autorelease();
     return t;
 }
 
@@ -56,11 +113,16 @@ const Image* Texture::getImage() const {
             image->height() == height_) {
             image_ = std::move(image);
         } else {
-            // The file changed or vanished since it was first read: draw it transparent rather
-            // than with pixels of another size.
-            logf("picture \"%s\" could not be read again", path_.c_str());
+            // Damaged inside, or changed or vanished since it was first read: drawn
+            // transparent rather than with pixels of another size.
+            if (decoded_)
+                logf("picture \"%s\" could not be read again", path_.c_str());
+            else
+                logf("picture \"%s\" %s", path_.c_str(),
+                     error.empty() ? "does not match its header" : error.c_str());
             image_ = std::make_unique<Image>(width_, height_);
         }
+        decoded_ = true;
     }
     return image_.get();
 }

@@ -16,13 +16,17 @@ class Renderer;
 // One texel is one design unit: the game's art is drawn at design size, and the renderer scales
 // the whole screen from design units to pixels.
 //
-// A texture read from a file may give up its CPU pixels once a renderer that does not draw from
-// them has its own copy; getImage() reads the file again if they are needed later.
+// A texture read from a file knows its size from the file's header and decodes its pixels when
+// they are first asked for (when it is first drawn). It may give up its CPU pixels once a
+// renderer that does not draw from them has its own copy, or when nothing uses the picture any
+// more; getImage() reads the file again if they are needed later.
 class Texture : public Ref {
 public:
     // Takes the pixels. `name` is the file or a label for log lines.
     static Texture* createWithImage(Image image, const std::string& name);
-    // A picture read from a file through no lookup; nullptr with a log line when it cannot be read.
+    // A picture read from a file through no lookup; nullptr with a log line when the file cannot
+    // be read or is not a whole PNG. Its pixels are decoded on first use; a picture damaged
+    // inside is then drawn transparent, with a log line.
     static Texture* createWithFile(const std::string& path);
     // A render target of the given size in pixels, transparent until drawn into.
     static Texture* createRenderTarget(int pixelsWide, int pixelsHigh);
@@ -43,6 +47,8 @@ public:
     const Image* getImage() const;
     // Called by a renderer that holds its own copy; ignored for pictures not read from a file.
     void dropImagePixels() const;
+    // Whether the CPU pixels are decoded now.
+    bool hasImagePixels() const { return image_ != nullptr; }
 
 private:
     friend class Renderer;
@@ -54,6 +60,7 @@ private:
     std::string name_;
     std::string path_;  // set when the pixels can be read again from this file
     mutable std::unique_ptr<Image> image_;
+    mutable bool decoded_ = false;  // the file was decoded once
 
     mutable Renderer* renderer_ = nullptr;
     mutable void* backend_ = nullptr;

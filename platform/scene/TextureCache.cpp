@@ -1,5 +1,9 @@
 #include "platform/scene/TextureCache.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Texture.h"
@@ -55,6 +59,15 @@ void TextureCache::removeTextureForKey(const std::string& name) {
     if (textures_.erase(name)) return;
     std::string path = keyFor(name);
     if (!path.empty()) textures_.erase(path);
+}
+
+void TextureCache::releaseUnusedPixels() {
+    for (auto& [key, texture] : textures_)
+        if (texture->getReferenceCount() == 1) texture->dropImagePixels();
+#if defined(__GLIBC__)
+    // Pictures are megabytes each; the allocator is asked to give the freed pages back.
+    malloc_trim(0);
+#endif
 }
 
 void TextureCache::removeAllTextures() {

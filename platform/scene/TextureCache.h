@@ -23,6 +23,9 @@ public:
     // Keeps a texture made elsewhere (a generated picture) under a name.
     void addTexture(const std::string& key, Texture* texture);
     void removeTextureForKey(const std::string& name);
+    // Frees the decoded pixels of the pictures nothing but the cache holds (the screen that
+    // showed them has gone); they are decoded again if shown again.
+    void releaseUnusedPixels();
     // Forgets every picture (tests, and a full reset of the platform).
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
