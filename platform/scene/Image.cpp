@@ -1,14 +1,12 @@
 #include "platform/scene/Image.h"
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
 
-#include "platform/backend/sdl/SdlPngReader.h"
 #include "platform/base/FileUtils.h"
+#include "platform/scene/PngCodec.h"
 
 namespace zv {
 namespace {
@@ -62,7 +60,7 @@ bool Image::initWithPngData(const void* data, size_t size, std::string* error) {
     }
     int w = 0, h = 0;
     std::vector<uint32_t> pixels;
-    if (!SdlPngReader::decode(data, size, &w, &h, &pixels, error)) return false;
+    if (!PngCodec::decode(data, size, &w, &h, &pixels, error)) return false;
     width_ = w;
     height_ = h;
     pixels_ = std::move(pixels);
@@ -74,17 +72,7 @@ bool Image::savePng(const std::string& path, std::string* error) const {
         if (error) *error = "the picture is empty";
         return false;
     }
-    std::vector<uint32_t> copy(pixels_);
-    cairo_surface_t* s =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(copy.data()),
-                                            CAIRO_FORMAT_ARGB32, width_, height_, width_ * 4);
-    cairo_status_t status = cairo_surface_write_to_png(s, path.c_str());
-    cairo_surface_destroy(s);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        if (error) *error = cairo_status_to_string(status);
-        return false;
-    }
-    return true;
+    return PngCodec::encode(path, width_, height_, pixels_, error);
 }
 
 }  // namespace zv

@@ -12,8 +12,8 @@ namespace zv {
 
 // Pixels are 32-bit 0xAARRGGBB values with the colour premultiplied by alpha, rows top to bottom
 // and tightly packed. That is the layout of a cairo ARGB32 surface and of an SDL ARGB8888 one,
-// so pictures pass between the two without conversion. Reading goes through the backend's
-// SDL_image (SdlPngReader); writing through cairo.
+// so pictures pass between the two without conversion. Reading and writing go through the
+// build's backend (PngCodec).
 class Image {
 public:
     Image() = default;
