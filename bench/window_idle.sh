@@ -7,6 +7,9 @@
 #
 #   bench/window_idle.sh [BUILD_DIR]        (RUNS=7, PEERS="swell-foop" by default)
 #
+# ZELVORA_ARGS adds options to the game's command line (--renderer gpu, or --resources DIR for
+# a build without its own resources, such as an older revision's to compare with).
+#
 # Needs Xvfb and xdotool; peers that are not installed are left out. Not part of the suite:
 # it takes about a minute per run.
 set -euo pipefail
@@ -94,7 +97,8 @@ record() { echo "$1 $2 $3" >>"$work/results"; }  # program figure value
 measure_zelvora() {
   local data=$work/zelvora-data w h
   rm -rf "$data"
-  launch "$zelvora" --data "$data" "$@"
+  # shellcheck disable=SC2086
+  launch "$zelvora" --data "$data" ${ZELVORA_ARGS:-}
   record zelvora mapped_ms "$MAPPED_MS"
   sleep 3
   record zelvora idle_menu_s "$(idle_cpu 10)"
