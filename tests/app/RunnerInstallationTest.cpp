@@ -97,10 +97,11 @@ TEST(RunnerInstallation, ADamagedInstallationIsNamedOnce) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(countOf(r.err, "the installation is damaged"), c.damaged) << r.err;
         size_t line = r.err.find("the installation is damaged");
-        if (c.damaged && line != std::string::npos)
+        if (c.damaged && line != std::string::npos) {
             EXPECT_NE(r.err.substr(line, r.err.find('\n', line) - line).find(c.named),
                       std::string::npos)
                 << r.err;
+        }
     }
 }
 

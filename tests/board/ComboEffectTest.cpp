@@ -124,9 +124,15 @@ TEST_F(ComboEffectTest, ThePointsFlyUpTheirLaneToTheScoreDisplayAndGo) {
         if (f == 15) showGetScoreEffect(45, Vec2(300, 50), board_);  // on its own clock
         const Vec2 at = board_->convertToWorldSpace(label->getPosition());
         const bool below = at.y < display.y - 0.01f;
-        if (below) EXPECT_LE(at.x, last.x + 0.01f) << "frame " << f;
-        if (below && at.x > 70.01f) EXPECT_NEAR(at.y, start.y, 0.01f) << "frame " << f;
-        if (at.y > start.y + 0.01f && below) EXPECT_NEAR(at.x, 70, 0.01f) << "frame " << f;
+        if (below) {
+            EXPECT_LE(at.x, last.x + 0.01f) << "frame " << f;
+        }
+        if (below && at.x > 70.01f) {
+            EXPECT_NEAR(at.y, start.y, 0.01f) << "frame " << f;
+        }
+        if (at.y > start.y + 0.01f && below) {
+            EXPECT_NEAR(at.x, 70, 0.01f) << "frame " << f;
+        }
         reachedLane = reachedLane || at.x <= 70.01f;
         reachedTop = reachedTop || !below;
         last = at;

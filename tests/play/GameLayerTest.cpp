@@ -101,7 +101,9 @@ TEST_F(GameLayerTest, TheLightSweepCrossesTheBoardUnlessMotionIsReduced) {
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(layer->getLightTarget() != nullptr, !reduced);
         EXPECT_EQ(layer->getLightSprite() != nullptr, !reduced);
-        if (!reduced) EXPECT_EQ(layer->getLightSprite()->getNumberOfRunningActions(), 1u);
+        if (!reduced) {
+            EXPECT_EQ(layer->getLightSprite()->getNumberOfRunningActions(), 1u);
+        }
         frames(1);
     }
 }

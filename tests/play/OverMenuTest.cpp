@@ -84,7 +84,9 @@ TEST_F(OverMenuTest, EveryNumberStaysInsideThePanel) {
                                         box.size.width, box.size.height)));
         }
         // The score's digits keep their size until they would not fit.
-        if (score == 123456) EXPECT_FLOAT_EQ(menu->getScoreLabel()->getScale(), 1.2f);
+        if (score == 123456) {
+            EXPECT_FLOAT_EQ(menu->getScoreLabel()->getScale(), 1.2f);
+        }
         menu->exit();
     }
 }

@@ -81,17 +81,19 @@ protected:
             }
         std::vector<Part> notes = parts.captions;
         notes.insert(notes.end(), parts.tips.begin(), parts.tips.end());
-        if (parts.scorePanel)
+        if (parts.scorePanel) {
             for (const Part& n : notes)
                 EXPECT_FALSE(overlap(*parts.scorePanel, n.box))
                     << show(n) << " is under the score panel";
+        }
         for (const Part& c : parts.captions)
             for (const Part& s : parts.pointed)
                 EXPECT_FALSE(overlap(c.box, s.box)) << show(c) << " covers " << show(s);
-        for (const Part& t : parts.tips)
-            if (t.name == "link tip")
-                for (const Part& s : parts.stars)
-                    EXPECT_FALSE(overlap(t.box, s.box)) << show(t) << " covers " << show(s);
+        for (const Part& t : parts.tips) {
+            if (t.name != "link tip") continue;
+            for (const Part& s : parts.stars)
+                EXPECT_FALSE(overlap(t.box, s.box)) << show(t) << " covers " << show(s);
+        }
         notes.insert(notes.end(), parts.words.begin(), parts.words.end());
         for (size_t a = 0; a < notes.size(); ++a)
             for (size_t b = a + 1; b < notes.size(); ++b)

@@ -176,8 +176,9 @@ TEST_F(ParticleSystemTest, CodesBeyondTheirRangeAreRefusedWithALogLine) {
             EXPECT_EQ(p->getBlendFunc().src, BlendFactor::SrcAlpha);
             EXPECT_EQ(p->getBlendFunc().dst, BlendFactor::One);
         }
-        if (c.loads && std::string(c.key) == "positionType")
+        if (c.loads && std::string(c.key) == "positionType") {
             EXPECT_EQ(p->getPositionType(), ParticleSystem::PositionType::Free);
+        }
     }
 }
 

@@ -124,7 +124,9 @@ TEST_F(ReaderFuzzTest, SavedBoardBlobsOfAnyBytesRestoreAValidBoardOrNone) {
             for (int j = 0; j < 10; ++j) {
                 int code = grid->code({i, j});
                 EXPECT_TRUE(code == BoardGrid::kEmpty || (code >= 0 && code <= 8));
-                if (grid->isIce({i, j})) EXPECT_TRUE(grid->hasStar({i, j}));
+                if (grid->isIce({i, j})) {
+                    EXPECT_TRUE(grid->hasStar({i, j}));
+                }
             }
     }
 }
