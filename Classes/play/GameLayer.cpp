@@ -323,6 +323,10 @@ bool GameLayer::bossAimPoint(zv::Vec2* world) {
     return true;
 }
 
+bool GameLayer::isModalPanelOpen() const {
+    return reliveLayer_ || (inPayLayer_ && inPayLayer_->isOnScreen());
+}
+
 void GameLayer::showBuyGoldUI() {
     if (!inPayLayer_) {
         zv::log("game layer: no currency shop to sell gold");

@@ -114,6 +114,8 @@ public:
     void showBuyDiamondUI() override;
     // A child of the layer; nullptr when its layout could not be built.
     INPayLayer* getINPayLayer() const { return inPayLayer_; }
+    // The relive offer or the currency shop is open: a modal panel that must be answered.
+    bool isModalPanelOpen() const;
     // Built at the first boss level of the layer; nullptr before.
     GameBossLayerController* getBossController() const { return bossController_; }
     // The light sweep's render target and sprite; nullptr when they could not be made.

@@ -58,6 +58,9 @@ bool GameScene::init() {
     }
     addChild(pauseLayer_, 0);
     gameLayer_->setPauseMenu(pauseLayer_->getPauseMenu());
+    // The pause button is drawn above the game layer's panels, so it sees touches first.
+    GameLayer* layer = gameLayer_;
+    pauseLayer_->setModalQuery([layer]() { return layer->isModalPanelOpen(); });
 
     overMenu_ = OverMenu::create();
     if (!overMenu_) {

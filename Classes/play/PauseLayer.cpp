@@ -25,11 +25,17 @@ bool PauseLayer::init() {
     pauseMenu_->setListener(this);
     addChild(pauseMenu_, 0);
     pauseMenu_->exit();
+    scheduleUpdate();
     return true;
 }
 
+void PauseLayer::update(float) {
+    pauseButton_->setEnabled(!isModalPanelOpen());
+}
+
 void PauseLayer::onPause(zv::Ref*) {
-    if (UserData::getFirstUsedFlag()) return;
+    // A panel opened since this frame's update has not disabled the button yet.
+    if (UserData::getFirstUsedFlag() || isModalPanelOpen()) return;
     Audio::getInstance()->playClick();
     GameEvent::throwEvent(GamePause);
     pauseMenu_->enter();

@@ -1,6 +1,9 @@
 // The pause button over a running game, and the pause menu it opens.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "platform/scene/Menu.h"
 #include "platform/scene/Scene.h"
 #include "play/PauseMenu.h"
@@ -20,6 +23,14 @@ public:
     // guided tap waiting behind the menu.
     void onPause(zv::Ref* sender);
 
+    // Whether a modal panel (the relive offer, the currency shop) is open over the game. While
+    // one is, the button takes no touch (the panel beneath it swallows the touch instead) and a
+    // press is ignored: the pause menu would open over the panel and leave it waiting.
+    void setModalQuery(std::function<bool()> query) { modalQuery_ = std::move(query); }
+    bool isModalPanelOpen() const { return modalQuery_ && modalQuery_(); }
+    // Keeps the button's touches in step with the panels.
+    void update(float dt) override;
+
     void onPauseMenuEnter() override;
     void onPauseMenuExit() override;
 
@@ -29,4 +40,5 @@ protected:
 private:
     zv::Menu* pauseButton_ = nullptr;
     PauseMenu* pauseMenu_ = nullptr;
+    std::function<bool()> modalQuery_;
 };

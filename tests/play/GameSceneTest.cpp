@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "board/BoardBlobs.h"
 #include "board/BoardRules.h"
 #include "front/MenuScene.h"
@@ -9,6 +11,9 @@
 #include "play/GameLayer.h"
 #include "play/OverMenu.h"
 #include "play/PauseLayer.h"
+#include "play/PauseMenu.h"
+#include "play/ReliveLayer.h"
+#include "rewards/INPayLayer.h"
 #include "play/ScoreLayer.h"
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
@@ -106,6 +111,46 @@ TEST_F(GameSceneTest, TheGameOverScreenCoversTheButtonsOfTheGame) {
     tap(s->getOverMenu()->getHomeMenu()->getChildren().at(0));
     frames(1);
     EXPECT_NE(dynamic_cast<MenuScene*>(director()->getRunningScene()), nullptr);
+}
+
+// The relive offer and the currency shop wait for an answer: the pause button, drawn above
+// them, takes no tap, at once (in the frame the panel opens) and later, and comes back when the
+// shop goes.
+TEST_F(GameSceneTest, ThePauseButtonTakesNoTapWhileAModalPanelIsOpen) {
+    struct Case {
+        const char* name;
+        std::function<void(GameLayer*)> open, close;
+    } cases[] = {
+        // The offer goes only with the game or with this scene.
+        {"the relive offer", [](GameLayer* l) { l->gotoGameOver(); }, nullptr},
+        {"the gold shop", [](GameLayer* l) { l->showBuyGoldUI(); },
+         [](GameLayer* l) { l->getINPayLayer()->moveOffScreen(); }},
+        {"the diamond shop", [](GameLayer* l) { l->showBuyDiamondUI(); },
+         [](GameLayer* l) { l->getINPayLayer()->moveOffScreen(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameScene* s = start();
+        PauseLayer* pause = s->getPauseLayer();
+        zv::Node* button = pause->getPauseButton()->getChildren().at(0);
+        c.open(s->getGameLayer());
+        tap(button);
+        EXPECT_FALSE(pause->getPauseMenu()->isEnter()) << "in the frame it opens";
+        frames(2);
+        EXPECT_FALSE(pause->getPauseButton()->isEnabled());
+        tap(button);
+        EXPECT_FALSE(pause->getPauseMenu()->isEnter()) << "while it stays";
+        if (!c.close) {
+            leaveForMenu();
+            continue;
+        }
+        c.close(s->getGameLayer());
+        frames(2);
+        EXPECT_TRUE(pause->getPauseButton()->isEnabled());
+        tap(button);
+        EXPECT_TRUE(pause->getPauseMenu()->isEnter()) << "once it has gone";
+        leaveForMenu();
+    }
 }
 
 TEST_F(GameSceneTest, AfterLeavingNoEventReachesTheScene) {
