@@ -352,6 +352,10 @@ void GameLayer::floatLevelWord(bool loaded) {
     const int level = GAMEDATA::getInstance()->getNextLevel();
     placeBoss();
     loadStarMatrix(loaded);
+    // A board built with no move left (a game saved between its last clear and the decision)
+    // has no level to start: the reward bar and the decision follow at once, so the panel that
+    // starts the level would only lie under them.
+    if (starMatrix_ && starMatrix_->isMatrixEnded() && buyLayer_) buyLayer_->moveOffScreen();
     Analytics::onBegin(level);
 }
 
