@@ -137,8 +137,25 @@ void GameBossLayerController::onGameStart() {
     death_ = false;
     entered_ = true;
     reset();
-    playBossShowEffect(nullptr);
     initBossBombParticleSystem();
+    if (entranceHeld_) {
+        entranceWaiting_ = true;
+        show(boss_, false);
+        show(bloodPlate_, false);
+        return;
+    }
+    playEntrance();
+}
+
+void GameBossLayerController::releaseEntrance() {
+    entranceHeld_ = false;
+    if (entranceWaiting_ && entered_) playEntrance();
+}
+
+void GameBossLayerController::playEntrance() {
+    entranceWaiting_ = false;
+    show(boss_, true);
+    playBossShowEffect(nullptr);
     show(bloodPlate_, true);
 }
 

@@ -36,6 +36,13 @@ public:
     // A new fight: full bar, a figure picked at random, the show animation, then the idle loop.
     // Only while the layer is on the screen.
     void onGameStart();
+    // While held, a fight that starts keeps its figure and blood bar out of sight and its show
+    // waiting for the release: the show grows the figure to five times its size, and must not
+    // play over a panel. The fight itself (damage, death, the figure drawn) starts on time.
+    void holdEntrance(bool held) { entranceHeld_ = held; }
+    // Ends the hold; a fight waiting for its show gets it now.
+    void releaseEntrance();
+    bool isEntranceWaiting() const { return entranceWaiting_; }
     // A bullet of `value` hit the boss.
     void onAttrackBoss(int value);
     bool bossIsDeath() const { return death_; }
@@ -87,11 +94,15 @@ private:
     // Where the figure rests during the fight (layout space): at its own x, standing on the
     // board's top edge, beside the blood bar.
     void placeAboveBoard(zv::Node* cloud);
+    // The figure and its blood bar come on with the show animation.
+    void playEntrance();
 
     float homeX_ = 0, homeY_ = 0;
     float restX_ = 0, restY_ = 0;
     float bossScale_ = 1;
     bool entered_ = false;
+    bool entranceHeld_ = false;
+    bool entranceWaiting_ = false;
     int damage_ = 0;
     bool death_ = false;
     // The bar's texture rectangle at the first update; every later width is a share of it.

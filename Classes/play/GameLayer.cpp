@@ -377,7 +377,12 @@ void GameLayer::placeBoss() {
     bossController_->setVisible(true);
     bossController_->setPositionX(win.width / 2);
     GameBossLayerController* boss = bossController_;
-    scheduleOnce([boss](float) { boss->onGameStart(); }, 0, kBossStartKey);
+    scheduleOnce(
+        [this, boss](float) {
+            boss->holdEntrance(buyLayer_ && buyLayer_->isStartPanelShown());
+            boss->onGameStart();
+        },
+        0, kBossStartKey);
 }
 
 void GameLayer::loadStarMatrix(bool loaded) {
@@ -799,6 +804,8 @@ void GameLayer::showLevelStartPanel(bool loaded) {
 void GameLayer::levelTip(bool) {
     if (buyLayer_) buyLayer_->moveOffScreen();
     if (starMatrix_) starMatrix_->createTempTool();
+    // The boss waited for the panel to go before it comes on.
+    if (bossController_) bossController_->releaseEntrance();
 }
 
 void GameLayer::openToolPanel(ToolType type) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,13 @@
 #include "platform/audio/SoundPlayer.h"
 #include "platform/base/Clock.h"
 #include "platform/scene/LabelAtlas.h"
+#include "platform/event/EventDispatcher.h"
+#include "platform/scene/SpriteFrameCache.h"
 #include "platform/store/SettingsStore.h"
 #include "state/Audio.h"
+#include "play/GameBossLayerController.h"
 #include "play/LightSprite.h"
+#include "rewards/BuyLayer.h"
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
 #include "state/GameUtil.h"
@@ -398,6 +403,66 @@ TEST_F(GameLayerTest, ThePercentTipShowsAtMultiplesOfFiveAfterAMultipleOfSix) {
         EXPECT_EQ(layer_->getPercentNumber()->getString(), s.number) << s.score;
         frames(151);  // moved back, waited, hidden
         EXPECT_FALSE(caption->isVisible());
+    }
+}
+
+// The boss grows to five times its size as it comes on: it waits until the level-start panel
+// has gone, hidden with its blood bar, and then comes on at once. A board resumed with no move
+// left opens no panel (its decision follows at once), so its boss comes on at once too.
+TEST_F(GameLayerTest, TheBossComesOnOnlyOnceTheLevelStartPanelHasGone) {
+    zv::SpriteFrameCache& sheets = zv::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(sheets.addSpriteFramesWithFile("all_image_public.plist"));
+    ASSERT_TRUE(sheets.addSpriteFramesWithFile("all_image_phone.plist"));
+    struct Case {
+        const char* name;
+        Rows rows;
+        bool panel;
+    } cases[] = {
+        {"a board to play", bottom({"RRGBY.....", "GGBRY....."}), true},
+        {"a board with no move left", bottom({"GBY......."}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountedSounds::restart();
+        resume(c.rows, 4, 100);  // level 5, the first boss level
+        BuyLayer* shop = layer_->getBuyLayer();
+        ASSERT_NE(shop, nullptr);
+        frames(1);
+        GameBossLayerController* boss = layer_->getBossController();
+        ASSERT_NE(boss, nullptr);
+        ASSERT_NE(boss->getBoss(), nullptr);
+        EXPECT_EQ(shop->isStartPanelShown(), c.panel);
+        if (c.panel) {
+            for (int f = 0; f < 90; ++f) {
+                frames(1);
+                ASSERT_FALSE(boss->getBoss()->isVisible()) << "frame " << f;
+                ASSERT_FALSE(boss->getBloodPlate()->isVisible()) << "frame " << f;
+            }
+            EXPECT_EQ(CountedSounds::plays("boss_show.mp3"), 0);
+            EXPECT_EQ(boss->getDamage(), 0) << "the fight has started all the same";
+            zv::Node* start = shop->findDescendantByName("btn_star");
+            ASSERT_NE(start, nullptr);
+            const zv::Size size = start->getContentSize();
+            const zv::Vec2 at =
+                start->convertToWorldSpace(zv::Vec2(size.width / 2, size.height / 2));
+            zv::EventDispatcher* events = director()->getEventDispatcher();
+            events->dispatchTouch(zv::EventDispatcher::TouchPhase::Began, 0, at);
+            events->dispatchTouch(zv::EventDispatcher::TouchPhase::Ended, 0, at);
+            EXPECT_FALSE(shop->isStartPanelShown());
+        }
+        frames(1);
+        EXPECT_TRUE(boss->getBoss()->isVisible());
+        EXPECT_TRUE(boss->getBloodPlate()->isVisible());
+        EXPECT_EQ(CountedSounds::plays("boss_show.mp3"), 1);
+        float largest = 0;
+        for (int f = 0; f < 60; ++f) {
+            frames(1);
+            largest = std::max(largest, boss->getBoss()->getScaleX());
+        }
+        EXPECT_GT(largest, 4.5f) << "the whole entrance plays";
+        layer_->removeFromParent();
+        layer_ = nullptr;
+        frames(1);
     }
 }
 
