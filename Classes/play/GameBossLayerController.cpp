@@ -246,8 +246,10 @@ void GameBossLayerController::setHurtBossVisible(bool visible) {
 void GameBossLayerController::playBossShowEffect(std::function<void()> callback) {
     Audio::getInstance()->playBossShow();
     if (!boss_) return;
-    const zv::Size visible = visibleSize();
-    const Vec2 centre(visible.width / 2, 0.4f * visible.height);
+    // The screen's middle: on a wide screen the design's coordinates run below 0 at its left
+    // edge, so half the visible width would lie near its right edge.
+    const zv::Rect visible = zv::Director::getInstance()->getVisibleRect();
+    const Vec2 centre(visible.getMidX(), visible.getMinY() + 0.4f * visible.size.height);
     const Vec2 rest(restX_, restY_);
     zv::BezierConfig path;
     path.controlPoint1 = Vec2(homeX_, homeY_);
