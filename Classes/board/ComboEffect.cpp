@@ -1,5 +1,6 @@
 #include "board/ComboEffect.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -29,6 +30,8 @@ constexpr float kScoreDepth = 100;
 // The praise word of a clear of five or more (5·5² points) blinks over the board's middle for
 // its second; the points of such a clear wait hidden until it has gone, so the two never meet.
 constexpr int kPraisedPoints = 125;
+// With reduced motion the points fade where they are shown, in this time.
+constexpr float kScoreFadeSeconds = 0.5f;
 
 const char* comboWordFor(int count) {
     if (count <= 4) return nullptr;
@@ -65,8 +68,8 @@ void showComboEffect(int count, zv::Node* parent) {
     label->runAction(zv::Sequence::create(show, zv::RemoveSelf::create()));
 }
 
-void showGetScoreEffect(int points, const zv::Vec2& position, zv::Node* parent) {
-    if (!parent) return;
+float showGetScoreEffect(int points, const zv::Vec2& position, zv::Node* parent, float wait) {
+    if (!parent) return 0;
     char text[16];
     std::snprintf(text, sizeof text, "%d", points);
     zv::LabelAtlas* label = zv::LabelAtlas::create(text, s_number_getscore, s_number_getscore_w,
@@ -95,13 +98,21 @@ void showGetScoreEffect(int points, const zv::Vec2& position, zv::Node* parent) 
             total > 0 ? kScoreFlightSeconds * lengths[k] / total : kScoreFlightSeconds / 3,
             parent->convertToNodeSpace(way[k])));
     std::vector<zv::FiniteTimeAction*> steps;
-    if (points >= kPraisedPoints) {
+    const float hidden = std::max(wait, points >= kPraisedPoints ? kComboBlinkSeconds : 0.0f);
+    if (hidden > 0) {
         steps.push_back(zv::Hide::create());
-        steps.push_back(zv::DelayTime::create(kComboBlinkSeconds));
+        steps.push_back(zv::DelayTime::create(hidden));
         steps.push_back(zv::Show::create());
     }
-    steps.push_back(zv::Spawn::create(zv::Sequence::create(legs),
-                                      zv::ScaleTo::create(kScoreGrowSeconds, kScoreEndScale)));
+    float shown = kScoreFlightSeconds;
+    if (ReducedMotion::isOn()) {
+        shown = kScoreFadeSeconds;
+        steps.push_back(zv::FadeOut::create(kScoreFadeSeconds));
+    } else {
+        steps.push_back(zv::Spawn::create(zv::Sequence::create(legs),
+                                          zv::ScaleTo::create(kScoreGrowSeconds, kScoreEndScale)));
+    }
     steps.push_back(zv::RemoveSelf::create());
     label->runAction(zv::Sequence::create(steps));
+    return hidden + shown;
 }

@@ -27,5 +27,8 @@ void showComboEffect(int count, zv::Node* parent);
 // display while growing to 1.2 in 0.8 s, then go. They keep clear of the tips and of the praise
 // word: sideways to a lane at x = 70, up it, and along the score panel to its running score at
 // (window width / 2, window height − 100); the points of a praised clear (five stars or more)
-// wait hidden for the word's second first. Nothing without a parent.
-void showGetScoreEffect(int points, const zv::Vec2& position, zv::Node* parent);
+// wait hidden for the word's second first. They also wait hidden for `wait` seconds, the time
+// the points of an earlier clear still need on the same lane. With reduced motion they stand
+// where they are shown and fade instead of flying. Answers the seconds until the points are
+// gone (0 without a parent, where nothing is shown).
+float showGetScoreEffect(int points, const zv::Vec2& position, zv::Node* parent, float wait = 0);

@@ -409,6 +409,17 @@ void StarMatrix::detach(Star* star) {
     star->removeFromParent();
 }
 
+void StarMatrix::showScoreFlight(int points, const Vec2& position) {
+    // The points of one clear at a time use the lane to the score: those of a quick next clear
+    // wait for the lane, since a flight that starts nearer the lane's end runs slower and the
+    // later of two could reach the earlier.
+    const zv::Director* director = zv::Director::getInstance();
+    const double now =
+        static_cast<double>(director->getTotalFrames()) * director->getAnimationInterval();
+    const float wait = static_cast<float>(std::max(0.0, scoreLaneFreeAt_ - now));
+    scoreLaneFreeAt_ = now + showGetScoreEffect(points, position, this, wait);
+}
+
 void StarMatrix::checkEnded() {
     if (!isEnded() || matrixEnded_) return;
     matrixEnded_ = true;
@@ -431,7 +442,7 @@ void StarMatrix::refreshScore(int points, const Vec2& position) {
         UserData::Batch batch;
         game->addCurScore(points);
         if (owner_) owner_->refreshScore();
-        showGetScoreEffect(points, position, this);
+        showScoreFlight(points, position);
         saveData();
         batch.commit();
     }

@@ -85,6 +85,8 @@ public:
     // Adds the points of a clear to the running score (nothing on a boss level), raises the
     // best score, saves the board and starts the fireworks on reaching the target.
     void refreshScore(int points, const zv::Vec2& position);
+    // The points of a clear fly to the score once the flight before them is gone.
+    void showScoreFlight(int points, const zv::Vec2& position);
     // Breaks the ice of one star at once and plays the breaking at its place.
     void playIceBombAndClean(Star* star);
     // Boss levels: a bullet carries a removed star's value to the boss (none once it is dead).
@@ -267,6 +269,8 @@ private:
     StarMatrix* prevMatrix_ = nullptr;
     bool matrixEnded_ = false;
     int levelScore_ = 0;
+    // Game time (seconds) at which the last flight of points to the score is gone.
+    double scoreLaneFreeAt_ = 0;
     bool autoToolRunning_ = false;
     bool targetReached_ = false;
     // A child of the board.

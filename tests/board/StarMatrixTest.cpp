@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/BoardBlobs.h"
 #include "data/UserData.h"
 #include "platform/audio/SoundPlayer.h"
+#include "platform/scene/LabelAtlas.h"
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
 #include "state/GameUtil.h"
@@ -648,6 +651,70 @@ TEST_F(StarMatrixTest, ABuiltBoardIsSavedByteForByteAndRestoredAsItWas) {
     EXPECT_EQ(UserData::getIceData(), ice);
     EXPECT_EQ(restored->getLevelScore(), 1234);
     (void)built;
+}
+
+// The points of quick clears share one lane to the score, and a flight that starts nearer the
+// lane's end runs slower: a later one waits until the one before it has gone, so no two ever
+// meet on the way, and each still flies.
+TEST_F(StarMatrixTest, PointsOfQuickClearsNeverMeetOnTheirWayToTheScore) {
+    const Rows rows = {"RRBYPBYPBY", "PBYPBYPBYP", "BYPBYPBYPB", "YPBYPBYPBY", "PBYPBYPBYP",
+                       "BYRRRRRYPB", "YPBYPBYPBY", "PBYPBYPBYP", "BYPBYPBYPB", "YPBYPBYPGG"};
+    struct Tap {
+        GridCell cell;
+        int framesAfter;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Tap> taps;
+    } cases[] = {
+        // Far from the lane first, then next to its end a tenth of a second later.
+        {"far then near", {{{9, 8}, 6}, {{0, 0}, 0}}},
+        {"near then far", {{{0, 0}, 6}, {{9, 8}, 0}}},
+        // A praised clear's points wait for its word; a plain clear half a second later.
+        {"praised then plain", {{{5, 2}, 30}, {{9, 8}, 0}}},
+        {"three in a row", {{{9, 8}, 3}, {{5, 2}, 3}, {{0, 0}, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StarMatrix* m = makeBoard(rows);
+        std::vector<const zv::Node*> flown;
+        auto check = [&](int frame) {
+            std::vector<std::pair<const zv::Node*, zv::Rect>> shown;
+            for (const zv::Node* n : m->getChildren()) {
+                auto* label = dynamic_cast<const zv::LabelAtlas*>(n);
+                if (!label || label->getCharMapFile() != "number_getscore.png" ||
+                    !label->isVisible())
+                    continue;
+                shown.push_back({label, label->getWorldBoundingBox()});
+                if (std::find(flown.begin(), flown.end(), label) == flown.end())
+                    flown.push_back(label);
+            }
+            for (size_t a = 0; a < shown.size(); ++a)
+                for (size_t b = a + 1; b < shown.size(); ++b)
+                    EXPECT_FALSE(shown[a].second.intersectsRect(shown[b].second))
+                        << "two flying scores meet at frame " << frame;
+        };
+        int frame = 0;
+        for (const Tap& t : c.taps) {
+            tap(m, t.cell.i, t.cell.j);
+            for (int k = 0; k < t.framesAfter; ++k, ++frame) {
+                step(m, 1);
+                check(frame);
+            }
+        }
+        for (int k = 0; k < 6 * 60; ++k, ++frame) {
+            step(m, 1);
+            check(frame);
+        }
+        EXPECT_EQ(flown.size(), c.taps.size()) << "every clear's points flew";
+        EXPECT_TRUE(std::none_of(m->getChildren().begin(), m->getChildren().end(),
+                                 [](const zv::Node* n) {
+                                     auto* l = dynamic_cast<const zv::LabelAtlas*>(n);
+                                     return l && l->getCharMapFile() == "number_getscore.png";
+                                 }))
+            << "and all of them have arrived";
+        m->removeFromParent();
+    }
 }
 
 }  // namespace
