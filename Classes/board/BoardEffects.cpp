@@ -230,6 +230,17 @@ void BoardEffects::playMissile(zv::Node* board, const Vec2& at, bool row) {
         sprites[k] = zv::Sprite::create(halves[k].picture);
         sprites[k]->setAnchorPoint(halves[k].anchor);
     }
+    if (ReducedMotion::isOn()) {
+        // The halves part where the missile stood and fade there, without their flames.
+        for (zv::Sprite* half : sprites) {
+            half->setPosition(at);
+            board->addChild(half, kEffectZ);
+            half->runAction(zv::Sequence::create(zv::FadeOut::create(kStillFadeSeconds),
+                                                 zv::RemoveSelf::create()));
+        }
+        Audio::getInstance()->playMissile();
+        return;
+    }
     for (int k = 0; k < 2; ++k) {
         const zv::Size size = sprites[k]->getContentSize();
         const Vec2 anchor = halves[k].anchor;

@@ -56,6 +56,7 @@ public:
 
     // A missile star fired at `at` on `board`: its two halves fly apart along the row (or the
     // column), each trailing its flame, to beyond the screen's edges; then the missile sound.
+    // With reduced motion the halves only fade where the missile stood.
     static void playMissile(zv::Node* board, const zv::Vec2& at, bool row);
 };
 

@@ -7,11 +7,14 @@
 #include "platform/action/InstantActions.h"
 #include "platform/action/IntervalActions.h"
 #include "state/GameUtil.h"
+#include "state/ReducedMotion.h"
 
 namespace {
 
 const char* const kIceFrame = "ice.png";
 const char* const kLightFrame = "light.png";
+// The size a light stands at while motion is reduced: between its smallest and its largest.
+constexpr float kStillLightScale = 0.25f;
 
 }  // namespace
 
@@ -153,20 +156,29 @@ void Star::playLightEffect() {
     // instead of asking for an empty range.
     const int w = static_cast<int>(getContentSize().width);
     const int h = static_cast<int>(getContentSize().height);
-    auto flare = [light, w, h]() {
+    // With reduced motion the light only fades in and out, neither turning nor growing; each
+    // round keeps its length, so the flares (and their draws) come when they always do.
+    const bool still = ReducedMotion::isOn();
+    auto flare = [light, w, h, still]() {
         const int x = GameUtil::getRandomNum(5, std::max(5, w - 10));
         const int y = GameUtil::getRandomNum(5, std::max(5, h - 10));
         light->setPosition(static_cast<float>(x), static_cast<float>(y));
-        light->setScale(0.2f);
+        light->setScale(still ? kStillLightScale : 0.2f);
         light->setOpacity(100);
         light->setVisible(true);
     };
+    auto turn = [still]() -> zv::FiniteTimeAction* {
+        return still ? static_cast<zv::FiniteTimeAction*>(zv::DelayTime::create(0.8f))
+                     : zv::RotateBy::create(0.8f, 32);
+    };
+    auto grow = [still](float seconds, float scale) -> zv::FiniteTimeAction* {
+        return still ? static_cast<zv::FiniteTimeAction*>(zv::DelayTime::create(seconds))
+                     : zv::ScaleTo::create(seconds, scale);
+    };
     auto* round = zv::Sequence::create(
         zv::DelayTime::create(pause), zv::CallFunc::create(flare),
-        zv::Spawn::create(zv::FadeIn::create(0.3f), zv::RotateBy::create(0.8f, 32),
-                          zv::ScaleTo::create(0.2f, 0.3f)),
-        zv::Spawn::create(zv::FadeOut::create(0.8f), zv::RotateBy::create(0.8f, 32),
-                          zv::ScaleTo::create(0.4f, 0.1f)));
+        zv::Spawn::create(zv::FadeIn::create(0.3f), turn(), grow(0.2f, 0.3f)),
+        zv::Spawn::create(zv::FadeOut::create(0.8f), turn(), grow(0.4f, 0.1f)));
     light->runAction(zv::RepeatForever::create(round));
 }
 

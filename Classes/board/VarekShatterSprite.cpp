@@ -11,6 +11,7 @@
 #include "platform/scene/Director.h"
 #include "state/Audio.h"
 #include "state/GameUtil.h"
+#include "state/ReducedMotion.h"
 
 using zv::Vec2;
 
@@ -239,6 +240,13 @@ void showShatterEffect(int color, const Vec2& position, zv::Node* parent) {
         VarekShatterSprite::create(source, kBoardFallSpeed, kBoardSpinScale, origin);
     if (!shatter) return;
     parent->addChild(shatter);
+    if (ReducedMotion::isOn()) {
+        // The picture stays whole where it was cut and fades; the cut has drawn its numbers
+        // all the same, so the game's random stream goes on as with the motion.
+        shatter->runAction(zv::Sequence::create(
+            zv::FadeOut::create(BoardEffects::kStillFadeSeconds), zv::RemoveSelf::create()));
+        return;
+    }
     shatter->boom();
     shatter->runAction(zv::Sequence::create(
         zv::DelayTime::create(kBoardShowSeconds), zv::CallFunc::create([]() {}),

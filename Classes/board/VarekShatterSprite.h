@@ -118,6 +118,6 @@ private:
 
 // The board's shatter of a star code at `position` of `parent` (the board): the ice-break sound,
 // then the picture ("ice.png" for code 10, the code's particle picture otherwise) bursting
-// outwards from an origin offset by screen class, removed 2.3 s later. Nothing without a parent
-// or a picture.
+// outwards from an origin offset by screen class, removed 2.3 s later; with reduced motion the
+// picture only fades where it was cut. Nothing without a parent or a picture.
 void showShatterEffect(int color, const zv::Vec2& position, zv::Node* parent);

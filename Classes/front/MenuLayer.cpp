@@ -60,6 +60,8 @@ constexpr int kGiftDiamonds = 40;
 constexpr int kGiftGold = 10000;
 constexpr float kGiftJumpHeight = 30;
 constexpr float kGiftJumpPause = 1.0f;
+// The title's glint stands at this size while motion is reduced.
+constexpr float kStillGlintScale = 0.35f;
 
 // Audio::setSoundSwitch's type for the main menu: switching on starts the home music.
 constexpr int kHomeMusic = 1;
@@ -427,16 +429,25 @@ void MenuLayer::playLightEffect() {
     }
     const zv::Size title = titleSize_;
     zv::Sprite* light = light_;
-    auto* place = zv::CallFunc::create([light, title]() {
+    // With reduced motion the glint only fades in and out where it is placed, neither turning
+    // nor growing; its rounds keep their length, and their draws.
+    const bool still = ReducedMotion::isOn();
+    auto* place = zv::CallFunc::create([light, title, still]() {
         light->setPosition(title.width * 0.5f + jitter(), title.height - 50 + jitter());
-        light->setScale(0.2f);
+        light->setScale(still ? kStillGlintScale : 0.2f);
         light->setOpacity(100);
         light->setVisible(true);
     });
-    auto* flareUp = zv::Spawn::create(zv::FadeIn::create(0.3f), zv::RotateBy::create(0.8f, 60),
-                                      zv::ScaleTo::create(0.2f, 0.5f));
-    auto* dieDown = zv::Spawn::create(zv::FadeOut::create(1.0f), zv::RotateBy::create(0.8f, 60),
-                                      zv::ScaleTo::create(0.4f, 0.1f));
+    auto turn = [still]() -> zv::FiniteTimeAction* {
+        return still ? static_cast<zv::FiniteTimeAction*>(zv::DelayTime::create(0.8f))
+                     : zv::RotateBy::create(0.8f, 60);
+    };
+    auto grow = [still](float seconds, float scale) -> zv::FiniteTimeAction* {
+        return still ? static_cast<zv::FiniteTimeAction*>(zv::DelayTime::create(seconds))
+                     : zv::ScaleTo::create(seconds, scale);
+    };
+    auto* flareUp = zv::Spawn::create(zv::FadeIn::create(0.3f), turn(), grow(0.2f, 0.5f));
+    auto* dieDown = zv::Spawn::create(zv::FadeOut::create(1.0f), turn(), grow(0.4f, 0.1f));
     auto* glint = zv::RepeatForever::create(
         zv::Sequence::create(place, flareUp, dieDown, zv::DelayTime::create(1.0f)));
     glint->setTag(kLightActionTag);

@@ -11,6 +11,8 @@
 #include "rewards/StoredTime.h"
 #include "state/Audio.h"
 #include "state/GAMEDATA.h"
+#include "state/GameUtil.h"
+#include "state/ReducedMotion.h"
 #include "support/MenuFixture.h"
 
 namespace {
@@ -155,6 +157,44 @@ TEST_F(MenuLayerTest, TheMusicToggleShowsTheStoredSwitch) {
     tap(item(menu->getNewGameSetMenu()));
     ASSERT_NE(menu->getMusicToggle(), nullptr);
     EXPECT_EQ(menu->getMusicToggle()->getSelectedIndex(), 1u);
+}
+
+// The title's glint turns and grows as it flares; with reduced motion it only fades in and out
+// where it is placed, and its rounds draw the same numbers at the same moments.
+TEST_F(MenuLayerTest, WithReducedMotionTheGlintOnlyFadesAndDrawsTheSame) {
+    struct Seen {
+        bool turned = false, grew = false, faded = false;
+        int next = 0;
+    };
+    auto watch = [this](bool reduced) {
+        ReducedMotion::setRunWish(reduced);
+        GameUtil::setRandSeed(5);
+        MenuLayer* menu = show();
+        const zv::Node* light = menu->getLight();
+        frames(1);  // the first round places it
+        Seen seen;
+        float rotation = light->getRotation(), scale = light->getScale();
+        uint8_t opacity = light->getOpacity();
+        for (int f = 0; f < 4 * 60; ++f) {
+            frames(1);
+            seen.turned = seen.turned || light->getRotation() != rotation;
+            seen.grew = seen.grew || light->getScale() != scale;
+            seen.faded = seen.faded || light->getOpacity() != opacity;
+            rotation = light->getRotation();
+            scale = light->getScale();
+            opacity = light->getOpacity();
+        }
+        seen.next = GameUtil::getRandomNum(0, 1 << 30);
+        ReducedMotion::setRunWish(false);
+        return seen;
+    };
+    const Seen full = watch(false);
+    const Seen still = watch(true);
+    EXPECT_TRUE(full.turned && full.grew && full.faded);
+    EXPECT_FALSE(still.turned);
+    EXPECT_FALSE(still.grew);
+    EXPECT_TRUE(still.faded);
+    EXPECT_EQ(full.next, still.next);
 }
 
 }  // namespace
