@@ -60,6 +60,10 @@ constexpr int kGiftDiamonds = 40;
 constexpr int kGiftGold = 10000;
 constexpr float kGiftJumpHeight = 30;
 constexpr float kGiftJumpPause = 1.0f;
+// The jump stretches the button to 1.1 of its height about its centre, and a little air is left
+// between its highest point and the lucky wheel's countdown above it.
+constexpr float kGiftJumpStretch = 0.05f;
+constexpr float kGiftCountdownGap = 8;
 // The title's glint stands at this size while motion is reduced.
 constexpr float kStillGlintScale = 0.35f;
 
@@ -233,7 +237,20 @@ void MenuLayer::initPanels() {
     } else {
         zv::log("menu: the lucky-wheel countdown could not be built");
     }
+    keepGiftClearOfCountdown();
     updateLuckyBtn();
+}
+
+void MenuLayer::keepGiftClearOfCountdown() {
+    // The countdown hangs under the wheel button; on the shorter screens (tablets, and the wide
+    // ones that show the tablet's design) the gift button below it would reach into it, the
+    // more so at the top of its jump. It stands lower there, by as much as that takes.
+    zv::Node* button = giftButton_ ? zv::findByName(giftButton_, "Button_1") : nullptr;
+    if (!button || !luckyTime_) return;
+    const zv::Rect gift = button->getWorldBoundingBox();
+    const float highest = gift.getMaxY() + kGiftJumpHeight + kGiftJumpStretch * gift.size.height;
+    const float overlap = highest + kGiftCountdownGap - luckyTime_->getWorldBoundingBox().getMinY();
+    if (overlap > 0) giftButton_->setPositionY(giftButton_->getPositionY() - overlap);
 }
 
 void MenuLayer::initLight() {

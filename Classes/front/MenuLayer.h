@@ -115,6 +115,7 @@ private:
     void initRewardButtons();
     void initPanels();
     void setLuckyMenuEnabled(bool enabled);
+    void keepGiftClearOfCountdown();
     void receiveGiftBag();
     void closeGiftBag();
     void closeSettings();
