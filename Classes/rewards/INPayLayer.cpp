@@ -1,5 +1,6 @@
 #include "rewards/INPayLayer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -93,6 +94,7 @@ bool INPayLayer::init() {
     backdrop->setPosition(0, 0);
     const float pictureHeight = backdrop->getContentSize().height;
     if (pictureHeight > 0) backdrop->setScaleY(winSize().height / pictureHeight);
+    GameUtil::carryToScreenSides(backdrop, false);
     addChild(backdrop);
 
     const float raise = GameUtil::isPhone() ? kPhoneRaise
@@ -168,7 +170,8 @@ void INPayLayer::moveOnScreen() {
 }
 
 void INPayLayer::moveOffScreen() {
-    setPositionX(-winSize().width);
+    // The whole screen's width: a wide screen shows more than the design's width beside it.
+    setPositionX(-GameUtil::offScreenDistance());
 }
 
 bool INPayLayer::isOnScreen() const {
@@ -242,10 +245,29 @@ void INPayLayer::showVideoRewardHint() {
     const zv::Size lightSize = light->getContentSize();
     diamonds->setPosition(lightSize.width / 2, lightSize.height / 2);
     light->addChild(diamonds);
+    light->setName(kRewardHintName);
+    placeRewardHint(light);
     addChild(light, kRewardHintZ);
     light->runAction(
         zv::Sequence::create(zv::DelayTime::create(kRewardHintSeconds), zv::RemoveSelf::create()));
     GAMEDATA::getInstance()->addDiamond(kVideoDiamonds);
+}
+
+void INPayLayer::placeRewardHint(zv::Sprite* light) const {
+    // At the screen's centre the picture would lie over the diamond row, whose button the
+    // player has just used; it comes out under the row instead, as large as the room down to
+    // the screen's edge allows.
+    zv::Node* row = diamondPanel_ ? zv::findByName(diamondPanel_, "row_bg1") : nullptr;
+    const float height = light->getContentSize().height;
+    if (!row || height <= 0) return;
+    constexpr float kGap = 6;
+    const float top = convertToNodeSpace(Vec2(0, row->getWorldBoundingBox().getMinY())).y - kGap;
+    const float bottom =
+        convertToNodeSpace(Vec2(0, zv::Director::getInstance()->getVisibleRect().getMinY())).y;
+    if (top <= bottom) return;
+    const float scale = std::min(1.0f, (top - bottom) / height);
+    light->setScale(scale);
+    light->setPositionY(top - scale * height / 2);
 }
 
 void INPayLayer::onClose() {

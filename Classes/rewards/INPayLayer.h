@@ -24,8 +24,9 @@ public:
     static constexpr int kBundles = 4;
     // Diamonds for one watched video.
     static constexpr int kVideoDiamonds = 5;
-    // The video reward's picture stays this long.
+    // The video reward's picture stays this long, a child of the shop by this name.
     static constexpr float kRewardHintSeconds = 2.0f;
+    static constexpr const char* kRewardHintName = "video_reward";
 
     // Nothing when the layout "INPayLayer.csb" cannot be built.
     static INPayLayer* create();
@@ -38,7 +39,8 @@ public:
     void showBuyDiamondUI();
     // The confirmation of a bought bundle: the "bought" picture rises 150 from `position`.
     void playBuySuccessTip(const zv::Vec2& position);
-    // The reward of a watched video: 5 diamonds and, for 2 s, a picture of them.
+    // The reward of a watched video: 5 diamonds and, for 2 s, a picture of them under the
+    // diamond panel's row.
     void showVideoRewardHint() override;
 
     // Bundle k (0 to 3): its gold for its price in diamonds.
@@ -66,6 +68,8 @@ private:
 
     void buildGoldPanel();
     void buildDiamondPanel();
+    // Where the video reward's picture stands, and how large.
+    void placeRewardHint(zv::Sprite* light) const;
 
     zv::Node* layout_ = nullptr;
     zv::Node* goldPanel_ = nullptr;
