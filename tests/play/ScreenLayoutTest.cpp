@@ -1,7 +1,9 @@
 // Every screen state the gallery draws, at every screen shape the game supports, measured: the
 // board, the tool bar, the panels' buttons, the captions and the tips lie wholly on screen; a
 // button lies on its plate; tips and captions stay clear of the score panel, of the stars they
-// point at and of each other; combo words and flying scores run into nothing.
+// point at and of each other; combo words and flying scores run into nothing; the menu's
+// right-hand column (the wheel's countdown and the bouncing gift among them) and the video
+// reward with the diamond row it is paid for never meet.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -99,6 +101,11 @@ protected:
             for (size_t b = a + 1; b < notes.size(); ++b)
                 EXPECT_FALSE(overlap(notes[a].box, notes[b].box))
                     << show(notes[a]) << " meets " << show(notes[b]);
+        for (const std::vector<Part>& group : parts.apart)
+            for (size_t a = 0; a < group.size(); ++a)
+                for (size_t b = a + 1; b < group.size(); ++b)
+                    EXPECT_FALSE(overlap(group[a].box, group[b].box))
+                        << show(group[a]) << " meets " << show(group[b]);
     }
 };
 

@@ -14,20 +14,25 @@
 #include "platform/scene/Button.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/LabelAtlas.h"
+#include "platform/scene/LayoutReader.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "platform/store/SettingsStore.h"
 #include "play/ExitDlg.h"
+#include "play/GameBossLayerController.h"
 #include "play/GameLayer.h"
 #include "play/GameScene.h"
 #include "play/OverMenu.h"
 #include "play/PauseLayer.h"
 #include "play/PauseMenu.h"
 #include "play/ScoreLayer.h"
+#include "play/ReliveLayer.h"
 #include "play/ToolBar.h"
 #include "rewards/BuyLayer.h"
+#include "rewards/INPayLayer.h"
+#include "rewards/LuckyTimeManager.h"
 #include "rewards/SignLayer.h"
 #include "state/GAMEDATA.h"
 
@@ -71,13 +76,14 @@ void walk(const zv::Node* n, const std::function<void(const zv::Node*)>& visit) 
     for (const zv::Node* child : n->getChildren()) walk(child, visit);
 }
 
-// A fresh game state on an empty in-memory store.
-void freshState(bool guided) {
+// A fresh game state on an empty in-memory store, at the first level (guided) or the second,
+// or at `level` when one is given.
+void freshState(bool guided, int level = -1) {
     zv::SettingsStore::getInstance().openInMemory();
     UserData::setFirstUsedFlag(guided);
     GAMEDATA* game = GAMEDATA::getInstance();
     game->init(false);
-    game->setCurLevel(guided ? 0 : 1);
+    game->setCurLevel(level >= 0 ? level : guided ? 0 : 1);
     game->setGameStarted(true);
 }
 
@@ -86,8 +92,8 @@ GameScene* gameScene() {
 }
 
 // The game scene of a new game, with its level-start panel open.
-bool startGame(bool guided) {
-    freshState(guided);
+bool startGame(bool guided, int level = -1) {
+    freshState(guided, level);
     GameScene* scene = GameScene::create();
     if (!scene) return false;
     director()->runWithScene(scene);
@@ -116,6 +122,52 @@ void tapCell(int i, int j) {
 
 bool playing() {
     return startGame(false) && closeStartPanel();
+}
+
+GameLayer* gameLayer() {
+    GameScene* scene = gameScene();
+    return scene ? scene->getGameLayer() : nullptr;
+}
+
+// The level is lost: the relive offer over the frozen board.
+bool relive() {
+    if (!playing()) return false;
+    GameLayer* layer = gameLayer();
+    layer->gotoGameOver();
+    frames(30);
+    return layer->getReliveLayer() != nullptr;
+}
+
+// The currency shop opened in a game: the gold panel from the tool shop's short purse, or the
+// diamond panel from the relive offer's continue without diamonds.
+bool gameGoldShop() {
+    if (!playing()) return false;
+    gameLayer()->showBuyGoldUI();
+    frames(30);
+    return gameLayer()->getINPayLayer() != nullptr;
+}
+
+bool gameDiamondShop() {
+    if (!relive()) return false;
+    gameLayer()->onReliveDiamonds();
+    frames(30);
+    return gameLayer()->getINPayLayer() != nullptr;
+}
+
+// The diamonds of a watched video, shown over the diamond panel.
+bool videoReward() {
+    if (!gameDiamondShop()) return false;
+    GAMEDATA::getInstance()->showVedioRewardHint();
+    frames(10);
+    return true;
+}
+
+// The first boss level: `entered` once the boss has come on and rests above the board, else
+// just as the level-start panel has gone and the boss makes its entrance.
+bool boss(bool entered) {
+    if (!startGame(false, 4) || !closeStartPanel()) return false;
+    if (entered) frames(90);
+    return gameLayer()->getBossController() != nullptr;
 }
 
 // The first-level guide after `taps` of its guided taps.
@@ -147,10 +199,12 @@ bool combo() {
     return true;
 }
 
-// The menu of a new player, with the sign-in panel that opens by itself.
-MenuLayer* menu() {
+// The menu of a new player, with the sign-in panel that opens by itself; with `wheelPaused`
+// the lucky wheel has just been spun, so its countdown shows under its button.
+MenuLayer* menu(bool wheelPaused = false) {
     zv::SettingsStore::getInstance().openInMemory();
     GAMEDATA::getInstance()->init(false);
+    if (wheelPaused) LuckyTimeManager::getInstance()->saveTime();
     auto* scene = dynamic_cast<MenuScene*>(MenuScene::createScene());
     if (!scene) return nullptr;
     director()->runWithScene(scene);
@@ -159,8 +213,8 @@ MenuLayer* menu() {
 }
 
 // The menu with one of its panels opened by its handler, the sign-in panel closed first.
-bool menuWith(void (MenuLayer::*open)()) {
-    MenuLayer* layer = menu();
+bool menuWith(void (MenuLayer::*open)(), bool wheelPaused = false) {
+    MenuLayer* layer = menu(wheelPaused);
     if (!layer) return false;
     if (SignLayer* sign = layer->getSignLayer())
         if (zv::Node* close = sign->findDescendantByName("btn_close");
@@ -176,6 +230,8 @@ const std::map<std::string, std::function<bool()>>& builders() {
     static const std::map<std::string, std::function<bool()>> all = {
         {"signin", []() { return menu() != nullptr; }},
         {"menu", []() { return menuWith(nullptr); }},
+        {"countdown", []() { return menuWith(nullptr, true); }},
+        {"menushop", []() { return menuWith(&MenuLayer::buyDiamond); }},
         {"wheel", []() { return menuWith(&MenuLayer::onVideo); }},
         {"gift", []() { return menuWith(&MenuLayer::onGiftBag); }},
         {"settings", []() { return menuWith(&MenuLayer::onSet); }},
@@ -240,6 +296,12 @@ const std::map<std::string, std::function<bool()>>& builders() {
              frames(90);
              return true;
          }},
+        {"relive", relive},
+        {"goldshop", gameGoldShop},
+        {"diamondshop", gameDiamondShop},
+        {"videoreward", videoReward},
+        {"bossentrance", []() { return boss(false); }},
+        {"boss", []() { return boss(true); }},
         {"guide1", []() { return guided(0); }},
         {"guide2", []() { return guided(1); }},
         {"guide3", []() { return guided(2); }},
@@ -253,9 +315,11 @@ const std::map<std::string, std::function<bool()>>& builders() {
 
 const std::vector<std::string>& GameScreens::names() {
     static const std::vector<std::string> order = {
-        "signin",   "menu",   "wheel",  "gift",   "settings", "exit",  "levelstart",
-        "toolshop", "game",   "tips",   "combo",  "armed",    "pause", "gameover",
-        "guide1",   "guide2", "guide3", "guide4", "guide5"};
+        "signin",      "menu",        "countdown", "menushop", "wheel",  "gift",
+        "settings",    "exit",        "levelstart", "toolshop", "game",  "tips",
+        "combo",       "armed",       "pause",     "gameover", "relive", "goldshop",
+        "diamondshop", "videoreward", "bossentrance", "boss",   "guide1", "guide2",
+        "guide3",      "guide4",      "guide5"};
     return order;
 }
 
@@ -395,6 +459,30 @@ void measureGame(GameScene* scene, GameScreens::Parts* parts) {
         addItems(&parts->buttons, "game over", over->getHomeMenu(), std::nullopt);
 }
 
+// The currency shop's diamond row and the video reward's picture over it, while on screen.
+void measureShop(const INPayLayer* shop, GameScreens::Parts* parts) {
+    if (!shop || !shop->isDiamondShown()) return;
+    std::vector<GameScreens::Part> group;
+    addShown(&group, "diamond row", zv::findByName(shop->getDiamondPanel(), "row_bg1"));
+    for (const zv::Node* n : shop->getChildren())
+        if (n->getName() == INPayLayer::kRewardHintName) addShown(&group, "video reward", n);
+    parts->apart.push_back(group);
+}
+
+// The menu's right-hand column: the sign-in and wheel buttons, the wheel's countdown, the gift.
+void measureMenu(const MenuLayer* layer, GameScreens::Parts* parts) {
+    std::vector<GameScreens::Part> column;
+    for (const zv::Menu* menu : {layer->getSignMenu(), layer->getLuckyMenu()})
+        if (menu && !menu->getChildren().empty())
+            addShown(&column, menu == layer->getSignMenu() ? "sign-in button" : "wheel button",
+                     menu->getChildren().front());
+    addShown(&column, "wheel countdown", layer->getLuckyTime());
+    if (zv::Node* gift = layer->getGiftButton())
+        addShown(&column, "gift button", zv::findByName(gift, "Button_1"));
+    parts->apart.push_back(column);
+    measureShop(layer->getINPayLayer(), parts);
+}
+
 }  // namespace
 
 GameScreens::Parts GameScreens::measure() {
@@ -402,7 +490,12 @@ GameScreens::Parts GameScreens::measure() {
     parts.screen = director()->getVisibleRect();
     zv::Scene* scene = director()->getRunningScene();
     if (!scene) return parts;
-    if (auto* game = dynamic_cast<GameScene*>(scene)) measureGame(game, &parts);
+    if (auto* game = dynamic_cast<GameScene*>(scene)) {
+        measureGame(game, &parts);
+        if (game->getGameLayer()) measureShop(game->getGameLayer()->getINPayLayer(), &parts);
+    }
+    if (auto* menu = dynamic_cast<MenuScene*>(scene); menu && menu->getMenuLayer())
+        measureMenu(menu->getMenuLayer(), &parts);
     // Every control a player can see at least in part must be wholly on screen.
     walk(scene, [&](const zv::Node* n) {
         const bool control =

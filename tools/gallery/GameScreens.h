@@ -43,6 +43,10 @@ public:
         std::vector<Part> pointed;   // the stars the guide points at now
         std::vector<Part> tips;      // the link tip and the percent tip while shown
         std::vector<Part> words;     // combo words and flying scores
+        // Groups of parts that must never meet one another: the menu's right-hand column (the
+        // sign-in and wheel buttons, the wheel's countdown, the gift button), and the currency
+        // shop's diamond row with the video reward's picture.
+        std::vector<std::vector<Part>> apart;
     };
     static Parts measure();
     // The box of a node and its shown descendants, in world space; empty when not shown.

@@ -246,7 +246,8 @@ int main(int argc, char** argv) {
         std::printf("%s %s\n", ok ? "wrote" : "FAILED", sheet.c_str());
     }
     // What moves, frame by frame.
-    for (const char* state : {"combo", "armed", "tips", "gameover", "guide2", "guide4"}) {
+    for (const char* state : {"combo", "armed", "tips", "gameover", "guide2", "guide4",
+                              "bossentrance", "videoreward"}) {
         bool ok = shootStrip(state, out);
         if (!ok) ++failures;
         std::printf("%s %s/strip-%s.png\n", ok ? "wrote" : "FAILED", out.c_str(), state);
