@@ -194,10 +194,13 @@ void BoardEffects::showScoreNumber(zv::Node* board, const Vec2& position, int co
         label->setPosition(position);
         board->addChild(label, kScoreNumberZ);
         label->setScale(0.8f);
-        label->runAction(zv::Sequence::create(
-            zv::Spawn::create(zv::MoveBy::create(0.5f, Vec2(0, 8)), zv::ScaleTo::create(0.5f, 1.2f),
-                              zv::FadeOut::create(0.8f)),
-            zv::RemoveSelf::create()));
+        // With reduced motion the number neither rises nor grows; it only fades.
+        zv::FiniteTimeAction* show =
+            ReducedMotion::isOn()
+                ? static_cast<zv::FiniteTimeAction*>(zv::FadeOut::create(0.8f))
+                : zv::Spawn::create(zv::MoveBy::create(0.5f, Vec2(0, 8)),
+                                    zv::ScaleTo::create(0.5f, 1.2f), zv::FadeOut::create(0.8f));
+        label->runAction(zv::Sequence::create(show, zv::RemoveSelf::create()));
     }
 }
 

@@ -50,7 +50,8 @@ public:
     static std::string particleImage(int color);
     static zv::Color4F burstColor(int color);
 
-    // The number a removed star shows, in its colour, floating up from its place on `board`.
+    // The number a removed star shows, in its colour, floating up from its place on `board`;
+    // with reduced motion it fades where it is.
     static void showScoreNumber(zv::Node* board, const zv::Vec2& position, int color, int value);
     static zv::Color3B scoreColor(int color);
 

@@ -1,5 +1,5 @@
-// The board's effects under reduced motion: the missile halves, the flying points, a star's
-// twinkle and the shatter stand still and only fade, and draw from the game's random stream
+// The board's effects under reduced motion: the missile halves, a removed star's number, the
+// flying points, a star's twinkle and the shatter stand still and only fade, and draw from the game's random stream
 // exactly as they do with the motion.
 #include <gtest/gtest.h>
 
@@ -55,6 +55,9 @@ const Effect kEffects[] = {
      [](zv::Node* board) { BoardEffects::playMissile(board, Vec2(300, 200), true); }, 90, false},
     {"column missile",
      [](zv::Node* board) { BoardEffects::playMissile(board, Vec2(300, 200), false); }, 90,
+     false},
+    {"star number",
+     [](zv::Node* board) { BoardEffects::showScoreNumber(board, Vec2(300, 200), 1, 45); }, 60,
      false},
     {"flying points", [](zv::Node* board) { showGetScoreEffect(80, Vec2(300, 200), board); }, 90,
      false},
