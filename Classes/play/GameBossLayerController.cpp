@@ -51,6 +51,12 @@ T* part(zv::Node* parent, const char* name) {
     return node;
 }
 
+// The screen's middle: on a wide screen the design's coordinates run below 0 at its left edge,
+// so half the visible width would lie near its right edge.
+float screenMiddleX() {
+    return zv::Director::getInstance()->getVisibleRect().getMidX();
+}
+
 void show(zv::Node* node, bool visible) {
     if (node) node->setVisible(visible);
 }
@@ -118,13 +124,13 @@ void GameBossLayerController::placeAboveBoard(zv::Node* cloud) {
 
 void GameBossLayerController::onEnter() {
     zv::Layer::onEnter();
-    setPosition(visibleSize().width / 2, winSize().height / 2);
+    setPosition(screenMiddleX(), winSize().height / 2);
     entered_ = true;
     reset();
 }
 
 void GameBossLayerController::onExit() {
-    setPosition(visibleSize().width / 2, 2 * winSize().height);
+    setPosition(screenMiddleX(), 2 * winSize().height);
     entered_ = false;
     zv::Layer::onExit();
 }
@@ -246,10 +252,8 @@ void GameBossLayerController::setHurtBossVisible(bool visible) {
 void GameBossLayerController::playBossShowEffect(std::function<void()> callback) {
     Audio::getInstance()->playBossShow();
     if (!boss_) return;
-    // The screen's middle: on a wide screen the design's coordinates run below 0 at its left
-    // edge, so half the visible width would lie near its right edge.
     const zv::Rect visible = zv::Director::getInstance()->getVisibleRect();
-    const Vec2 centre(visible.getMidX(), visible.getMinY() + 0.4f * visible.size.height);
+    const Vec2 centre(screenMiddleX(), visible.getMinY() + 0.4f * visible.size.height);
     const Vec2 rest(restX_, restY_);
     zv::BezierConfig path;
     path.controlPoint1 = Vec2(homeX_, homeY_);

@@ -6,6 +6,7 @@
 #include "platform/scene/ParticleSystem.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteFrameCache.h"
+#include "state/GameUtil.h"
 #include "support/GameScreenFixture.h"
 
 namespace {
@@ -101,6 +102,28 @@ TEST_F(GameBossLayerControllerTest, ABossOffTheScreenTakesNoHitAndStartsNoFight)
     boss_->onGameStart();
     EXPECT_EQ(plays("boss_show.mp3"), shows);
     boss_->release();
+}
+
+// The entrance's largest moment is in the screen's middle whatever its shape; on a wide one the
+// design's coordinates run below 0 at its left edge.
+TEST_F(GameBossLayerControllerTest, TheEntranceGrowsInTheScreensMiddleAtEveryShape) {
+    const zv::Size shapes[] = {{720, 1280}, {768, 1024}, {1920, 1080}, {1280, 720}};
+    for (const zv::Size& shape : shapes) {
+        SCOPED_TRACE(testing::Message() << shape.width << "x" << shape.height);
+        boss_->removeFromParent();
+        director()->setFrameSize(shape.width, shape.height);
+        GameUtil::resetScreenClass();
+        boss_ = GameBossLayerController::create();
+        ASSERT_NE(boss_, nullptr);
+        scene()->addChild(boss_);
+        boss_->onGameStart();
+        frames(60);  // 0.8 s to the middle, 0.2 s growing there
+        const zv::Node* figure = boss_->getBoss();
+        ASSERT_NE(figure, nullptr);
+        const zv::Vec2 at = figure->getParent()->convertToWorldSpace(figure->getPosition());
+        EXPECT_NEAR(at.x, director()->getVisibleRect().getMidX(), 1);
+        EXPECT_NEAR(figure->getScaleX(), 5, 0.01);
+    }
 }
 
 }  // namespace
