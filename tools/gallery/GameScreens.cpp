@@ -101,7 +101,7 @@ bool startGame(bool guided, int level = -1) {
     return true;
 }
 
-bool closeStartPanel() {
+bool closeStartPanel(int framesAfter = 60) {
     GameScene* scene = gameScene();
     if (!scene) return false;
     zv::Node* start = scene->getGameLayer()->getBuyLayer()
@@ -109,7 +109,7 @@ bool closeStartPanel() {
                           : nullptr;
     if (!start) return false;
     GameScreens::tap(start);
-    frames(60);
+    frames(framesAfter);
     return true;
 }
 
@@ -165,8 +165,7 @@ bool videoReward() {
 // The first boss level: `entered` once the boss has come on and rests above the board, else
 // just as the level-start panel has gone and the boss makes its entrance.
 bool boss(bool entered) {
-    if (!startGame(false, 4) || !closeStartPanel()) return false;
-    if (entered) frames(90);
+    if (!startGame(false, 4) || !closeStartPanel(entered ? 150 : 1)) return false;
     return gameLayer()->getBossController() != nullptr;
 }
 
