@@ -1,4 +1,5 @@
-// One headless frame of a busy game screen, against the floor of SDL's own software renderer.
+// One headless frame of a busy game screen, against the floor of SDL's own software renderer;
+// then the rasterizer alone on each kind of draw such a frame is made of.
 //
 // The scene: a full 10 × 10 board of 65 × 65 stars, each with a selection overlay and every
 // fifth with an ice overlay; ten particle bursts of 30 live particles each; and the light
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/backend/sdl/SoftRasterizer.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Image.h"
@@ -308,5 +310,165 @@ void BM_SdlSoftwareRendererFloor(benchmark::State& state) {
     SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_SdlSoftwareRendererFloor)->Unit(benchmark::kMicrosecond);
+
+// The rasterizer alone. Each benchmark draws one kind of the busy frame's draws into a
+// 720 × 1280 buffer; items/s counts the pixels the draws cover.
+struct RasterBench {
+    Pictures pics;
+    std::vector<uint32_t> screen = std::vector<uint32_t>(kWidth * kHeight, 0xFF203040u);
+    zv::SoftTarget target{screen.data(), kWidth, kHeight, kWidth};
+    const float k = kWidth / 768.0f;
+
+    static zv::SoftSource sourceOf(const zv::Texture* t) {
+        const zv::Image* image = t->getImage();
+        zv::SoftSource s;
+        s.pixels = image->data();
+        s.width = s.stride = image->width();
+        s.height = image->height();
+        return s;
+    }
+    // The whole picture into [x, x + w) × [y, y + h) of `into`, optionally turned about its centre.
+    static void draw(const zv::SoftTarget& into, const zv::SoftSource& s, float x, float y, float w,
+                     float h, const zv::BlendFunc& blend, uint32_t color = 0xFFFFFFFFu,
+                     float turn = 0) {
+        const float cx = x + w / 2, cy = y + h / 2, c = std::cos(turn), sn = std::sin(turn);
+        const float dx[4] = {-w / 2, w / 2, w / 2, -w / 2}, dy[4] = {h / 2, h / 2, -h / 2, -h / 2};
+        const float u[4] = {0, float(s.width), float(s.width), 0};
+        const float v[4] = {float(s.height), float(s.height), 0, 0};
+        zv::SoftVertex corners[4];
+        for (int i = 0; i < 4; ++i)
+            corners[i] = zv::SoftVertex{cx + dx[i] * c - dy[i] * sn, cy + dx[i] * sn + dy[i] * c,
+                                        u[i], v[i], color};
+        zv::SoftRasterizer::drawQuad(into, &s, corners, zv::SoftClamp{0, 0, s.width, s.height},
+                                     blend);
+    }
+    // The board's stars (with their overlays when asked) as the frame places them.
+    int64_t board(const zv::SoftTarget& into, bool overlays, float turn = 0) {
+        const float px = kStar * k;
+        int64_t covered = 0;
+        for (int i = 0; i < 10; ++i)
+            for (int j = 0; j < 10; ++j) {
+                float x = (38.4f + 76.8f * j) * k - px / 2,
+                      y = kHeight - (300 + 76.8f * i) * k - px / 2;
+                draw(into, sourceOf(pics.stars[(i * 3 + j) % 5].get()), x, y, px, px,
+                     zv::BlendFunc::ALPHA_PREMULTIPLIED, 0xFFFFFFFFu, turn);
+                covered += 61 * 61;
+                if (!overlays) continue;
+                draw(into, sourceOf(pics.selection.get()), x, y, px, px,
+                     zv::BlendFunc::ALPHA_PREMULTIPLIED);
+                covered += 61 * 61;
+                if ((i * 10 + j) % 5 == 0) {
+                    draw(into, sourceOf(pics.ice.get()), x, y, px, px,
+                         zv::BlendFunc::ALPHA_PREMULTIPLIED);
+                    covered += 61 * 61;
+                }
+            }
+        return covered;
+    }
+};
+
+// Scaled pictures with clear, opaque and translucent texels: the board and its overlays.
+void BM_RasterScaledSprites(benchmark::State& state) {
+    RasterBench b;
+    int64_t covered = 0;
+    for (auto _ : state) covered += b.board(b.target, true);
+    state.SetItemsProcessed(covered);
+}
+BENCHMARK(BM_RasterScaledSprites)->Unit(benchmark::kMicrosecond);
+
+// The same stars turned a little, so each is two triangles.
+void BM_RasterTurnedSprites(benchmark::State& state) {
+    RasterBench b;
+    int64_t covered = 0;
+    for (auto _ : state) covered += b.board(b.target, false, 0.3f);
+    state.SetItemsProcessed(covered);
+}
+BENCHMARK(BM_RasterTurnedSprites)->Unit(benchmark::kMicrosecond);
+
+// A full-screen render target holding the board shown pixel for pixel over the screen; only
+// its drawn part (the board's box) is visited.
+void BM_RasterTargetOntoScreen(benchmark::State& state) {
+    RasterBench b;
+    std::vector<uint32_t> layer(kWidth * kHeight, 0);
+    zv::SoftTarget into{layer.data(), kWidth, kHeight, kWidth};
+    b.board(into, false);
+    zv::SoftSource s;
+    s.pixels = layer.data();
+    s.width = s.stride = kWidth;
+    s.height = kHeight;
+    s.hasActive = true;
+    s.active = zv::SoftClamp{0, int(kHeight - (300 + 76.8f * 9.5f) * b.k), kWidth,
+                             int(kHeight - 300 * b.k + 32 * b.k) + 1};
+    for (auto _ : state)
+        b.draw(b.target, s, 0, 0, kWidth, kHeight, zv::BlendFunc::ALPHA_PREMULTIPLIED);
+    state.SetItemsProcessed(int64_t(state.iterations()) * (s.active.y1 - s.active.y0) * kWidth);
+}
+BENCHMARK(BM_RasterTargetOntoScreen)->Unit(benchmark::kMicrosecond);
+
+// The light sweep's column blended {DstAlpha, OneMinusSrcAlpha} over the board.
+void BM_RasterLightSweep(benchmark::State& state) {
+    RasterBench b;
+    std::vector<uint32_t> layer(kWidth * kHeight, 0);
+    zv::SoftTarget into{layer.data(), kWidth, kHeight, kWidth};
+    b.board(into, false);
+    zv::SoftSource shine = RasterBench::sourceOf(b.pics.shine.get());
+    const zv::BlendFunc light{zv::BlendFactor::DstAlpha, zv::BlendFactor::OneMinusSrcAlpha};
+    int64_t covered = 0;
+    float x = 0;
+    for (auto _ : state) {
+        x = x > 500 ? 0 : x + 10;
+        b.draw(into, shine, x, 0, 150 * b.k, kHeight, light);
+        covered += int64_t(150 * b.k) * kHeight;
+    }
+    state.SetItemsProcessed(covered);
+}
+BENCHMARK(BM_RasterLightSweep)->Unit(benchmark::kMicrosecond);
+
+// Small tinted particles added up, as the bursts draw them.
+void BM_RasterTintedParticles(benchmark::State& state) {
+    RasterBench b;
+    zv::SoftSource dot = RasterBench::sourceOf(b.pics.particle.get());
+    int64_t covered = 0;
+    for (auto _ : state)
+        for (int p = 0; p < kBursts * kParticlesPerBurst; ++p) {
+            float size = (6 + p % 5) * b.k;
+            uint32_t a = 255 - (p % 30) * 8, tint = (a << 24) | ((a * 255 / 255) << 16) |
+                                                    ((a * 128 / 255) << 8) | (a * 51 / 255);
+            b.draw(b.target, dot, (80 + 7 * p) % 700 * b.k, 400 + (p % 13) * 30.0f, size, size,
+                   zv::BlendFunc::ADDITIVE, tint);
+            covered += int64_t(size * size);
+        }
+    state.SetItemsProcessed(covered);
+}
+BENCHMARK(BM_RasterTintedParticles)->Unit(benchmark::kMicrosecond);
+
+// A full-screen opaque backdrop scaled up from a smaller picture, as every screen starts.
+void BM_RasterOpaqueBackdrop(benchmark::State& state) {
+    RasterBench b;
+    zv::Image backdrop(640, 1136);
+    for (int i = 0; i < 640 * 1136; ++i) backdrop.data()[i] = 0xFF000000u | (i * 2654435761u >> 8);
+    zv::SoftSource s;
+    s.pixels = backdrop.data();
+    s.width = s.stride = 640;
+    s.height = 1136;
+    for (auto _ : state)
+        b.draw(b.target, s, 0, 0, kWidth, kHeight, zv::BlendFunc::ALPHA_PREMULTIPLIED);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
+}
+BENCHMARK(BM_RasterOpaqueBackdrop)->Unit(benchmark::kMicrosecond);
+
+// A translucent colour over the whole screen, the dimming behind a panel.
+void BM_RasterTranslucentFill(benchmark::State& state) {
+    RasterBench b;
+    zv::SoftVertex corners[4] = {{0, kHeight, 0, 0, 0x99000000u},
+                                 {kWidth, kHeight, 0, 0, 0x99000000u},
+                                 {kWidth, 0, 0, 0, 0x99000000u},
+                                 {0, 0, 0, 0, 0x99000000u}};
+    for (auto _ : state)
+        zv::SoftRasterizer::drawQuad(b.target, nullptr, corners, zv::SoftClamp{},
+                                     zv::BlendFunc::ALPHA_PREMULTIPLIED);
+    state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
+}
+BENCHMARK(BM_RasterTranslucentFill)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
