@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/SoftRasterizer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -129,6 +130,15 @@ int clampInt(int v, int lo, int hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
+// floor(v) kept within [lo, hi], without a call to floor (which the baseline instruction set
+// cannot do inline) and without converting a value out of int's range.
+inline int floorWithin(double v, int lo, int hi) {
+    if (!(v >= lo)) return lo;
+    if (v >= hi) return hi;
+    int i = static_cast<int>(v);
+    return i - (i > v);
+}
+
 // ceil(v - 0.5) for a pixel edge, kept within [lo, hi] before any conversion to int.
 int firstCentreAtOrAfter(double v, int lo, int hi) {
     double c = std::ceil(v - 0.5);
@@ -137,110 +147,259 @@ int firstCentreAtOrAfter(double v, int lo, int hi) {
     return static_cast<int>(c);
 }
 
-#if defined(__SSE2__)
-// NormalOp on four pixels at once, with the same rounding as the scalar form.
-inline __m128i over4(__m128i s, __m128i d) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i ia = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(s, 24));
-    // Each pixel's 255 - alpha in all four of its 16-bit channel lanes.
-    __m128i ia16 = _mm_or_si128(ia, _mm_slli_epi32(ia, 16));
-    __m128i iaLo = _mm_unpacklo_epi32(ia16, ia16);
-    __m128i iaHi = _mm_unpackhi_epi32(ia16, ia16);
-    const __m128i half = _mm_set1_epi16(128);
-    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), iaLo), half);
-    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), iaHi), half);
-    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
-    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
-    return _mm_add_epi8(s, _mm_packus_epi16(lo, hi));
+// Rows of a sprite lie a screen's stride apart, a pattern the hardware does not foresee, and a
+// destination fresh from a clear is rarely in the nearest cache: the rows a few ahead are
+// fetched while this one is drawn. Long rows need no help.
+constexpr int kPrefetchRows = 2;
+constexpr int kPrefetchWidth = 128;
+
+inline void prefetchRow(const uint32_t* p, int n) {
+#if defined(__GNUC__)
+    for (int k = 0; k < n; k += 16) __builtin_prefetch(p + k, 1);
+    __builtin_prefetch(p + n - 1, 1);
+#else
+    (void)p;
+    (void)n;
+#endif
 }
 
-// Plain normal drawing, the bulk of every frame: four pixels at a time where they are all
-// transparent (nothing to do) or all opaque (a copy), the blend otherwise.
-template <bool kContiguous>
-void overRows(const SoftTarget& t, const SoftSource* src, int x0, int x1, int y0, int y1,
-              const int* cols, const int* rows) {
-    const int n = x1 - x0;
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    for (int y = y0; y < y1; ++y) {
-        uint32_t* d = t.pixels + static_cast<size_t>(y) * t.stride + x0;
-        const uint32_t* s = src->pixels + static_cast<size_t>(rows[y - y0]) * src->stride;
-        if (kContiguous) s += cols[0];
-        int i = 0;
-        for (; i + 4 <= n; i += 4) {
-            __m128i v = kContiguous ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))
-                                    : _mm_setr_epi32(static_cast<int>(s[cols[i]]),
-                                                     static_cast<int>(s[cols[i + 1]]),
-                                                     static_cast<int>(s[cols[i + 2]]),
-                                                     static_cast<int>(s[cols[i + 3]]));
-            __m128i* out = reinterpret_cast<__m128i*>(d + i);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) == 0xFFFF) continue;
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, alphaMask), alphaMask)) ==
-                0xFFFF) {
-                _mm_storeu_si128(out, v);
-                continue;
-            }
-            _mm_storeu_si128(out, over4(v, _mm_loadu_si128(out)));
-        }
-        NormalOp op;
-        for (; i < n; ++i) {
-            uint32_t v = kContiguous ? s[i] : s[cols[i]];
-            if (v) d[i] = op(v, d[i]);
-        }
+// prefetchRow for the rows [y0, y0 + kPrefetchRows) of a draw of n pixels from x0.
+inline void prefetchFirstRows(const SoftTarget& t, int x0, int y0, int y1, int n) {
+    if (n > kPrefetchWidth) return;
+    for (int y = y0; y < std::min(y1, y0 + kPrefetchRows); ++y)
+        prefetchRow(t.pixels + static_cast<size_t>(y) * t.stride + x0, n);
+}
+
+// prefetchRow for the row kPrefetchRows below d, while there is one.
+inline void prefetchAhead(const SoftTarget& t, uint32_t* d, int y, int y1, int n) {
+    if (n <= kPrefetchWidth && y + kPrefetchRows < y1)
+        prefetchRow(d + static_cast<size_t>(kPrefetchRows) * t.stride, n);
+}
+
+std::atomic<bool> g_vectorLoops{true};
+
+#if defined(__SSE2__)
+// Four pixels at a time, with the rounding of the scalar forms above. Products of two bytes
+// are held in 16-bit lanes; (t + (t >> 8)) >> 8 with t = x + 128 is x / 255 rounded for every
+// x up to 65025, which premultiplied pixels never exceed.
+inline __m128i div255(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Each pixel's alpha in the four 16-bit lanes of its channels, for the low and high two pixels.
+inline void alphaLanes(__m128i p, __m128i* lo, __m128i* hi) {
+    __m128i a = _mm_srli_epi32(p, 24);
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    *lo = _mm_unpacklo_epi32(a, a);
+    *hi = _mm_unpackhi_epi32(a, a);
+}
+
+// The colour in the four 16-bit lanes of one pixel, twice.
+inline __m128i colourLanes(uint32_t c) {
+    return _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(c)), _mm_setzero_si128());
+}
+
+struct Vec {
+    static bool allZero(__m128i v) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) == 0xFFFF;
     }
+    static bool allOpaque(__m128i v) {
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(v, alpha), alpha)) == 0xFFFF;
+    }
+    // modulate() of four texels by one colour (its lanes from colourLanes).
+    static __m128i modulate(__m128i s, __m128i m16) {
+        const __m128i z = _mm_setzero_si128();
+        __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, z), m16));
+        __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, z), m16));
+        return _mm_packus_epi16(lo, hi);
+    }
+    static __m128i over(__m128i s, __m128i d) {
+        const __m128i z = _mm_setzero_si128(), all = _mm_set1_epi16(255);
+        __m128i aLo, aHi;
+        alphaLanes(s, &aLo, &aHi);
+        __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, z), _mm_sub_epi16(all, aLo)));
+        __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, z), _mm_sub_epi16(all, aHi)));
+        return _mm_add_epi8(s, _mm_packus_epi16(lo, hi));
+    }
+    static __m128i add(__m128i s, __m128i d) { return _mm_adds_epu8(s, d); }
+    // s · dst alpha + d · (255 - src alpha): the light sweep.
+    static __m128i dstAlpha(__m128i s, __m128i d) {
+        const __m128i z = _mm_setzero_si128(), all = _mm_set1_epi16(255);
+        __m128i saLo, saHi, daLo, daHi;
+        alphaLanes(s, &saLo, &saHi);
+        alphaLanes(d, &daLo, &daHi);
+        __m128i lo =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, z), daLo),
+                          _mm_mullo_epi16(_mm_unpacklo_epi8(d, z), _mm_sub_epi16(all, saLo)));
+        __m128i hi =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, z), daHi),
+                          _mm_mullo_epi16(_mm_unpackhi_epi8(d, z), _mm_sub_epi16(all, saHi)));
+        return _mm_packus_epi16(div255(lo), div255(hi));
+    }
+};
+
+// Which four-pixel form an operation has; kNone leaves it to the scalar loop.
+enum class Wide { kNone, kOver, kAdd, kDstAlpha, kReplace };
+template <class Op>
+constexpr Wide wideOf() {
+    return std::is_same<Op, NormalOp>::value     ? Wide::kOver
+           : std::is_same<Op, AdditiveOp>::value ? Wide::kAdd
+           : std::is_same<Op, DstAlphaOp>::value ? Wide::kDstAlpha
+           : std::is_same<Op, ReplaceOp>::value  ? Wide::kReplace
+                                                 : Wide::kNone;
+}
+
+template <Wide kWide>
+inline __m128i blend4(__m128i s, __m128i d) {
+    switch (kWide) {
+        case Wide::kOver:
+            return Vec::over(s, d);
+        case Wide::kAdd:
+            return Vec::add(s, d);
+        case Wide::kDstAlpha:
+            return Vec::dstAlpha(s, d);
+        default:
+            return s;
+    }
+}
+
+// One row of a textured draw, four pixels at a time; the scalar loop finishes it.
+template <class Op, bool kContiguous, bool kModulate>
+void rowWide(uint32_t* d, const uint32_t* s, const int* cols, int n, uint32_t color,
+             __m128i color16, Op op) {
+    constexpr Wide kWide = wideOf<Op>();
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i v = kContiguous
+                        ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))
+                        : _mm_setr_epi32(
+                              static_cast<int>(s[cols[i]]), static_cast<int>(s[cols[i + 1]]),
+                              static_cast<int>(s[cols[i + 2]]), static_cast<int>(s[cols[i + 3]]));
+        __m128i* out = reinterpret_cast<__m128i*>(d + i);
+        // Clear texels are common (trimmed corners, the empty parts of a target): where they
+        // change nothing the destination is not even read.
+        if (Op::kSkipsClear && Vec::allZero(v)) continue;
+        if (kModulate) v = Vec::modulate(v, color16);
+        if (kWide == Wide::kReplace || (kWide == Wide::kOver && Vec::allOpaque(v))) {
+            _mm_storeu_si128(out, v);
+            continue;
+        }
+        _mm_storeu_si128(out, blend4<kWide>(v, _mm_loadu_si128(out)));
+    }
+    for (; i < n; ++i) {
+        uint32_t v = kContiguous ? s[i] : s[cols[i]];
+        if (kModulate) v = modulate(v, color);
+        if (Op::kSkipsClear && v == 0) continue;
+        d[i] = op(v, d[i]);
+    }
+}
+
+// One row of one colour.
+template <class Op>
+void fillWide(uint32_t* d, int n, uint32_t color, Op op) {
+    constexpr Wide kWide = wideOf<Op>();
+    const __m128i v = _mm_set1_epi32(static_cast<int>(color));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i* out = reinterpret_cast<__m128i*>(d + i);
+        _mm_storeu_si128(out, blend4<kWide>(v, _mm_loadu_si128(out)));
+    }
+    for (; i < n; ++i) d[i] = op(color, d[i]);
 }
 #endif
 
 template <class Op, bool kContiguous, bool kModulate>
+void rowScalar(uint32_t* d, const uint32_t* s, const int* cols, int n, uint32_t color, Op op) {
+    for (int i = 0; i < n; ++i) {
+        uint32_t v = kContiguous ? s[i] : s[cols[i]];
+        if (kModulate) v = modulate(v, color);
+        if (Op::kSkipsClear && v == 0) continue;
+        d[i] = op(v, d[i]);
+    }
+}
+
+template <class Op, bool kContiguous, bool kModulate>
 void rectRows(const SoftTarget& t, const SoftSource* src, int x0, int x1, int y0, int y1,
-              const int* cols, const int* rows, uint32_t color, Op op) {
+              const int* cols, const int* rows, uint32_t color, Op op, bool wide) {
     const int n = x1 - x0;
+#if defined(__SSE2__)
+    const __m128i color16 = colourLanes(color);
+    wide = wide && wideOf<Op>() != Wide::kNone;
+#else
+    wide = false;
+#endif
+    prefetchFirstRows(t, x0, y0, y1, n);
     for (int y = y0; y < y1; ++y) {
         uint32_t* d = t.pixels + static_cast<size_t>(y) * t.stride + x0;
         const uint32_t* s = src->pixels + static_cast<size_t>(rows[y - y0]) * src->stride;
         if (kContiguous) s += cols[0];
-        for (int i = 0; i < n; ++i) {
-            uint32_t v = kContiguous ? s[i] : s[cols[i]];
-            if (kModulate) v = modulate(v, color);
-            // Transparent texels are common (trimmed corners, empty parts of a target): where
-            // they change nothing, the destination is not even read.
-            if (Op::kSkipsClear && v == 0) continue;
-            d[i] = op(v, d[i]);
+        prefetchAhead(t, d, y, y1, n);
+#if defined(__SSE2__)
+        if (wide) {
+            rowWide<Op, kContiguous, kModulate>(d, s, cols, n, color, color16, op);
+            continue;
         }
+#endif
+        rowScalar<Op, kContiguous, kModulate>(d, s, cols, n, color, op);
+    }
+}
+
+template <class Op>
+void fillRows(const SoftTarget& t, int x0, int x1, int y0, int y1, uint32_t color, Op op,
+              bool wide) {
+    const int n = x1 - x0;
+    // Where the blend's result does not depend on the destination (an opaque colour drawn
+    // normally, any colour replacing), every pixel gets the same value.
+    if (std::is_same<Op, ReplaceOp>::value ||
+        (std::is_same<Op, NormalOp>::value && (color >> 24) == 255)) {
+        for (int y = y0; y < y1; ++y)
+            std::fill_n(t.pixels + static_cast<size_t>(y) * t.stride + x0, n, color);
+        return;
+    }
+    if (Op::kSkipsClear && color == 0) return;
+#if defined(__SSE2__)
+    wide = wide && wideOf<Op>() != Wide::kNone;
+#else
+    wide = false;
+#endif
+    prefetchFirstRows(t, x0, y0, y1, n);
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* d = t.pixels + static_cast<size_t>(y) * t.stride + x0;
+        prefetchAhead(t, d, y, y1, n);
+#if defined(__SSE2__)
+        if (wide) {
+            fillWide(d, n, color, op);
+            continue;
+        }
+#endif
+        for (int i = 0; i < n; ++i) d[i] = op(color, d[i]);
     }
 }
 
 template <class Op>
 void rectSpan(const SoftTarget& t, const SoftSource* src, int x0, int x1, int y0, int y1,
               const int* cols, const int* rows, uint32_t color, Op op) {
-    const int n = x1 - x0;
+    const bool wide = g_vectorLoops.load(std::memory_order_relaxed);
     if (!src) {
-        for (int y = y0; y < y1; ++y) {
-            uint32_t* d = t.pixels + static_cast<size_t>(y) * t.stride + x0;
-            for (int i = 0; i < n; ++i) d[i] = op(color, d[i]);
-        }
+        fillRows(t, x0, x1, y0, y1, color, op, wide);
         return;
     }
-    // Column indexes never decrease or never increase, so ends n - 1 apart mean every column
-    // reads the next texel: a picture shown pixel for pixel.
-    const bool contiguous = n > 0 && cols[n - 1] - cols[0] == n - 1;
+    const int n = x1 - x0;
+    // A picture shown pixel for pixel: every column reads the next texel. (Ends n - 1 apart
+    // are not enough: the clamp can hold a few columns on one texel and the rest then skip.)
+    bool contiguous = n > 0 && cols[n - 1] - cols[0] == n - 1;
+    for (int i = 1; contiguous && i < n; ++i) contiguous = cols[i] == cols[i - 1] + 1;
     const bool mod = color != 0xFFFFFFFFu;
-#if defined(__SSE2__)
-    if (std::is_same<Op, NormalOp>::value && !mod) {
-        if (contiguous)
-            overRows<true>(t, src, x0, x1, y0, y1, cols, rows);
-        else
-            overRows<false>(t, src, x0, x1, y0, y1, cols, rows);
-        return;
-    }
-#endif
     if (contiguous && !mod)
-        rectRows<Op, true, false>(t, src, x0, x1, y0, y1, cols, rows, color, op);
+        rectRows<Op, true, false>(t, src, x0, x1, y0, y1, cols, rows, color, op, wide);
     else if (contiguous)
-        rectRows<Op, true, true>(t, src, x0, x1, y0, y1, cols, rows, color, op);
+        rectRows<Op, true, true>(t, src, x0, x1, y0, y1, cols, rows, color, op, wide);
     else if (!mod)
-        rectRows<Op, false, false>(t, src, x0, x1, y0, y1, cols, rows, color, op);
+        rectRows<Op, false, false>(t, src, x0, x1, y0, y1, cols, rows, color, op, wide);
     else
-        rectRows<Op, false, true>(t, src, x0, x1, y0, y1, cols, rows, color, op);
+        rectRows<Op, false, true>(t, src, x0, x1, y0, y1, cols, rows, color, op, wide);
 }
 
 template <class Fn>
@@ -296,11 +455,9 @@ bool drawUpright(const SoftTarget& t, const SoftSource* src, const SoftVertex c[
         rows.resize(static_cast<size_t>(y1 - y0));
         double du = (ub - ua) / (xb - xa), dv = (vb - va) / (yb - ya);
         for (int x = x0; x < x1; ++x)
-            cols[x - x0] = clampInt(static_cast<int>(std::floor(ua + (x + 0.5 - xa) * du)),
-                                    clamp.x0, clamp.x1 - 1);
+            cols[x - x0] = floorWithin(ua + (x + 0.5 - xa) * du, clamp.x0, clamp.x1 - 1);
         for (int y = y0; y < y1; ++y)
-            rows[y - y0] = clampInt(static_cast<int>(std::floor(va + (y + 0.5 - ya) * dv)),
-                                    clamp.y0, clamp.y1 - 1);
+            rows[y - y0] = floorWithin(va + (y + 0.5 - ya) * dv, clamp.y0, clamp.y1 - 1);
     }
     uint32_t color = c[0].color;
     withOp(blend, [&](auto op) {
@@ -388,8 +545,8 @@ void triangleSpan(const SoftTarget& t, const SoftSource* src, const SoftVertex& 
             if (src) {
                 double u = wa * a.u + wb * b.u + wc * c.u;
                 double v = wa * a.v + wb * b.v + wc * c.v;
-                int tx = clampInt(static_cast<int>(std::floor(u)), clamp.x0, clamp.x1 - 1);
-                int ty = clampInt(static_cast<int>(std::floor(v)), clamp.y0, clamp.y1 - 1);
+                int tx = floorWithin(u, clamp.x0, clamp.x1 - 1);
+                int ty = floorWithin(v, clamp.y0, clamp.y1 - 1);
                 s = modulate(src->pixels[static_cast<size_t>(ty) * src->stride + tx], color);
             }
             row[x] = op(s, row[x]);
@@ -403,6 +560,18 @@ bool usable(const SoftSource* src, const SoftClamp& clamp) {
 }
 
 }  // namespace
+
+void SoftRasterizer::setVectorLoops(bool on) {
+    g_vectorLoops.store(on, std::memory_order_relaxed);
+}
+
+bool SoftRasterizer::hasVectorLoops() {
+#if defined(__SSE2__)
+    return true;
+#else
+    return false;
+#endif
+}
 
 void SoftRasterizer::drawQuad(const SoftTarget& target, const SoftSource* source,
                               const SoftVertex corners[4], const SoftClamp& clamp,

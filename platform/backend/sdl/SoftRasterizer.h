@@ -61,6 +61,12 @@ public:
     static void drawTriangle(const SoftTarget& target, const SoftSource* source,
                              const SoftVertex& a, const SoftVertex& b, const SoftVertex& c,
                              const SoftClamp& clamp, const BlendFunc& blend);
+
+    // Whether the inner loops that work on several pixels at once (SSE2) are built in, and
+    // whether draws use them (the default) or the portable loops every build has. Both give
+    // the same pixels for premultiplied sources; the switch is there to compare them.
+    static bool hasVectorLoops();
+    static void setVectorLoops(bool on);
 };
 
 }  // namespace zv
