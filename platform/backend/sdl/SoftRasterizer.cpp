@@ -149,18 +149,24 @@ int firstCentreAtOrAfter(double v, int lo, int hi) {
 
 // Rows of a sprite lie a screen's stride apart, a pattern the hardware does not foresee, and a
 // destination fresh from a clear is rarely in the nearest cache: the rows a few ahead are
-// fetched while this one is drawn. Long rows need no help.
-constexpr int kPrefetchRows = 2;
-constexpr int kPrefetchWidth = 128;
+// fetched while this one is drawn. Long rows the hardware streams by itself (fetching them
+// too measured slower).
+constexpr int kPrefetchRows = 8;
+constexpr int kPrefetchWidth = 256;
 
+// Read prefetches (the blend reads the destination first), one per 64-byte line the n pixels
+// from p can touch; a prefetch never faults, so one past the end is harmless. On x86 they are
+// written out, since the compiler drops a loop of nothing but prefetch builtins.
 inline void prefetchRow(const uint32_t* p, int n) {
-#if defined(__GNUC__)
-    for (int k = 0; k < n; k += 16) __builtin_prefetch(p + k, 1);
-    __builtin_prefetch(p + n - 1, 1);
+    for (int k = 0; k < n + 15; k += 16) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+        asm volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(p + k)));
+#elif defined(__GNUC__)
+        __builtin_prefetch(p + k);
 #else
-    (void)p;
-    (void)n;
+        (void)p;
 #endif
+    }
 }
 
 // prefetchRow for the rows [y0, y0 + kPrefetchRows) of a draw of n pixels from x0.
@@ -518,7 +524,36 @@ void triangleSpan(const SoftTarget& t, const SoftSource* src, const SoftVertex& 
     for (int y = y0; y < y1; ++y) {
         double py = y + 0.5;
         uint32_t* row = t.pixels + static_cast<size_t>(y) * t.stride;
-        for (int x = x0; x < x1; ++x) {
+        // Along a row each edge function only rises or only falls, so the centres on its inner
+        // side are one run; the row's pixels are the runs' overlap, found from where each edge
+        // crosses the row and settled by the same test as below.
+        int from = x0, to = x1;
+        for (int i = 0; i < 3 && from < to; ++i) {
+            auto passes = [&](int x) {
+                double e = ed[i][0] * (py - ex[i][1]) - ed[i][1] * (x + 0.5 - ex[i][0]);
+                return e > 0 || (e == 0 && ties[i]);
+            };
+            const double slope = ed[i][1];
+            if (slope == 0) {
+                if (!passes(from)) to = from;
+                continue;
+            }
+            // The centre where the edge crosses the row, as a pixel index.
+            double cross = ex[i][0] + ed[i][0] * (py - ex[i][1]) / slope - 0.5;
+            int g = cross >= from ? (cross < to ? static_cast<int>(cross) : to) : from;
+            if (slope > 0) {
+                // Passing up to the crossing: the run ends at the first failing pixel.
+                while (g > from && !passes(g - 1)) --g;
+                while (g < to && passes(g)) ++g;
+                to = g;
+            } else {
+                // Passing from the crossing on: the run starts at the first passing pixel.
+                while (g > from && passes(g - 1)) --g;
+                while (g < to && !passes(g)) ++g;
+                from = g;
+            }
+        }
+        for (int x = from; x < to; ++x) {
             double px = x + 0.5;
             double e[3];
             bool inside = true;
