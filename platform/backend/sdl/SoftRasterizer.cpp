@@ -292,7 +292,10 @@ void rowWide(uint32_t* d, const uint32_t* s, const int* cols, int n, uint32_t co
             _mm_storeu_si128(out, v);
             continue;
         }
-        _mm_storeu_si128(out, blend4<kWide>(v, _mm_loadu_si128(out)));
+        const __m128i under = _mm_loadu_si128(out);
+        // The light sweep lights only what is drawn: a clear destination stays clear.
+        if (kWide == Wide::kDstAlpha && Vec::allZero(under)) continue;
+        _mm_storeu_si128(out, blend4<kWide>(v, under));
     }
     for (; i < n; ++i) {
         uint32_t v = kContiguous ? s[i] : s[cols[i]];
