@@ -130,13 +130,13 @@ int clampInt(int v, int lo, int hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-// floor(v) kept within [lo, hi], without a call to floor (which the baseline instruction set
-// cannot do inline) and without converting a value out of int's range.
+// floor(v) kept within [lo, hi] for lo >= 0, without a call to floor (which the baseline
+// instruction set cannot do inline) and without converting a value out of int's range: past
+// the first test v is not negative, where truncation is the floor.
 inline int floorWithin(double v, int lo, int hi) {
     if (!(v >= lo)) return lo;
     if (v >= hi) return hi;
-    int i = static_cast<int>(v);
-    return i - (i > v);
+    return static_cast<int>(v);
 }
 
 // ceil(v - 0.5) for a pixel edge, kept within [lo, hi] before any conversion to int.
@@ -527,47 +527,42 @@ void triangleSpan(const SoftTarget& t, const SoftSource* src, const SoftVertex& 
     for (int y = y0; y < y1; ++y) {
         double py = y + 0.5;
         uint32_t* row = t.pixels + static_cast<size_t>(y) * t.stride;
+        // The edge functions at the centre of pixel x of this row; the same expression for
+        // finding the row's run and for the weights, so both agree to the last bit.
+        const double rowPart[3] = {ed[0][0] * (py - ex[0][1]), ed[1][0] * (py - ex[1][1]),
+                                   ed[2][0] * (py - ex[2][1])};
+        auto edge = [&](int i, int x) { return rowPart[i] - ed[i][1] * (x + 0.5 - ex[i][0]); };
+        auto passes = [&](int i, int x) {
+            double e = edge(i, x);
+            return e > 0 || (e == 0 && ties[i]);
+        };
         // Along a row each edge function only rises or only falls, so the centres on its inner
         // side are one run; the row's pixels are the runs' overlap, found from where each edge
-        // crosses the row and settled by the same test as below.
+        // crosses the row and settled by the pixel test itself.
         int from = x0, to = x1;
         for (int i = 0; i < 3 && from < to; ++i) {
-            auto passes = [&](int x) {
-                double e = ed[i][0] * (py - ex[i][1]) - ed[i][1] * (x + 0.5 - ex[i][0]);
-                return e > 0 || (e == 0 && ties[i]);
-            };
             const double slope = ed[i][1];
             if (slope == 0) {
-                if (!passes(from)) to = from;
+                if (!passes(i, from)) to = from;
                 continue;
             }
             // The centre where the edge crosses the row, as a pixel index.
-            double cross = ex[i][0] + ed[i][0] * (py - ex[i][1]) / slope - 0.5;
+            double cross = ex[i][0] + rowPart[i] / slope - 0.5;
             int g = cross >= from ? (cross < to ? static_cast<int>(cross) : to) : from;
             if (slope > 0) {
                 // Passing up to the crossing: the run ends at the first failing pixel.
-                while (g > from && !passes(g - 1)) --g;
-                while (g < to && passes(g)) ++g;
+                while (g > from && !passes(i, g - 1)) --g;
+                while (g < to && passes(i, g)) ++g;
                 to = g;
             } else {
                 // Passing from the crossing on: the run starts at the first passing pixel.
-                while (g > from && passes(g - 1)) --g;
-                while (g < to && !passes(g)) ++g;
+                while (g > from && passes(i, g - 1)) --g;
+                while (g < to && !passes(i, g)) ++g;
                 from = g;
             }
         }
         for (int x = from; x < to; ++x) {
-            double px = x + 0.5;
-            double e[3];
-            bool inside = true;
-            for (int i = 0; i < 3; ++i) {
-                e[i] = ed[i][0] * (py - ex[i][1]) - ed[i][1] * (px - ex[i][0]);
-                if (e[i] < 0 || (e[i] == 0 && !ties[i])) {
-                    inside = false;
-                    break;
-                }
-            }
-            if (!inside) continue;
+            const double e[3] = {edge(0, x), edge(1, x), edge(2, x)};
             double wa = e[0] * inv, wb = e[1] * inv, wc = e[2] * inv;
             uint32_t color = a.color;
             if (!flat) {
@@ -585,7 +580,9 @@ void triangleSpan(const SoftTarget& t, const SoftSource* src, const SoftVertex& 
                 double v = wa * a.v + wb * b.v + wc * c.v;
                 int tx = floorWithin(u, clamp.x0, clamp.x1 - 1);
                 int ty = floorWithin(v, clamp.y0, clamp.y1 - 1);
-                s = modulate(src->pixels[static_cast<size_t>(ty) * src->stride + tx], color);
+                s = src->pixels[static_cast<size_t>(ty) * src->stride + tx];
+                if (Op::kSkipsClear && s == 0) continue;
+                s = modulate(s, color);
             }
             row[x] = op(s, row[x]);
         }
