@@ -116,8 +116,7 @@ void* Renderer::backendData(const Texture* texture) const {
 }
 
 void Renderer::setBackendData(const Texture* texture, void* data) {
-    if (texture->renderer_ && texture->renderer_ != this)
-        texture->renderer_->forgetTexture(texture);
+    if (texture->renderer_ && texture->renderer_ != this) texture->renderer_->unbind(texture);
     if (texture->renderer_ == this && texture->backend_ && texture->backend_ != data)
         destroyBackendData(texture, texture->backend_);
     texture->renderer_ = this;
@@ -126,6 +125,12 @@ void Renderer::setBackendData(const Texture* texture, void* data) {
 }
 
 void Renderer::forgetTexture(const Texture* texture) {
+    if (texture->renderer_ != this) return;
+    unbind(texture);
+    textureDestroyed(texture);
+}
+
+void Renderer::unbind(const Texture* texture) {
     if (texture->renderer_ != this) return;
     if (texture->backend_) destroyBackendData(texture, texture->backend_);
     texture->renderer_ = nullptr;

@@ -147,13 +147,19 @@ protected:
     // Keeps data for a texture (a texture is bound to one renderer at a time).
     void setBackendData(const Texture* texture, void* data);
     virtual void destroyBackendData(const Texture* texture, void* data) = 0;
+    // The texture is being destroyed (after its data, if this renderer held any, was freed);
+    // what a renderer remembers of it beyond its data can go. A texture that moves to another
+    // renderer is not destroyed.
+    virtual void textureDestroyed(const Texture* texture) { (void)texture; }
     // Frees the data of every texture; a back end calls it in its destructor, while it can still
     // free its own resources.
     void releaseAllTextures();
 
 private:
     friend class Texture;
+    // Called by a texture that is destroyed.
     void forgetTexture(const Texture* texture);
+    void unbind(const Texture* texture);
     std::unordered_set<const Texture*> bound_;
 };
 

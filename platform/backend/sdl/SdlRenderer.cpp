@@ -99,15 +99,30 @@ struct SdlRenderer::Command {
     BlendFunc blend;
     Color4B color;
     size_t first = 0, count = 0;  // into recordedQuads_ or recordedVertices_
-    SoftClamp bounds;             // the screen pixels it can change
+    SoftClamp bounds;             // the pixels of its target it can change
     uint64_t hash = 0;
+    bool fromTarget = false;      // draws a render target's pixels
 };
+
+void SdlRenderer::DrawList::reset() {
+    commands.clear();
+    quads.clear();
+    vertices.clear();
+}
 
 // A render target in software: its pixels, and the part of them drawn into since they were
 // last cleared to transparent black (everything else is known to be transparent black).
+//
+// A pass that starts with a clear is recorded (`pass`) and drawn at its end where it differs
+// from the pass before (the draws in the target's content record, when `known`).
 struct SoftRenderTarget {
     SDL_Surface* surface = nullptr;
     SoftClamp dirty;  // empty when x0 >= x1
+
+    bool recording = false;
+    SdlRenderer::DrawList pass;
+    SoftClamp passDirty;  // holds `dirty` as the recorded pass will leave it, so far
+    bool known = false;   // the pixels are what the last recorded pass drew
 
     void touch(int x0, int y0, int x1, int y1) {
         x0 = std::max(x0, 0);
@@ -265,6 +280,10 @@ void SdlRenderer::setDrawOnDemand(bool onDemand) {
     shown_.clear();
 }
 
+void SdlRenderer::setRetainedTargets(bool retained) {
+    retainTargets_ = retained;
+}
+
 bool SdlRenderer::initGpu(bool vsync) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
@@ -364,9 +383,7 @@ void SdlRenderer::beginFrame() {
     }
     if (onDemand_) {
         recording_ = true;
-        recorded_.clear();
-        recordedQuads_.clear();
-        recordedVertices_.clear();
+        frame_.reset();
         return;
     }
     if (gpu_) {
@@ -407,10 +424,10 @@ void SdlRenderer::endFrame() {
 }
 
 uint64_t SdlRenderer::drawHash(const Texture* texture, const BlendFunc& blend, const void* data,
-                               size_t bytes) const {
+                               size_t bytes, bool withContent) const {
     uint64_t head[3] = {texture ? texture->getId() : 0, 0,
                         static_cast<uint64_t>(blend.src) << 8 | static_cast<uint64_t>(blend.dst)};
-    if (texture && texture->isRenderTarget()) {
+    if (withContent && texture && texture->isRenderTarget()) {
         auto it = targetContent_.find(texture->getId());
         head[1] = it == targetContent_.end() ? 0 : it->second.ended;
     }
@@ -419,20 +436,24 @@ uint64_t SdlRenderer::drawHash(const Texture* texture, const BlendFunc& blend, c
 
 void SdlRenderer::noteTargetDraw(uint64_t hash, bool clears) {
     const Texture* target = current().texture;
-    if (!onDemand_ || !target) return;
+    if (!tracksTargets() || !target) return;
     TargetContent& c = targetContent_[target->getId()];
     c.drawn = clears ? hash : hashBytes(&hash, sizeof hash, c.drawn);
 }
 
-namespace {
-// The pixels of the screen that vertices can reach, rounded outwards by a pixel for the GPU's
-// filtering.
+// The pixels of the current target that design points can reach, rounded outwards by a pixel
+// for the GPU's filtering.
 template <typename Positions>
-SoftClamp screenBounds(size_t n, Positions at, float k, float height, int w, int h) {
+SoftClamp SdlRenderer::boundsOf(size_t n, Positions at) const {
+    const float k = getPixelsPerUnit();
+    const Vec2 o = currentOrigin();
+    const float left = o.x * k;
+    const float height = static_cast<float>(current().height) + o.y * k;
+    const int w = current().width, h = current().height;
     float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
     for (size_t i = 0; i < n; ++i) {
         Vec2 p = at(i);
-        float x = p.x * k, y = height - p.y * k;
+        float x = p.x * k - left, y = height - p.y * k;
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
         minY = std::min(minY, y);
@@ -448,6 +469,7 @@ SoftClamp screenBounds(size_t n, Positions at, float k, float height, int w, int
     return b;
 }
 
+namespace {
 bool isEmpty(const SoftClamp& r) {
     return r.x0 >= r.x1 || r.y0 >= r.y1;
 }
@@ -465,6 +487,12 @@ SoftClamp unite(const SoftClamp& a, const SoftClamp& b) {
 
 bool overlaps(const SoftClamp& a, const SoftClamp& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+SoftClamp intersect(const SoftClamp& a, const SoftClamp& b) {
+    SoftClamp r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
+                std::min(a.y1, b.y1)};
+    return isEmpty(r) ? SoftClamp{} : r;
 }
 
 // Adds a region to a short list of disjoint ones. Overlapping regions are merged, and so are
@@ -507,28 +535,125 @@ void addRegion(std::vector<SoftClamp>& regions, SoftClamp r) {
 }
 }  // namespace
 
-void SdlRenderer::record(Command c) {
+void SdlRenderer::record(DrawList& list, Command c) {
+    if (current().texture) {
+        // A blend that cannot draw onto a cleared target changes only the part drawn so far.
+        if (auto* rt = static_cast<SoftRenderTarget*>(backendData(current().texture))) {
+            if (c.kind == Command::Kind::Clear) {
+                rt->passDirty = Image::premultiply(c.color) == 0
+                                    ? SoftClamp{}
+                                    : SoftClamp{0, 0, current().width, current().height};
+            } else if (cannotDrawOntoClear(c.blend)) {
+                c.bounds = intersect(c.bounds, rt->passDirty);
+            } else {
+                rt->passDirty = unite(rt->passDirty, c.bounds);
+            }
+        }
+    }
     c.hash = hashBytes(&c.bounds, sizeof c.bounds, c.hash);
-    recorded_.push_back(c);
+    list.commands.push_back(c);
 }
 
-std::vector<SoftClamp> SdlRenderer::damage() const {
+SdlRenderer::DrawList* SdlRenderer::recordingList() {
+    if (targets_.size() == 1) return recording_ ? &frame_ : nullptr;
+    if (gpu_) return nullptr;
+    auto* rt = static_cast<SoftRenderTarget*>(backendData(current().texture));
+    return rt && rt->recording ? &rt->pass : nullptr;
+}
+
+void SdlRenderer::drewAtOnce() {
+    if (gpu_ || !current().texture) return;
+    auto* rt = static_cast<SoftRenderTarget*>(backendData(current().texture));
+    if (!rt) return;
+    rt->known = false;
+    TargetContent& content = targetContent_[current().texture->getId()];
+    content.hasShown = false;
+    noteChanged(content, nullptr);
+}
+
+void SdlRenderer::noteChanged(TargetContent& content, const SoftClamp* region) {
+    if (!onDemand_) return;
+    if (content.changedSerial != screenSerial_) {
+        content.changedSerial = screenSerial_;
+        content.changedAll = false;
+        content.changed.clear();
+    }
+    if (!region) {
+        content.changedAll = true;
+    } else if (!content.changedAll) {
+        addRegion(content.changed, *region);
+    }
+}
+
+void SdlRenderer::finishPass(SoftRenderTarget* rt) {
+    rt->recording = false;
+    TargetContent& content = targetContent_[current().texture->getId()];
+    std::vector<SoftClamp> regions;
+    if (content.hasShown) regions = damage(rt->pass.commands, content.shown);
+    bool whole = !rt->known;
+    if (!whole) {
+        int64_t area = 0;
+        for (const SoftClamp& r : regions) area += areaOf(r);
+        whole = area * 10 > static_cast<int64_t>(current().width) * current().height * 6;
+    }
+    if (whole) {
+        replay(rt->pass);
+    } else {
+        for (const SoftClamp& r : regions) {
+            clipping_ = true;
+            clip_ = r;
+            replay(rt->pass);
+            clipping_ = false;
+        }
+    }
+    // Against what the screen last saw of it: the previous pass, wherever its pixels are now.
+    if (!content.hasShown) noteChanged(content, nullptr);
+    for (const SoftClamp& r : regions) noteChanged(content, &r);
+    rt->known = true;
+    content.hasShown = true;
+    content.shown.clear();
+    for (const Command& c : rt->pass.commands) content.shown.push_back(Shown{c.hash, c.bounds});
+    rt->pass.reset();
+}
+
+void SdlRenderer::flushOpenPasses() {
+    if (gpu_) return;
+    for (size_t i = 1; i < targets_.size(); ++i) {
+        auto* rt = static_cast<SoftRenderTarget*>(backendData(targets_[i].texture));
+        if (!rt || !rt->recording) continue;
+        // Drawn whole as the innermost target; the rest of its pass is drawn as it comes.
+        std::vector<Target> inner(targets_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                  targets_.end());
+        targets_.resize(i + 1);
+        rt->recording = false;
+        replay(rt->pass);
+        rt->pass.reset();
+        rt->known = false;
+        TargetContent& content = targetContent_[targets_[i].texture->getId()];
+        content.hasShown = false;
+        noteChanged(content, nullptr);
+        targets_.insert(targets_.end(), inner.begin(), inner.end());
+    }
+}
+
+std::vector<SoftClamp> SdlRenderer::damage(const std::vector<Command>& drawn,
+                                           const std::vector<Shown>& onShow) {
     std::vector<SoftClamp> regions;
     // The common case, things changing in place: the same number of draws, of which a few
     // differ one by one and none reappears elsewhere. The others are the same draws in the
     // same order, so only the differing draws' old and new pixels change.
-    if (recorded_.size() == shown_.size()) {
+    if (drawn.size() == onShow.size()) {
         std::vector<size_t> differing;
-        for (size_t i = 0; i < recorded_.size() && differing.size() <= 32; ++i)
-            if (recorded_[i].hash != shown_[i].hash) differing.push_back(i);
+        for (size_t i = 0; i < drawn.size() && differing.size() <= 32; ++i)
+            if (drawn[i].hash != onShow[i].hash) differing.push_back(i);
         bool inPlace = differing.size() <= 32;
         for (size_t a = 0; inPlace && a < differing.size(); ++a)
             for (size_t b = 0; inPlace && b < differing.size(); ++b)
-                inPlace = recorded_[differing[a]].hash != shown_[differing[b]].hash;
+                inPlace = drawn[differing[a]].hash != onShow[differing[b]].hash;
         if (inPlace) {
             for (size_t i : differing) {
-                addRegion(regions, recorded_[i].bounds);
-                addRegion(regions, shown_[i].bounds);
+                addRegion(regions, drawn[i].bounds);
+                addRegion(regions, onShow[i].bounds);
             }
             return regions;
         }
@@ -538,26 +663,26 @@ std::vector<SoftClamp> SdlRenderer::damage() const {
     // longest run kept in the same order have moved against the others (a change of z order)
     // and change their pixels too.
     using Key = std::pair<uint64_t, size_t>;
-    std::vector<Key> before(shown_.size()), after(recorded_.size());
-    for (size_t i = 0; i < shown_.size(); ++i) before[i] = Key{shown_[i].hash, i};
-    for (size_t j = 0; j < recorded_.size(); ++j) after[j] = Key{recorded_[j].hash, j};
+    std::vector<Key> before(onShow.size()), after(drawn.size());
+    for (size_t i = 0; i < onShow.size(); ++i) before[i] = Key{onShow[i].hash, i};
+    for (size_t j = 0; j < drawn.size(); ++j) after[j] = Key{drawn[j].hash, j};
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
-    std::vector<size_t> oldOf(recorded_.size(), SIZE_MAX);
+    std::vector<size_t> oldOf(drawn.size(), SIZE_MAX);
     size_t i = 0, j = 0;
     while (i < before.size() && j < after.size()) {
         if (before[i].first < after[j].first) {
-            addRegion(regions, shown_[before[i++].second].bounds);
+            addRegion(regions, onShow[before[i++].second].bounds);
         } else if (after[j].first < before[i].first) {
-            addRegion(regions, recorded_[after[j++].second].bounds);
+            addRegion(regions, drawn[after[j++].second].bounds);
         } else {
             oldOf[after[j++].second] = before[i++].second;
         }
     }
-    for (; i < before.size(); ++i) addRegion(regions, shown_[before[i].second].bounds);
-    for (; j < after.size(); ++j) addRegion(regions, recorded_[after[j].second].bounds);
+    for (; i < before.size(); ++i) addRegion(regions, onShow[before[i].second].bounds);
+    for (; j < after.size(); ++j) addRegion(regions, drawn[after[j].second].bounds);
     std::vector<size_t> order, orderNew;  // old index of each matched new draw, in new order
-    for (size_t n = 0; n < recorded_.size(); ++n)
+    for (size_t n = 0; n < drawn.size(); ++n)
         if (oldOf[n] != SIZE_MAX) {
             order.push_back(oldOf[n]);
             orderNew.push_back(n);
@@ -581,45 +706,97 @@ std::vector<SoftClamp> SdlRenderer::damage() const {
         inRun[k] = 1;
     for (size_t k = 0; k < order.size(); ++k)
         if (!inRun[k]) {
-            addRegion(regions, recorded_[orderNew[k]].bounds);
-            addRegion(regions, shown_[order[k]].bounds);
+            addRegion(regions, drawn[orderNew[k]].bounds);
+            addRegion(regions, onShow[order[k]].bounds);
         }
     return regions;
+}
+
+void SdlRenderer::addTargetChanges(std::vector<SoftClamp>& regions) {
+    if (gpu_) return;
+    for (const Command& c : frame_.commands) {
+        if (!c.fromTarget) continue;
+        auto* rt = static_cast<SoftRenderTarget*>(backendData(c.texture));
+        auto it = targetContent_.find(c.texture->getId());
+        if (!rt || it == targetContent_.end() || it->second.changedSerial != screenSerial_)
+            continue;
+        const TargetContent& content = it->second;
+        if (content.changedAll || c.kind != Command::Kind::Quads) {
+            addRegion(regions, c.bounds);
+            continue;
+        }
+        const float tw = static_cast<float>(rt->surface->w), th = static_cast<float>(rt->surface->h);
+        for (size_t q = c.first; q < c.first + c.count; ++q) {
+            const TexturedQuad& quad = frame_.quads[q];
+            // Texels to design points along the quad's sides, which run along u and v.
+            const Tex2F* t = quad.texCoords;
+            const Vec2* p = quad.corners;
+            const float du = t[1].u - t[0].u, dv = t[3].v - t[0].v;
+            const bool aligned = t[0].u == t[3].u && t[1].u == t[2].u && t[0].v == t[1].v &&
+                                 t[2].v == t[3].v && du != 0 && dv != 0;
+            if (!aligned) {
+                addRegion(regions, c.bounds);
+                break;
+            }
+            for (const SoftClamp& r : content.changed) {
+                // The changed texels, widened by one for the sampling's rounding.
+                const float us[2] = {(r.x0 - 1) / tw, (r.x1 + 1) / tw};
+                const float vs[2] = {(r.y0 - 1) / th, (r.y1 + 1) / th};
+                Vec2 corners[4];
+                for (int i = 0; i < 4; ++i) {
+                    float a = (us[i & 1] - t[0].u) / du, b = (vs[i >> 1] - t[0].v) / dv;
+                    corners[i] = Vec2(p[0].x + a * (p[1].x - p[0].x) + b * (p[3].x - p[0].x),
+                                      p[0].y + a * (p[1].y - p[0].y) + b * (p[3].y - p[0].y));
+                }
+                SoftClamp onScreen = boundsOf(4, [&corners](size_t i) { return corners[i]; });
+                addRegion(regions, intersect(onScreen, c.bounds));
+            }
+        }
+    }
+}
+
+void SdlRenderer::replay(const DrawList& list) {
+    const bool screen = !current().texture;
+    for (const Command& c : list.commands) {
+        // Draws outside the clip are left out, except in a render target those that mark its
+        // drawn part, which later draws depend on.
+        if (clipping_ && c.kind != Command::Kind::Clear && !overlaps(c.bounds, clip_) &&
+            (screen || cannotDrawOntoClear(c.blend)))
+            continue;
+        switch (c.kind) {
+            case Command::Kind::Quads:
+                drawQuadsNow(c.texture, list.quads.data() + c.first, c.count, c.blend);
+                break;
+            case Command::Kind::Triangles:
+                drawTrianglesNow(c.texture, list.vertices.data() + c.first, c.count, c.blend);
+                break;
+            case Command::Kind::Clear:
+                clearNow(c.color);
+                break;
+        }
+    }
 }
 
 void SdlRenderer::presentRecorded() {
     std::vector<SoftClamp> regions;
     bool whole = wholeFrame_ || (gpu_ && !ensureScreenTexture());
     if (!whole) {
-        regions = damage();
+        regions = damage(frame_.commands, shown_);
+        addTargetChanges(regions);
+        ++screenSerial_;
         int64_t area = 0;
         for (const SoftClamp& r : regions) area += areaOf(r);
         if (regions.empty()) return;  // nothing on screen changed: nothing to draw or show
         whole = gpu_ || area * 10 > static_cast<int64_t>(screenWidth_) * screenHeight_ * 6;
+    } else {
+        ++screenSerial_;
     }
     if (whole) regions.assign(1, SoftClamp{0, 0, screenWidth_, screenHeight_});
-    auto replay = [this]() {
-        for (const Command& c : recorded_) {
-            if (clipping_ && !overlaps(c.bounds, clip_) && c.kind != Command::Kind::Clear) continue;
-            switch (c.kind) {
-                case Command::Kind::Quads:
-                    drawQuadsNow(c.texture, recordedQuads_.data() + c.first, c.count, c.blend);
-                    break;
-                case Command::Kind::Triangles:
-                    drawTrianglesNow(c.texture, recordedVertices_.data() + c.first, c.count,
-                                     c.blend);
-                    break;
-                case Command::Kind::Clear:
-                    clearNow(c.color);
-                    break;
-            }
-        }
-    };
     if (gpu_) {
         SDL_SetRenderTarget(sdl_, screenTexture_);
         SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
         SDL_RenderClear(sdl_);
-        replay();
+        replay(frame_);
         SDL_SetRenderTarget(sdl_, nullptr);
         SDL_RenderCopy(sdl_, screenTexture_, nullptr, nullptr);
         SDL_RenderPresent(sdl_);
@@ -631,7 +808,7 @@ void SdlRenderer::presentRecorded() {
             SDL_FillRect(screen_, &rect, 0xFF000000u);
             clipping_ = true;
             clip_ = r;
-            replay();
+            replay(frame_);
             clipping_ = false;
             pixelsRedrawn_ += static_cast<uint64_t>(areaOf(r));
         }
@@ -640,8 +817,8 @@ void SdlRenderer::presentRecorded() {
     ++framesPresented_;
     wholeFrame_ = false;
     shown_.clear();
-    shown_.reserve(recorded_.size());
-    for (const Command& c : recorded_) shown_.push_back(Shown{c.hash, c.bounds});
+    shown_.reserve(frame_.commands.size());
+    for (const Command& c : frame_.commands) shown_.push_back(Shown{c.hash, c.bounds});
 }
 
 SDL_Rect SdlRenderer::letterbox(int surfaceW, int surfaceH) const {
@@ -807,13 +984,6 @@ struct SdlRenderer::SoftDraw {
 bool SdlRenderer::prepareSoftDraw(const Texture* texture, const BlendFunc& blend, SoftDraw* out) {
     SoftTarget dst = softTargetOf(current().texture);
     if (!dst.pixels) return false;
-    if (clipping_ && !current().texture) {
-        dst.clipped = true;
-        dst.clipX0 = clip_.x0;
-        dst.clipY0 = clip_.y0;
-        dst.clipX1 = clip_.x1;
-        dst.clipY1 = clip_.y1;
-    }
     SoftRenderTarget* into = softTargetDataOf(current().texture);
     // Pixels of the target to offset vertices by when drawing into only part of it.
     float ox = 0, oy = 0;
@@ -823,6 +993,17 @@ bool SdlRenderer::prepareSoftDraw(const Texture* texture, const BlendFunc& blend
         ox = static_cast<float>(into->dirty.x0);
         oy = static_cast<float>(into->dirty.y0);
         into = nullptr;
+    }
+    if (clipping_) {
+        const int dx = static_cast<int>(ox), dy = static_cast<int>(oy);
+        SoftClamp c = intersect(SoftClamp{clip_.x0 - dx, clip_.y0 - dy, clip_.x1 - dx, clip_.y1 - dy},
+                                SoftClamp{0, 0, dst.width, dst.height});
+        if (isEmpty(c) && into == nullptr) return false;
+        dst.clipped = true;
+        dst.clipX0 = c.x0;
+        dst.clipY0 = c.y0;
+        dst.clipX1 = c.x1;
+        dst.clipY1 = c.y1;
     }
     SoftSource src;
     int tw = 1, th = 1;
@@ -877,25 +1058,30 @@ bool SdlRenderer::prepareGpuDraw(const Texture* texture, const BlendFunc& blend,
 void SdlRenderer::drawQuads(const Texture* texture, const TexturedQuad* quads, size_t count,
                             const BlendFunc& blend) {
     if (!quads || count == 0 || !canDrawFrom(texture)) return;
-    if (onDemand_) {
-        uint64_t hash = drawHash(texture, blend, quads, count * sizeof(TexturedQuad));
-        if (recordingScreen()) {
+    const bool screen = !current().texture;
+    DrawList* list = recordingList();
+    if (list || (!screen && tracksTargets())) {
+        // The software screen follows a target's changes region by region instead.
+        const bool fromTarget = texture && texture->isRenderTarget();
+        uint64_t hash = drawHash(texture, blend, quads, count * sizeof(TexturedQuad),
+                                 !(screen && !gpu_));
+        if (!screen) noteTargetDraw(hash, false);
+        if (list) {
             Command c;
             c.kind = Command::Kind::Quads;
             c.texture = texture;
             c.blend = blend;
-            c.first = recordedQuads_.size();
+            c.first = list->quads.size();
             c.count = count;
             c.hash = hash;
-            recordedQuads_.insert(recordedQuads_.end(), quads, quads + count);
-            c.bounds = screenBounds(
-                count * 4, [quads](size_t i) { return quads[i / 4].corners[i % 4]; },
-                getPixelsPerUnit(), static_cast<float>(screenHeight_), screenWidth_, screenHeight_);
-            record(c);
+            c.fromTarget = fromTarget;
+            list->quads.insert(list->quads.end(), quads, quads + count);
+            c.bounds = boundsOf(count * 4, [quads](size_t i) { return quads[i / 4].corners[i % 4]; });
+            record(*list, c);
             return;
         }
-        noteTargetDraw(hash, false);
     }
+    if (!screen) drewAtOnce();
     drawQuadsNow(texture, quads, count, blend);
 }
 
@@ -956,25 +1142,29 @@ void SdlRenderer::drawTriangles(const Texture* texture, const TexturedVertex* ve
                                 size_t count, const BlendFunc& blend) {
     count -= count % 3;
     if (!vertices || count == 0 || !canDrawFrom(texture)) return;
-    if (onDemand_) {
-        uint64_t hash = drawHash(texture, blend, vertices, count * sizeof(TexturedVertex));
-        if (recordingScreen()) {
+    const bool screen = !current().texture;
+    DrawList* list = recordingList();
+    if (list || (!screen && tracksTargets())) {
+        const bool fromTarget = texture && texture->isRenderTarget();
+        uint64_t hash = drawHash(texture, blend, vertices, count * sizeof(TexturedVertex),
+                                 !(screen && !gpu_));
+        if (!screen) noteTargetDraw(hash, false);
+        if (list) {
             Command c;
             c.kind = Command::Kind::Triangles;
             c.texture = texture;
             c.blend = blend;
-            c.first = recordedVertices_.size();
+            c.first = list->vertices.size();
             c.count = count;
             c.hash = hash;
-            recordedVertices_.insert(recordedVertices_.end(), vertices, vertices + count);
-            c.bounds = screenBounds(
-                count, [vertices](size_t i) { return vertices[i].position; }, getPixelsPerUnit(),
-                static_cast<float>(screenHeight_), screenWidth_, screenHeight_);
-            record(c);
+            c.fromTarget = fromTarget;
+            list->vertices.insert(list->vertices.end(), vertices, vertices + count);
+            c.bounds = boundsOf(count, [vertices](size_t i) { return vertices[i].position; });
+            record(*list, c);
             return;
         }
-        noteTargetDraw(hash, false);
     }
+    if (!screen) drewAtOnce();
     drawTrianglesNow(texture, vertices, count, blend);
 }
 
@@ -1036,6 +1226,8 @@ bool SdlRenderer::beginTarget(Texture* target) {
     } else if (!softSurfaceOf(target)) {
         return false;
     }
+    // Draws kept for later in an open target would read this one's pixels as they end up.
+    flushOpenPasses();
     targets_.push_back(Target{target, target->getPixelsWide(), target->getPixelsHigh()});
     if (gpu_) bindGpuTarget(current());
     return true;
@@ -1046,28 +1238,43 @@ void SdlRenderer::endTarget() {
         log("renderer: endTarget without beginTarget");
         return;
     }
-    if (onDemand_) {
+    if (tracksTargets()) {
         TargetContent& c = targetContent_[targets_.back().texture->getId()];
         c.ended = c.drawn;
+    }
+    if (!gpu_) {
+        auto* rt = static_cast<SoftRenderTarget*>(backendData(targets_.back().texture));
+        if (rt && rt->recording) finishPass(rt);
     }
     targets_.pop_back();
     if (gpu_) bindGpuTarget(current());
 }
 
 void SdlRenderer::clear(Color4B color) {
-    if (onDemand_) {
+    const bool screen = !current().texture;
+    if (!screen && !gpu_ && retainTargets_) {
+        // A clear starts the target's content afresh: from here on its pass is recorded.
+        auto* rt = static_cast<SoftRenderTarget*>(backendData(current().texture));
+        if (rt && !rt->recording) {
+            rt->recording = true;
+            rt->pass.reset();
+        }
+    }
+    DrawList* list = recordingList();
+    if (list || (!screen && tracksTargets())) {
         uint64_t hash = hashBytes(&color, sizeof color, 0xC1EA);
-        if (recordingScreen()) {
+        if (!screen) noteTargetDraw(hash, true);
+        if (list) {
             Command c;
             c.kind = Command::Kind::Clear;
             c.color = color;
-            c.bounds = SoftClamp{0, 0, screenWidth_, screenHeight_};
+            c.bounds = SoftClamp{0, 0, current().width, current().height};
             c.hash = hash;
-            record(c);
+            record(*list, c);
             return;
         }
-        noteTargetDraw(hash, true);
     }
+    if (!screen) drewAtOnce();
     clearNow(color);
 }
 
@@ -1082,6 +1289,14 @@ void SdlRenderer::clearNow(Color4B color) {
     SoftRenderTarget* rt = softTargetDataOf(current().texture);
     SDL_Surface* surface = softSurfaceOf(current().texture);
     if (!surface) return;
+    if (rt && clipping_) {
+        // A region of a recorded pass: whatever the region held goes.
+        SoftClamp r = intersect(clip_, SoftClamp{0, 0, surface->w, surface->h});
+        SDL_Rect fill{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        if (!isEmpty(r)) SDL_FillRect(surface, &fill, p);
+        rt->dirty = p == 0 ? SoftClamp{} : SoftClamp{0, 0, surface->w, surface->h};
+        return;
+    }
     if (rt && p == 0) {
         // Only what was drawn since the last clear can differ from transparent black.
         const SoftClamp& d = rt->dirty;
@@ -1102,6 +1317,8 @@ void SdlRenderer::clearNow(Color4B color) {
 bool SdlRenderer::readPixels(const Texture* target, Image* out) {
     if (target && !target->isRenderTarget()) return false;
     if (!gpu_) {
+        for (const Target& t : targets_)
+            if (target && t.texture == target) flushOpenPasses();
         SDL_Surface* s = softSurfaceOf(target);
         if (!s) return false;
         copySurface(s, out);
@@ -1122,8 +1339,11 @@ bool SdlRenderer::readPixels(const Texture* target, Image* out) {
     return true;
 }
 
-void SdlRenderer::destroyBackendData(const Texture* texture, void* data) {
+void SdlRenderer::textureDestroyed(const Texture* texture) {
     targetContent_.erase(texture->getId());
+}
+
+void SdlRenderer::destroyBackendData(const Texture* texture, void* data) {
     if (gpu_) {
         if (data != kUploadFailed) SDL_DestroyTexture(static_cast<SDL_Texture*>(data));
         return;

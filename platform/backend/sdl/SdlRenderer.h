@@ -39,6 +39,12 @@ struct SoftRenderTarget;
 // frame. A render target counts as changed only when what was drawn into it since it was last
 // cleared differs from the time before, so a target redrawn from unchanged inputs leaves the
 // pictures that show it unchanged.
+//
+// Retained render targets (software, on by default, drawing on demand or not): a pass into a
+// render target that starts with a clear is recorded and drawn at endTarget(), only in the
+// regions where it differs from the target's previous pass, so a target redrawn with one small
+// thing moved costs that thing. On the screen, a picture of a render target then changes only
+// where the target changed, not over all of the picture.
 class SdlRenderer : public Renderer {
 public:
     enum class Backend { Gpu, Software };
@@ -66,6 +72,8 @@ public:
     // Drawing on demand (see above); switching it on or off makes the next frame whole.
     void setDrawOnDemand(bool onDemand);
     bool isDrawOnDemand() const { return onDemand_; }
+    // Retained render targets (see above); off, every pass is drawn whole as it comes.
+    void setRetainedTargets(bool retained);
     // The next frame is drawn and presented whole (after an expose or a lost surface).
     void invalidate() { wholeFrame_ = true; }
     // A point of the window to the frame's pixels: a software window shows its frames
@@ -99,14 +107,36 @@ public:
 
 protected:
     void destroyBackendData(const Texture* texture, void* data) override;
+    void textureDestroyed(const Texture* texture) override;
 
 private:
+    friend struct SoftRenderTarget;
     struct Command;
+    // A recorded draw as it was last drawn: what it looked like and the pixels it could change.
+    struct Shown {
+        uint64_t hash;
+        SoftClamp bounds;
+    };
+    // Draws kept until they are drawn: a frame's on the screen, or a pass into a render target.
+    struct DrawList {
+        std::vector<Command> commands;
+        std::vector<TexturedQuad> quads;
+        std::vector<TexturedVertex> vertices;
+        void reset();
+    };
     // A render target's content, named by the hash of what was drawn into it since it was
-    // last cleared: the same draws give the same name.
+    // last cleared: the same draws give the same name. Kept by texture, so that it outlives
+    // the target's pixels when the texture moves between renderers.
     struct TargetContent {
         uint64_t drawn = 0;  // so far
         uint64_t ended = 0;  // when the target was last closed
+        // The draws of its last recorded pass, when its pixels are what they drew.
+        bool hasShown = false;
+        std::vector<Shown> shown;
+        // Changed since the screen's frame `changedSerial`; all of it when `changedAll`.
+        uint64_t changedSerial = 0;
+        bool changedAll = false;
+        std::vector<SoftClamp> changed;
     };
     struct Target {
         const Texture* texture = nullptr;  // nullptr: the screen
@@ -140,15 +170,37 @@ private:
     void drawTrianglesNow(const Texture* texture, const TexturedVertex* vertices, size_t count,
                           const BlendFunc& blend);
     void clearNow(Color4B color);
-    bool recordingScreen() const { return recording_ && targets_.size() == 1; }
-    // Hash of a draw as it looks on screen: texture (and a target's content), blend, geometry.
+    // Where the current draw goes to be kept (the screen's frame, or a render target's pass);
+    // nullptr when it is drawn at once.
+    DrawList* recordingList();
+    // Whether draws into render targets are hashed for their content.
+    bool tracksTargets() const { return onDemand_ || (retainTargets_ && !gpu_); }
+    // Hash of a draw as it looks: texture (with a target's content unless `withContent` is
+    // false), blend, geometry.
     uint64_t drawHash(const Texture* texture, const BlendFunc& blend, const void* data,
-                      size_t bytes) const;
+                      size_t bytes, bool withContent) const;
     // Notes a draw or clear into the current render target for its content hash.
     void noteTargetDraw(uint64_t hash, bool clears);
-    void record(Command c);
-    // The screen regions where the recorded frame differs from the one on show.
-    std::vector<SoftClamp> damage() const;
+    // Pixels of the current target that vertices can reach.
+    template <typename Positions>
+    SoftClamp boundsOf(size_t n, Positions at) const;
+    void record(DrawList& list, Command c);
+    // The current target drew at once: its history is unknown and all of it changed.
+    void drewAtOnce();
+    // Draws the recorded passes of render targets that are still open, at once, so that their
+    // pixels are current (before another target is drawn, or a target's pixels are read).
+    void flushOpenPasses();
+    // The end of a recorded pass into the current target: drawn where it differs.
+    void finishPass(SoftRenderTarget* rt);
+    void replay(const DrawList& list);
+    // Notes changed pixels of a render target (all of them for nullptr) for the screen's
+    // next frame.
+    void noteChanged(TargetContent& content, const SoftClamp* region);
+    // The regions where recorded draws differ from the ones drawn before.
+    static std::vector<SoftClamp> damage(const std::vector<Command>& now,
+                                         const std::vector<Shown>& before);
+    // Adds the screen pixels that show render targets' changes since the last frame.
+    void addTargetChanges(std::vector<SoftClamp>& regions);
     void presentRecorded();
     void presentSoftware(const std::vector<SoftClamp>& regions, bool whole);
     // Where the frame goes in a window surface of the given size: all of it, or letterboxed.
@@ -167,18 +219,14 @@ private:
     std::vector<Target> targets_;  // the screen first, then nested render targets
 
     bool onDemand_ = false;
+    bool retainTargets_ = true;
     bool recording_ = false;  // between beginFrame() and endFrame() on demand
     bool wholeFrame_ = true;  // the next frame is drawn and presented whole
     bool clipping_ = false;   // software replay: only `clip_` of the screen is drawn
     SoftClamp clip_;
-    std::vector<Command> recorded_;
-    std::vector<TexturedQuad> recordedQuads_;
-    std::vector<TexturedVertex> recordedVertices_;
-    struct Shown {
-        uint64_t hash;
-        SoftClamp bounds;
-    };
+    DrawList frame_;                                             // the frame being drawn
     std::vector<Shown> shown_;                                   // the frame on show
+    uint64_t screenSerial_ = 1;  // counts the screen's frames, for targets' changes
     std::unordered_map<uint64_t, TargetContent> targetContent_;  // by texture id
     uint64_t framesPresented_ = 0;
     uint64_t pixelsRedrawn_ = 0;

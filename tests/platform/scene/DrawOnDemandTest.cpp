@@ -30,6 +30,7 @@ protected:
         onDemand_ = SdlRenderer::createHeadless(kPixelsWide, kPixelsHigh);
         ASSERT_TRUE(whole_ && onDemand_);
         onDemand_->setDrawOnDemand(true);
+        whole_->setRetainedTargets(false);
         writePicture("halves.png", 40, 30, [](int x, int y) {
             return x < 20 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, y < 15 ? 255 : 120);
         });
