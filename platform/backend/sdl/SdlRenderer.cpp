@@ -338,7 +338,7 @@ SdlRenderer::~SdlRenderer() {
     if (screenTexture_) SDL_DestroyTexture(screenTexture_);
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
-    if (screen_) SDL_FreeSurface(screen_);
+    if (screen_ && !screenIsWindow_) SDL_FreeSurface(screen_);
     if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -381,6 +381,7 @@ void SdlRenderer::beginFrame() {
         log("renderer: a render target was left open at the start of a frame; closing it");
         targets_.resize(1);
     }
+    if (window_ && !gpu_) followWindowSurface();
     if (onDemand_) {
         recording_ = true;
         frame_.reset();
@@ -393,7 +394,7 @@ void SdlRenderer::beginFrame() {
         SDL_RenderClear(sdl_);
         return;
     }
-    SDL_FillRect(screen_, nullptr, 0xFF000000u);
+    if (screen_) SDL_FillRect(screen_, nullptr, 0xFF000000u);
     pixelsRedrawn_ += static_cast<uint64_t>(screenWidth_) * screenHeight_;
 }
 
@@ -822,26 +823,71 @@ void SdlRenderer::presentRecorded() {
 }
 
 SDL_Rect SdlRenderer::letterbox(int surfaceW, int surfaceH) const {
-    if (!screen_ || screen_->w <= 0 || screen_->h <= 0) return SDL_Rect{0, 0, 0, 0};
-    double k = std::min(static_cast<double>(surfaceW) / screen_->w,
-                        static_cast<double>(surfaceH) / screen_->h);
-    int w = static_cast<int>(screen_->w * k), h = static_cast<int>(screen_->h * k);
+    if (screenWidth_ <= 0 || screenHeight_ <= 0) return SDL_Rect{0, 0, 0, 0};
+    double k = std::min(static_cast<double>(surfaceW) / screenWidth_,
+                        static_cast<double>(surfaceH) / screenHeight_);
+    int w = static_cast<int>(screenWidth_ * k), h = static_cast<int>(screenHeight_ * k);
     return SDL_Rect{(surfaceW - w) / 2, (surfaceH - h) / 2, w, h};
 }
 
 void SdlRenderer::windowToFrame(float* x, float* y) const {
-    if (gpu_ || !window_ || !screen_) return;
+    if (gpu_ || !window_ || screenWidth_ <= 0) return;
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    if (ww == screen_->w && wh == screen_->h) return;
+    if (ww == screenWidth_ && wh == screenHeight_) return;
     SDL_Rect to = letterbox(ww, wh);
     if (to.w <= 0 || to.h <= 0) return;
-    *x = (*x - to.x) * screen_->w / static_cast<float>(to.w);
-    *y = (*y - to.y) * screen_->h / static_cast<float>(to.h);
+    *x = (*x - to.x) * screenWidth_ / static_cast<float>(to.w);
+    *y = (*y - to.y) * screenHeight_ / static_cast<float>(to.h);
+}
+
+namespace {
+// A window surface our pixels can be drawn into as they are.
+bool drawableAsScreen(const SDL_Surface* s, int w, int h) {
+    return s && s->w == w && s->h == h && s->format->BytesPerPixel == 4 &&
+           s->format->Rmask == 0x00FF0000u && s->format->Gmask == 0x0000FF00u &&
+           s->format->Bmask == 0x000000FFu && s->pitch % 4 == 0 && !SDL_MUSTLOCK(s);
+}
+}  // namespace
+
+void SdlRenderer::followWindowSurface() {
+    // Asking for the surface frees the old one after a resize, so screen_ is not touched
+    // until it is known to be current.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (screenIsWindow_ && surface == screen_ && drawableAsScreen(surface, screenWidth_, screenHeight_))
+        return;
+    if (drawableAsScreen(surface, screenWidth_, screenHeight_)) {
+        if (screen_ && !screenIsWindow_) SDL_FreeSurface(screen_);
+        screen_ = surface;
+        screenIsWindow_ = true;
+        wholeFrame_ = true;
+        return;
+    }
+    if (!screenIsWindow_ && screen_) return;  // already our own pixels, shown letterboxed
+    screen_ = newSurface(screenWidth_, screenHeight_);
+    screenIsWindow_ = false;
+    wholeFrame_ = true;
+    if (!screen_) {
+        logf("window renderer: no %dx%d frame: %s", screenWidth_, screenHeight_, SDL_GetError());
+        return;
+    }
+    SDL_FillRect(screen_, nullptr, 0xFF000000u);
 }
 
 void SdlRenderer::presentSoftware(const std::vector<SoftClamp>& regions, bool whole) {
     if (!window_ || !screen_) return;
+    if (screenIsWindow_) {
+        // Drawn in place: only shown. A surface lost meanwhile fails here, and the next frame
+        // is drawn whole on a new one.
+        std::vector<SDL_Rect> rects;
+        if (whole) rects.push_back(SDL_Rect{0, 0, screenWidth_, screenHeight_});
+        else
+            for (const SoftClamp& r : regions)
+                rects.push_back(SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+        if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
+            wholeFrame_ = true;
+        return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) {
         logf("window renderer: cannot show frames: %s", SDL_GetError());

@@ -79,6 +79,9 @@ public:
     // A point of the window to the frame's pixels: a software window shows its frames
     // letterboxed when the window has another size; otherwise the point is left as it is.
     void windowToFrame(float* x, float* y) const;
+    // Whether a software window draws its frames straight into the window's surface (it has
+    // the frame's size), so the screen's pixels are held once.
+    bool drawsIntoWindowSurface() const { return screenIsWindow_; }
     // Frames presented, and screen pixels redrawn for them, since the renderer was made.
     uint64_t getFramesPresented() const { return framesPresented_; }
     uint64_t getPixelsRedrawn() const { return pixelsRedrawn_; }
@@ -205,6 +208,10 @@ private:
     void presentSoftware(const std::vector<SoftClamp>& regions, bool whole);
     // Where the frame goes in a window surface of the given size: all of it, or letterboxed.
     SDL_Rect letterbox(int surfaceW, int surfaceH) const;
+    // A software window draws straight into the window's surface when that has the frame's size
+    // and pixel layout, and into pixels of its own (shown letterboxed) when not. Called before
+    // a frame is drawn; a change of surface makes the frame whole.
+    void followWindowSurface();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;  // the GPU renderer, or the presenter of software frames
@@ -213,6 +220,7 @@ private:
     std::string driver_ = "software";
 
     SDL_Surface* screen_ = nullptr;         // software: the screen's pixels
+    bool screenIsWindow_ = false;           // screen_ is the window's surface, not ours
     SDL_Texture* screenTexture_ = nullptr;  // accelerated: the screen, drawn offscreen
     int screenWidth_ = 0, screenHeight_ = 0;
 

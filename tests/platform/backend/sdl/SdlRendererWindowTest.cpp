@@ -4,6 +4,7 @@
 // a scaled picture may differ; the scene scales only pictures of one colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/backend/sdl/SdlRenderer.h"
@@ -73,6 +74,37 @@ protected:
         EXPECT_TRUE(r->readPixels(nullptr, &img));
         return img;
     }
+
+    // The pixels of `surface` at (x0, y0) on are `expected`'s colours, alpha aside.
+    static void expectShows(SDL_Surface* surface, const Image& expected, int x0 = 0, int y0 = 0) {
+        ASSERT_TRUE(surface);
+        ASSERT_EQ(surface->format->BytesPerPixel, 4);
+        ASSERT_GE(surface->w, x0 + expected.width());
+        ASSERT_GE(surface->h, y0 + expected.height());
+        int off = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x) {
+                uint32_t shown = static_cast<const uint32_t*>(
+                    surface->pixels)[static_cast<size_t>(y + y0) * surface->pitch / 4 + x + x0];
+                if ((shown & 0xFFFFFFu) != (expected.pixel(x, y) & 0xFFFFFFu) && ++off <= 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": window " << std::hex << shown
+                                  << ", expected " << expected.pixel(x, y);
+            }
+        EXPECT_EQ(off, 0);
+    }
+
+    // Resizes the window and lets the display server answer.
+    static void resize(SDL_Window* window, int w, int h) {
+        SDL_SetWindowSize(window, w, h);
+        for (int i = 0; i < 50; ++i) {
+            SDL_PumpEvents();
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window, &ww, &wh);
+            if (ww == w && wh == h) break;
+            SDL_Delay(10);
+        }
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
 };
 
 TEST_F(SdlRendererWindowTest, TheGpuDrawsWhatTheSoftwarePathDraws) {
@@ -115,19 +147,65 @@ TEST_F(SdlRendererWindowTest, TheWindowSurfaceShowsWhatTheHeadlessScreenShows) {
     Director::getInstance()->setRenderer(renderer());
     SDL_Surface* surface = SDL_GetWindowSurface(window->getWindow());
     ASSERT_TRUE(surface);
-    ASSERT_EQ(surface->format->BytesPerPixel, 4);
     ASSERT_EQ(surface->w, headless.width());
     ASSERT_EQ(surface->h, headless.height());
-    int off = 0;
-    for (int y = 0; y < surface->h; ++y)
-        for (int x = 0; x < surface->w; ++x) {
-            uint32_t shown = static_cast<const uint32_t*>(
-                surface->pixels)[static_cast<size_t>(y) * surface->pitch / 4 + x];
-            if ((shown & 0xFFFFFFu) != (headless.pixel(x, y) & 0xFFFFFFu) && ++off <= 5)
-                ADD_FAILURE() << "pixel " << x << "," << y << ": window " << std::hex << shown
-                              << ", headless " << headless.pixel(x, y);
+    expectShows(surface, headless);
+}
+
+// The frame is drawn straight into the window's surface while the window has the frame's size,
+// and into pixels of its own while it is letterboxed; screenshots, and the picture shown, stay
+// the frame through a resize and back.
+TEST_F(SdlRendererWindowTest, TheFrameFollowsTheWindowSurfaceThroughAResize) {
+    auto window = SdlRenderer::createWindow("render test", kWidth, kHeight, SDL_WINDOW_RESIZABLE,
+                                            false, SdlRenderer::Backend::Software);
+    ASSERT_TRUE(window);
+    SystemLeaks::pin();
+    buildScene();
+    Sprite* mover = Sprite::create("star.png");
+    mover->setPosition(50, 50);
+    scene()->addChild(mover);
+    const Image still = drawWith(renderer());
+    drawWith(window.get());
+    EXPECT_TRUE(window->drawsIntoWindowSurface());
+
+    struct Step {
+        const char* what;
+        int w, h;
+        bool inPlace;
+    };
+    const Step steps[] = {
+        {"half as wide: letterboxed", kWidth / 2, kHeight, false},
+        {"larger", kWidth + 100, kHeight + 60, false},
+        {"back to the frame's size", kWidth, kHeight, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        resize(window->getWindow(), step.w, step.h);
+        window->invalidate();  // what the runner does on a size change
+        Image shot = drawWith(window.get());
+        EXPECT_EQ(window->drawsIntoWindowSurface(), step.inPlace);
+        SDL_Surface* surface = SDL_GetWindowSurface(window->getWindow());
+        ASSERT_TRUE(surface);
+        if (!step.inPlace) {
+            // A corner lies in the black bars around the scaled frame.
+            EXPECT_EQ(static_cast<const uint32_t*>(surface->pixels)[2 * surface->pitch / 4 + 2] &
+                          0xFFFFFFu,
+                      0u);
+        } else {
+            expectShows(surface, still);
         }
-    EXPECT_EQ(off, 0);
+        ASSERT_EQ(shot.width(), still.width());
+        ASSERT_EQ(shot.height(), still.height());
+        EXPECT_TRUE(std::equal(shot.data(), shot.data() + shot.width() * shot.height(),
+                               still.data()))
+            << "the screenshot is the frame";
+    }
+    // In place again, a change shows in the window.
+    mover->setPosition(80.5f, 60.25f);
+    const Image moved = drawWith(renderer());
+    drawWith(window.get());
+    Director::getInstance()->setRenderer(renderer());
+    expectShows(SDL_GetWindowSurface(window->getWindow()), moved);
 }
 
 }  // namespace
