@@ -599,12 +599,14 @@ void SdlRenderer::finishPass(SoftRenderTarget* rt) {
     }
     if (whole) {
         replay(rt->pass);
+        targetPixelsRedrawn_ += static_cast<uint64_t>(current().width) * current().height;
     } else {
         for (const SoftClamp& r : regions) {
             clipping_ = true;
             clip_ = r;
             replay(rt->pass);
             clipping_ = false;
+            targetPixelsRedrawn_ += static_cast<uint64_t>(areaOf(r));
         }
     }
     // Against what the screen last saw of it: the previous pass, wherever its pixels are now.
@@ -628,6 +630,7 @@ void SdlRenderer::flushOpenPasses() {
         targets_.resize(i + 1);
         rt->recording = false;
         replay(rt->pass);
+        targetPixelsRedrawn_ += static_cast<uint64_t>(targets_[i].width) * targets_[i].height;
         rt->pass.reset();
         rt->known = false;
         TargetContent& content = targetContent_[targets_[i].texture->getId()];

@@ -85,6 +85,8 @@ public:
     // Frames presented, and screen pixels redrawn for them, since the renderer was made.
     uint64_t getFramesPresented() const { return framesPresented_; }
     uint64_t getPixelsRedrawn() const { return pixelsRedrawn_; }
+    // Pixels of render targets redrawn by recorded passes (software) since it was made.
+    uint64_t getTargetPixelsRedrawn() const { return targetPixelsRedrawn_; }
 
     bool isHeadless() const { return !window_; }
     // True when SDL's GPU renderer draws.
@@ -238,6 +240,7 @@ private:
     std::unordered_map<uint64_t, TargetContent> targetContent_;  // by texture id
     uint64_t framesPresented_ = 0;
     uint64_t pixelsRedrawn_ = 0;
+    uint64_t targetPixelsRedrawn_ = 0;
 };
 
 }  // namespace zv

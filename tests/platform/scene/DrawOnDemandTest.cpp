@@ -127,8 +127,22 @@ TEST_F(DrawOnDemandTest, RedrawsOnlyWhatChangedAndMatchesAWholeFrame) {
              scene()->addChild(s);
          },
          Small},
-        {"the light moves inside the render target", [&] { light->setPositionX(440); }, Some},
+        {"the light moves inside the render target", [&] { light->setPositionX(440); }, Small},
         {"the render target settles", [] {}, Nothing},
+        {"a sprite inside the render target moves", [&] { inside->setPositionX(403.5f); },
+         Small},
+        {"a sprite added inside the render target",
+         [&] {
+             Sprite* s = Sprite::create("halves.png");
+             s->setPosition(150, 700);
+             rt->addChild(s);
+         },
+         Small},
+        {"a sprite inside the render target fades", [&] { inside->setOpacity(100); }, Small},
+        {"the render target's picture moves", [&] { rt->setPositionY(520.5f); }, Some},
+        {"the render target drawn without a clear", [&] { rt->setClearsOnAutoDraw(false); },
+         Some},
+        {"and with a clear again", [&] { rt->setClearsOnAutoDraw(true); }, Some},
         {"everything moves", [&] { scene()->setPosition(7.5f, -3.25f); }, Some},
     };
     for (const Step& step : steps) {
