@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cctype>
 #include <cstdint>
@@ -759,9 +760,67 @@ void SdlRenderer::addTargetChanges(std::vector<SoftClamp>& regions) {
     }
 }
 
+bool SdlRenderer::isOpaque(const Texture* texture, const Rect& sourceRect) {
+    const Image* image = texture->getImage();
+    if (!image || image->empty()) return false;
+    const SoftClamp c = clampOf(sourceRect, image->width(), image->height());
+    const std::array<int64_t, 5> key = {static_cast<int64_t>(texture->getId()), c.x0, c.y0, c.x1,
+                                        c.y1};
+    auto it = opaque_.find(key);
+    if (it != opaque_.end()) return it->second;
+    bool all = true;
+    for (int y = c.y0; y < c.y1 && all; ++y) {
+        const uint32_t* row = image->data() + static_cast<size_t>(y) * image->width();
+        for (int x = c.x0; x < c.x1 && all; ++x) all = (row[x] >> 24) == 255;
+    }
+    opaque_.emplace(key, all);
+    return all;
+}
+
+bool SdlRenderer::coversOpaquely(const Command& c, const DrawList& list, const SoftClamp& r) {
+    if (c.kind != Command::Kind::Quads || !overlaps(c.bounds, r)) return false;
+    const BlendFunc b = c.blend.canonical();
+    if (!(b.isNormal() || b == BlendFunc::DISABLE)) return false;
+    if (c.texture && c.texture->isRenderTarget()) return false;
+    // Where vertices land, as drawQuadsNow puts them.
+    const float k = getPixelsPerUnit();
+    const Vec2 o = currentOrigin();
+    const float left = o.x * k;
+    const float height = static_cast<float>(current().height) + o.y * k;
+    for (size_t q = c.first; q < c.first + c.count; ++q) {
+        const TexturedQuad& quad = list.quads[q];
+        if (quad.color.a != 255) continue;
+        float xs[4], ys[4];
+        for (int i = 0; i < 4; ++i) {
+            xs[i] = quad.corners[i].x * k - left;
+            ys[i] = height - quad.corners[i].y * k;
+        }
+        if (xs[0] != xs[3] || xs[1] != xs[2] || ys[0] != ys[1] || ys[2] != ys[3]) continue;
+        // Every pixel centre of the region well inside the quad, away from its edges' rules.
+        const double eps = 1e-2;
+        const double x0 = std::min(xs[0], xs[1]), x1 = std::max(xs[0], xs[1]);
+        const double y0 = std::min(ys[0], ys[2]), y1 = std::max(ys[0], ys[2]);
+        if (!(x0 < r.x0 + 0.5 - eps && x1 > r.x1 - 0.5 + eps && y0 < r.y0 + 0.5 - eps &&
+              y1 > r.y1 - 0.5 + eps))
+            continue;
+        if (!c.texture || isOpaque(c.texture, quad.sourceRect)) return true;
+    }
+    return false;
+}
+
 void SdlRenderer::replay(const DrawList& list) {
     const bool screen = !current().texture;
-    for (const Command& c : list.commands) {
+    size_t from = 0;
+    if (screen && clipping_) {
+        // What lies under an opaque picture covering all of the region cannot show.
+        for (size_t i = list.commands.size(); i-- > 0;)
+            if (coversOpaquely(list.commands[i], list, clip_)) {
+                from = i;
+                break;
+            }
+    }
+    for (size_t i = from; i < list.commands.size(); ++i) {
+        const Command& c = list.commands[i];
         // Draws outside the clip are left out, except in a render target those that mark its
         // drawn part, which later draws depend on.
         if (clipping_ && c.kind != Command::Kind::Clear && !overlaps(c.bounds, clip_) &&
@@ -1390,9 +1449,13 @@ bool SdlRenderer::readPixels(const Texture* target, Image* out) {
 
 void SdlRenderer::textureDestroyed(const Texture* texture) {
     targetContent_.erase(texture->getId());
+    const int64_t id = static_cast<int64_t>(texture->getId());
+    opaque_.erase(opaque_.lower_bound({id, INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN}),
+                  opaque_.lower_bound({id + 1, INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN}));
 }
 
 void SdlRenderer::destroyBackendData(const Texture* texture, void* data) {
+    (void)texture;
     if (gpu_) {
         if (data != kUploadFailed) SDL_DestroyTexture(static_cast<SDL_Texture*>(data));
         return;

@@ -1,7 +1,9 @@
 // The renderer on SDL2: a GPU-backed window, or offscreen pixels for headless runs.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -198,6 +200,11 @@ private:
     // The end of a recorded pass into the current target: drawn where it differs.
     void finishPass(SoftRenderTarget* rt);
     void replay(const DrawList& list);
+    // Whether the texels of a picture's source rect are all opaque (remembered per picture).
+    bool isOpaque(const Texture* texture, const Rect& sourceRect);
+    // Whether a recorded draw sets every pixel of a region of the screen regardless of what
+    // was there: an upright opaque quad over all of it, blended normally or replacing.
+    bool coversOpaquely(const Command& c, const DrawList& list, const SoftClamp& region);
     // Notes changed pixels of a render target (all of them for nullptr) for the screen's
     // next frame.
     void noteChanged(TargetContent& content, const SoftClamp* region);
@@ -238,6 +245,8 @@ private:
     std::vector<Shown> shown_;                                   // the frame on show
     uint64_t screenSerial_ = 1;  // counts the screen's frames, for targets' changes
     std::unordered_map<uint64_t, TargetContent> targetContent_;  // by texture id
+    // Pictures' source rects (texture id, x0, y0, x1, y1): whether all their texels are opaque.
+    std::map<std::array<int64_t, 5>, bool> opaque_;
     uint64_t framesPresented_ = 0;
     uint64_t pixelsRedrawn_ = 0;
     uint64_t targetPixelsRedrawn_ = 0;

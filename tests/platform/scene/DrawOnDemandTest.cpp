@@ -36,6 +36,10 @@ protected:
         });
         writeSolid("star.png", 64, 64, Color4B(40, 200, 60, 255));
         writeSolid("glow.png", 30, 300, Color4B(255, 255, 255, 150));
+        writeSolid("wall.png", 32, 32, Color4B(90, 60, 200, 255));
+        writePicture("veil.png", 32, 32, [](int x, int) {
+            return Color4B(200, 90, 60, x == 31 ? 254 : 255);
+        });
     }
 
     void TearDown() override {
@@ -72,7 +76,14 @@ protected:
 };
 
 TEST_F(DrawOnDemandTest, RedrawsOnlyWhatChangedAndMatchesAWholeFrame) {
-    scene()->addChild(LayerColor::create(Color4B(20, 30, 40, 255)));
+    LayerColor* backdrop = LayerColor::create(Color4B(20, 30, 40, 255));
+    scene()->addChild(backdrop);
+    // Over the backdrop and under everything else; opaque, it hides what is under it.
+    Sprite* wall = Sprite::create("wall.png");
+    wall->setPosition(300, 400);
+    wall->setScale(12.3f, 15.1f);
+    wall->setVisible(false);
+    backdrop->addChild(wall);
     Sprite* a = Sprite::create("halves.png");
     a->setPosition(100.3f, 200.6f);
     scene()->addChild(a);
@@ -143,6 +154,19 @@ TEST_F(DrawOnDemandTest, RedrawsOnlyWhatChangedAndMatchesAWholeFrame) {
         {"the render target drawn without a clear", [&] { rt->setClearsOnAutoDraw(false); },
          Some},
         {"and with a clear again", [&] { rt->setClearsOnAutoDraw(true); }, Some},
+        {"an opaque picture under the sprites", [&] { wall->setVisible(true); }, Some},
+        {"a sprite moves over it", [&] { a->setPositionX(104.2f); }, Small},
+        {"a sprite moves over its edge", [&] { a->setPosition(107.3f, 210.1f); }, Small},
+        {"the picture with a texel short of opaque",
+         [&] { wall->setTexture("veil.png"); }, Some},
+        {"a sprite moves over that", [&] { a->setPositionX(101.1f); }, Small},
+        {"the opaque picture turned a little",
+         [&] {
+             wall->setTexture("wall.png");
+             wall->setRotation(0.5f);
+         },
+         Some},
+        {"a sprite moves over it turned", [&] { a->setPositionX(103.6f); }, Small},
         {"everything moves", [&] { scene()->setPosition(7.5f, -3.25f); }, Some},
     };
     for (const Step& step : steps) {
