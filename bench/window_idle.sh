@@ -101,8 +101,13 @@ measure_zelvora() {
   launch "$zelvora" --data "$data" ${ZELVORA_ARGS:-}
   record zelvora mapped_ms "$MAPPED_MS"
   sleep 3
-  record zelvora idle_menu_s "$(idle_cpu 10)"
   read -r w h < <(geometry)
+  # A fresh data folder opens the daily gift over the menu: CLAIM, then its close button.
+  click $(( w / 2 )) $(( h * 830 / 1280 ))
+  sleep 1
+  click $(( w * 625 / 720 )) $(( h * 388 / 1280 ))
+  sleep 2
+  record zelvora idle_menu_s "$(idle_cpu 10)"
   # PLAY on the menu, START on the level panel: design points scaled to the window.
   click $(( w / 2 )) $(( h * 562 / 1280 ))
   sleep 2
