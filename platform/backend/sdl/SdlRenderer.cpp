@@ -142,10 +142,9 @@ struct SoftRenderTarget {
     }
 };
 
-// The pixels a set of corners can reach, rounded outwards.
+// The pixels of a target a set of corners can reach, rounded outwards; empty when none.
 template <typename V>
-void touchCorners(SoftRenderTarget* t, const V* v, int n) {
-    if (!t) return;
+SoftClamp cornerTouch(const SoftRenderTarget* t, const V* v, int n) {
     float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
     for (int i = 1; i < n; ++i) {
         minX = std::min(minX, v[i].x);
@@ -155,8 +154,17 @@ void touchCorners(SoftRenderTarget* t, const V* v, int n) {
     }
     auto lo = [](float f) { return static_cast<int>(std::max(-1.0f, std::floor(f))); };
     auto hi = [](float f) { return static_cast<int>(std::min(1e8f, std::ceil(f) + 1)); };
-    if (!(minX <= maxX) || !(minY <= maxY)) return;
-    t->touch(lo(minX), lo(minY), hi(maxX), hi(maxY));
+    if (!(minX <= maxX) || !(minY <= maxY)) return SoftClamp{};
+    SoftClamp r{std::max(lo(minX), 0), std::max(lo(minY), 0),
+                std::min(hi(maxX), t->surface->w), std::min(hi(maxY), t->surface->h)};
+    return r.x0 >= r.x1 || r.y0 >= r.y1 ? SoftClamp{} : r;
+}
+
+template <typename V>
+void touchCorners(SoftRenderTarget* t, const V* v, int n) {
+    if (!t) return;
+    SoftClamp r = cornerTouch(t, v, n);
+    if (r.x0 < r.x1) t->touch(r.x0, r.y0, r.x1, r.y1);
 }
 
 namespace {
@@ -602,6 +610,8 @@ void SdlRenderer::finishPass(SoftRenderTarget* rt) {
         replay(rt->pass);
         targetPixelsRedrawn_ += static_cast<uint64_t>(current().width) * current().height;
     } else {
+        passTouches_.clear();
+        for (const Command& c : rt->pass.commands) passTouches_.push_back(touchOf(c, rt->pass, rt));
         for (const SoftClamp& r : regions) {
             clipping_ = true;
             clip_ = r;
@@ -808,8 +818,41 @@ bool SdlRenderer::coversOpaquely(const Command& c, const DrawList& list, const S
     return false;
 }
 
+SoftClamp SdlRenderer::touchOf(const Command& c, const DrawList& list,
+                               const SoftRenderTarget* rt) const {
+    // As drawQuadsNow and drawTrianglesNow place the vertices of a draw that marks pixels.
+    const float k = getPixelsPerUnit();
+    const Vec2 o = currentOrigin();
+    const float left = o.x * k;
+    const float height = static_cast<float>(current().height) + o.y * k;
+    const float ox = 0.0f + left, oy = 0.0f;
+    SoftClamp all;
+    auto add = [&](const SoftVertex* v, int n) { all = unite(all, cornerTouch(rt, v, n)); };
+    if (c.kind == Command::Kind::Quads) {
+        for (size_t q = c.first; q < c.first + c.count; ++q) {
+            SoftVertex v[4];
+            for (int i = 0; i < 4; ++i) {
+                v[i].x = list.quads[q].corners[i].x * k - ox;
+                v[i].y = height - list.quads[q].corners[i].y * k - oy;
+            }
+            add(v, 4);
+        }
+    } else if (c.kind == Command::Kind::Triangles) {
+        for (size_t i = c.first; i < c.first + c.count; i += 3) {
+            SoftVertex v[3];
+            for (int j = 0; j < 3; ++j) {
+                v[j].x = list.vertices[i + j].position.x * k - ox;
+                v[j].y = height - list.vertices[i + j].position.y * k - oy;
+            }
+            add(v, 3);
+        }
+    }
+    return all;
+}
+
 void SdlRenderer::replay(const DrawList& list) {
     const bool screen = !current().texture;
+    auto* rt = screen ? nullptr : static_cast<SoftRenderTarget*>(backendData(current().texture));
     size_t from = 0;
     if (screen && clipping_) {
         // What lies under an opaque picture covering all of the region cannot show.
@@ -821,11 +864,15 @@ void SdlRenderer::replay(const DrawList& list) {
     }
     for (size_t i = from; i < list.commands.size(); ++i) {
         const Command& c = list.commands[i];
-        // Draws outside the clip are left out, except in a render target those that mark its
-        // drawn part, which later draws depend on.
-        if (clipping_ && c.kind != Command::Kind::Clear && !overlaps(c.bounds, clip_) &&
-            (screen || cannotDrawOntoClear(c.blend)))
+        // Draws outside the clip are left out; in a render target those that mark its drawn
+        // part, which later draws depend on, still mark it.
+        if (clipping_ && c.kind != Command::Kind::Clear && !overlaps(c.bounds, clip_)) {
+            if (rt && !cannotDrawOntoClear(c.blend)) {
+                const SoftClamp& t = passTouches_[i];
+                if (t.x0 < t.x1) rt->touch(t.x0, t.y0, t.x1, t.y1);
+            }
             continue;
+        }
         switch (c.kind) {
             case Command::Kind::Quads:
                 drawQuadsNow(c.texture, list.quads.data() + c.first, c.count, c.blend);

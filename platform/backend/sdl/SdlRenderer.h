@@ -200,6 +200,8 @@ private:
     // The end of a recorded pass into the current target: drawn where it differs.
     void finishPass(SoftRenderTarget* rt);
     void replay(const DrawList& list);
+    // The pixels of the current render target a recorded draw marks as drawn into.
+    SoftClamp touchOf(const Command& c, const DrawList& list, const SoftRenderTarget* rt) const;
     // Whether the texels of a picture's source rect are all opaque (remembered per picture).
     bool isOpaque(const Texture* texture, const Rect& sourceRect);
     // Whether a recorded draw sets every pixel of a region of the screen regardless of what
@@ -243,6 +245,7 @@ private:
     SoftClamp clip_;
     DrawList frame_;                                             // the frame being drawn
     std::vector<Shown> shown_;                                   // the frame on show
+    std::vector<SoftClamp> passTouches_;  // per draw of a pass redrawn in regions: what it marks
     uint64_t screenSerial_ = 1;  // counts the screen's frames, for targets' changes
     std::unordered_map<uint64_t, TargetContent> targetContent_;  // by texture id
     // Pictures' source rects (texture id, x0, y0, x1, y1): whether all their texels are opaque.
