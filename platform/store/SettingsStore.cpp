@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -23,6 +25,17 @@ constexpr const char* kCreateTable =
     "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
 
 const char* const kSidecars[] = {"-wal", "-shm", "-journal"};
+
+// The log's layout: a file header, then frames of a header and a page each.
+constexpr int64_t kLogHeaderBytes = 32;
+constexpr int64_t kLogFrameHeaderBytes = 24;
+// A commit of the game writes a frame or two; when fewer than this many would still fit, the
+// file is grown by the second number of frames (half a megabyte of 4 KiB pages).
+constexpr int64_t kLogSpareFrames = 16;
+constexpr int64_t kLogGrowFrames = 128;
+// SQLite's own default: the log is folded into the database once it holds this many frames,
+// and the next commit starts it again at the top of the file.
+constexpr int kLogCheckpointFrames = 1000;
 
 const char* typeName(int type) {
     switch (type) {
@@ -350,7 +363,15 @@ SettingsStore::OpenResult SettingsStore::openDatabase(const std::string& path, c
     std::string mode;
     rc = runOnce(db_, "PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) return fail(rc);
-    if (mode != "wal") {
+    if (mode == "wal") {
+        std::string pageSize;
+        rc = runOnce(db_, "PRAGMA page_size", &pageSize);
+        if (rc != SQLITE_OK) return fail(rc);
+        logFrameBytes_ = kLogFrameHeaderBytes + std::atoll(pageSize.c_str());
+        growLog_ = logFrameBytes_ > kLogFrameHeaderBytes;
+        // Takes the place of SQLite's own checkpointing hook, with the same threshold.
+        sqlite3_wal_hook(db_, &SettingsStore::onLogCommit, this);
+    } else {
         // A rollback journal commits by deleting the journal, which only EXTRA syncs.
         logf(
             "settings store: %s cannot use a write-ahead log (journal mode %s); syncing every "
@@ -458,6 +479,9 @@ void SettingsStore::closeDatabase(bool checkpoint) {
     }
     db_ = nullptr;
     path_.clear();
+    growLog_ = false;
+    logFrameBytes_ = 0;
+    logFrames_ = 0;
 }
 
 bool SettingsStore::ensureOpen() {
@@ -478,13 +502,27 @@ bool SettingsStore::write(const std::string& key, Type type, BindValue bindValue
         logf("settings store: not writing %s: its transaction has already failed", key.c_str());
         return false;
     }
-    StatementUse use(upsert_);
-    int rc = sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
-    if (rc == SQLITE_OK) rc = bindValue(upsert_);
-    if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+    // Alone, the write is a transaction of its own, begun here rather than by SQLite so that
+    // its commit, too, first makes room in the log.
+    const bool alone = scopeDepth_ == 0 && growLog_;
+    int rc = SQLITE_DONE;
+    if (alone && !exec(begin_)) rc = sqlite3_extended_errcode(db_);
+    if (rc == SQLITE_DONE) {
+        StatementUse use(upsert_);
+        rc = sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
+        if (rc == SQLITE_OK) rc = bindValue(upsert_);
+        if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+    }
+    if (alone && rc == SQLITE_DONE) {
+        makeLogRoom();
+        if (!exec(commit_)) rc = sqlite3_extended_errcode(db_);
+    }
     if (rc == SQLITE_DONE) return true;
     logf("settings store: cannot write %s: %s", key.c_str(), sqlite3_errmsg(db_));
+    if (alone && !sqlite3_get_autocommit(db_) && !exec(rollback_))
+        logf("settings store: cannot roll back the write of %s: %s", key.c_str(),
+             sqlite3_errmsg(db_));
     if (scopeDepth_ > 0) scopeFailed_ = true;
     return false;
 }
@@ -613,6 +651,7 @@ bool SettingsStore::endScope() {
             log("settings store: a write of the transaction failed; all of its writes are rolled "
                 "back");
         } else {
+            makeLogRoom();
             ok = exec(commit_);
             if (!ok)
                 logf("settings store: cannot commit a transaction (%s); its writes are rolled back",
@@ -624,6 +663,50 @@ bool SettingsStore::endScope() {
     inTransaction_ = false;
     scopeFailed_ = false;
     return ok;
+}
+
+void SettingsStore::makeLogRoom() {
+    if (!growLog_) return;
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK ||
+        !log || !log->pMethods)
+        return;
+    sqlite3_int64 size = 0;
+    int rc = log->pMethods->xFileSize(log, &size);
+    const int64_t needed = kLogHeaderBytes + (logFrames_ + kLogSpareFrames) * logFrameBytes_;
+    if (rc == SQLITE_OK && size >= needed) return;
+    // Only past the end: every byte before it may belong to a frame. The unix VFS writes at
+    // most 128 KiB at a time.
+    static const std::vector<uint8_t> zeros(64 * 1024);
+    const int64_t end = needed + kLogGrowFrames * logFrameBytes_;
+    for (int64_t at = size; rc == SQLITE_OK && at < end;) {
+        const int n = static_cast<int>(std::min<int64_t>(end - at, zeros.size()));
+        rc = log->pMethods->xWrite(log, zeros.data(), n, at);
+        at += n;
+    }
+    if (rc == SQLITE_OK) return;
+    logf(
+        "settings store: cannot grow the write-ahead log of %s ahead of its commits (%s); "
+        "they go on, each growing it as it needs",
+        path_.c_str(), sqlite3_errstr(rc));
+    growLog_ = false;
+}
+
+int SettingsStore::onLogCommit(void* store, sqlite3* db, const char* name, int frames) {
+    SettingsStore* self = static_cast<SettingsStore*>(store);
+    self->logFrames_ = frames;
+    if (frames < kLogCheckpointFrames) return SQLITE_OK;
+    int logged = 0, folded = 0;
+    int rc = sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, &logged, &folded);
+    if (rc == SQLITE_OK && logged == folded) {
+        self->logFrames_ = 0;
+    } else if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
+        // The commit stands; the log keeps growing until a later checkpoint succeeds.
+        logf("settings store: cannot fold the write-ahead log into %s: %s",
+             self->path_.c_str(), sqlite3_errmsg(db));
+    }
+    // Anything else would make the committed statement report an error.
+    return SQLITE_OK;
 }
 
 SettingsStore::Transaction::Transaction(SettingsStore& store) : store_(store) {

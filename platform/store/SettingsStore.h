@@ -17,6 +17,11 @@ namespace zv {
 // kill of the process or a power cut right after it. A Transaction groups several writes so
 // that they survive together or not at all.
 //
+// Cost: a commit is one sync. The log's file is grown ahead of the commits with zeros, some
+// hundred frames at a time, so that a commit overwrites space the file already has: a sync
+// that must also make a longer file and its new blocks durable costs about twice one that
+// does not. SQLite ignores what follows the log's last valid frame.
+//
 // Failure policy: nothing here throws or crashes. Getters answer the caller's default for an
 // absent key, and also (with a log line) for a row of another type or a failed read. Setters
 // return false with a log line. A file that is not a database, fails `PRAGMA integrity_check`
@@ -126,6 +131,13 @@ private:
     void beginScope();
     bool endScope();
 
+    // Grows the log's file with zeros when the next commit could reach its end. Called with
+    // the write lock held, so that no other connection is appending frames meanwhile.
+    void makeLogRoom();
+    // SQLite's hook after each commit in WAL mode: counts the log's frames and checkpoints it
+    // at SQLite's usual size.
+    static int onLogCommit(void* store, sqlite3* db, const char* name, int frames);
+
     sqlite3* db_ = nullptr;
     std::string path_;
     sqlite3_stmt* select_ = nullptr;
@@ -140,6 +152,13 @@ private:
     bool inTransaction_ = false;
     // A write (or the BEGIN) of the current scope failed: the scope will roll back.
     bool scopeFailed_ = false;
+
+    // The file is in WAL mode and its log is grown ahead of the commits.
+    bool growLog_ = false;
+    // Bytes of one frame of the log: a page and its header.
+    int64_t logFrameBytes_ = 0;
+    // Frames in the log after this connection's last commit; 0 once a checkpoint emptied it.
+    int64_t logFrames_ = 0;
 };
 
 }  // namespace zv
