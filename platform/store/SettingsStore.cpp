@@ -33,6 +33,10 @@ constexpr int64_t kLogFrameHeaderBytes = 24;
 // file is grown by the second number of frames (half a megabyte of 4 KiB pages).
 constexpr int64_t kLogSpareFrames = 16;
 constexpr int64_t kLogGrowFrames = 128;
+// The log's index (the -shm file) starts with its header, twice; any commit of any connection
+// changes it.
+constexpr int kLogIndexRegionBytes = 32768;
+
 // SQLite's own default: the log is folded into the database once it holds this many frames,
 // and the next commit starts it again at the top of the file.
 constexpr int kLogCheckpointFrames = 1000;
@@ -369,6 +373,7 @@ SettingsStore::OpenResult SettingsStore::openDatabase(const std::string& path, c
         if (rc != SQLITE_OK) return fail(rc);
         logFrameBytes_ = kLogFrameHeaderBytes + std::atoll(pageSize.c_str());
         growLog_ = logFrameBytes_ > kLogFrameHeaderBytes;
+        inLog_ = true;
         // Takes the place of SQLite's own checkpointing hook, with the same threshold.
         sqlite3_wal_hook(db_, &SettingsStore::onLogCommit, this);
     } else {
@@ -480,8 +485,10 @@ void SettingsStore::closeDatabase(bool checkpoint) {
     db_ = nullptr;
     path_.clear();
     growLog_ = false;
+    inLog_ = false;
     logFrameBytes_ = 0;
     logFrames_ = 0;
+    rows_.clear();
 }
 
 bool SettingsStore::ensureOpen() {
@@ -498,6 +505,8 @@ bool SettingsStore::exec(sqlite3_stmt* statement) {
 template <typename BindValue>
 bool SettingsStore::write(const std::string& key, Type type, BindValue bindValue) {
     if (!ensureOpen()) return false;
+    // Read again after the write, whether it commits or not.
+    rows_.erase(key);
     if (scopeDepth_ > 0 && (scopeFailed_ || !inTransaction_)) {
         logf("settings store: not writing %s: its transaction has already failed", key.c_str());
         return false;
@@ -527,64 +536,101 @@ bool SettingsStore::write(const std::string& key, Type type, BindValue bindValue
     return false;
 }
 
-bool SettingsStore::readRow(const std::string& key, Type type) {
-    if (!ensureOpen()) return false;
+bool SettingsStore::rowsAreCurrent() {
+    if (!db_ || !inLog_ || scopeDepth_ > 0) return false;
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
+        return false;
+    void volatile* index = nullptr;
+    if (file->pMethods->xShmMap(file, 0, kLogIndexRegionBytes, 0, &index) != SQLITE_OK || !index)
+        return false;
+    // Taken before the row is read: a commit that lands in between shows at the next look.
+    const volatile unsigned char* header = static_cast<const volatile unsigned char*>(index);
+    bool same = true;
+    for (size_t i = 0; i < sizeof seenLogIndex_; ++i) {
+        if (seenLogIndex_[i] != header[i]) same = false;
+        seenLogIndex_[i] = header[i];
+    }
+    if (!same) rows_.clear();
+    return true;
+}
+
+bool SettingsStore::fetchRow(const std::string& key, Row* row) {
+    const bool keep = rowsAreCurrent();
+    if (keep) {
+        auto it = rows_.find(key);
+        if (it != rows_.end()) {
+            *row = it->second;
+            return true;
+        }
+    }
+    StatementUse use(select_);
     sqlite3_bind_text64(select_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     int rc = sqlite3_step(select_);
+    *row = Row();
     if (rc == SQLITE_ROW) {
-        int stored = sqlite3_column_int(select_, 0);
-        if (stored == static_cast<int>(type) &&
-            sqlite3_column_type(select_, 1) == storageClassOf(type))
-            return true;
-        logf("settings store: %s holds %s, not %s; using the default", key.c_str(),
-             stored == static_cast<int>(type) ? "a value of the wrong kind" : typeName(stored),
-             typeName(static_cast<int>(type)));
+        row->present = true;
+        row->type = sqlite3_column_int(select_, 0);
+        row->storage = sqlite3_column_type(select_, 1);
+        if (row->storage == SQLITE_INTEGER) {
+            row->integer = sqlite3_column_int64(select_, 1);
+        } else if (row->storage == SQLITE_TEXT || row->storage == SQLITE_BLOB) {
+            const void* bytes = row->storage == SQLITE_TEXT
+                                    ? static_cast<const void*>(sqlite3_column_text(select_, 1))
+                                    : sqlite3_column_blob(select_, 1);
+            int size = sqlite3_column_bytes(select_, 1);
+            if (bytes) row->bytes.assign(static_cast<const char*>(bytes), static_cast<size_t>(size));
+        }
     } else if (rc != SQLITE_DONE) {
         logf("settings store: cannot read %s: %s; using the default", key.c_str(),
              sqlite3_errmsg(db_));
+        return false;
     }
-    sqlite3_reset(select_);
-    sqlite3_clear_bindings(select_);
+    if (keep) rows_[key] = *row;
+    return true;
+}
+
+bool SettingsStore::readRow(const std::string& key, Type type, Row* row) {
+    if (!ensureOpen() || !fetchRow(key, row) || !row->present) return false;
+    if (row->type == static_cast<int>(type) && row->storage == storageClassOf(type)) return true;
+    logf("settings store: %s holds %s, not %s; using the default", key.c_str(),
+         row->type == static_cast<int>(type) ? "a value of the wrong kind" : typeName(row->type),
+         typeName(static_cast<int>(type)));
     return false;
 }
 
 bool SettingsStore::getBool(const std::string& key, bool defaultValue) {
-    if (!readRow(key, Type::Bool)) return defaultValue;
-    StatementUse use(select_);
-    sqlite3_int64 v = sqlite3_column_int64(select_, 1);
-    if (v == 0 || v == 1) return v == 1;
+    Row row;
+    if (!readRow(key, Type::Bool, &row)) return defaultValue;
+    if (row.integer == 0 || row.integer == 1) return row.integer == 1;
     logf("settings store: %s holds %lld, not a boolean; using the default", key.c_str(),
-         static_cast<long long>(v));
+         static_cast<long long>(row.integer));
     return defaultValue;
 }
 
 int32_t SettingsStore::getInt(const std::string& key, int32_t defaultValue) {
-    if (!readRow(key, Type::Int)) return defaultValue;
-    StatementUse use(select_);
-    sqlite3_int64 v = sqlite3_column_int64(select_, 1);
-    if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
-        return static_cast<int32_t>(v);
+    Row row;
+    if (!readRow(key, Type::Int, &row)) return defaultValue;
+    if (row.integer >= std::numeric_limits<int32_t>::min() &&
+        row.integer <= std::numeric_limits<int32_t>::max())
+        return static_cast<int32_t>(row.integer);
     logf("settings store: %s holds %lld, beyond 32 bits; using the default", key.c_str(),
-         static_cast<long long>(v));
+         static_cast<long long>(row.integer));
     return defaultValue;
 }
 
 std::string SettingsStore::getString(const std::string& key, const std::string& defaultValue) {
-    if (!readRow(key, Type::String)) return defaultValue;
-    StatementUse use(select_);
-    const unsigned char* text = sqlite3_column_text(select_, 1);
-    int size = sqlite3_column_bytes(select_, 1);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size))
-                : std::string();
+    Row row;
+    if (!readRow(key, Type::String, &row)) return defaultValue;
+    return row.bytes;
 }
 
 std::vector<uint8_t> SettingsStore::getBlob(const std::string& key,
                                             const std::vector<uint8_t>& defaultValue) {
-    if (!readRow(key, Type::Blob)) return defaultValue;
-    StatementUse use(select_);
-    const uint8_t* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(select_, 1));
-    int size = sqlite3_column_bytes(select_, 1);
-    return bytes ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
+    Row row;
+    if (!readRow(key, Type::Blob, &row)) return defaultValue;
+    return std::vector<uint8_t>(row.bytes.begin(), row.bytes.end());
 }
 
 bool SettingsStore::setBool(const std::string& key, bool value) {

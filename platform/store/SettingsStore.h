@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace zv {
 // journal is a WAL synced in full on every commit, so a setter that returned true survives a
 // kill of the process or a power cut right after it. A Transaction groups several writes so
 // that they survive together or not at all.
+//
+// Reads: a file in WAL mode answers a read again from a copy of the rows read before, as long
+// as the log's index shows that no connection (of this process or another) has committed
+// since: a read of the file takes two locks of the index, which cost more than the read.
 //
 // Cost: a commit is one sync. The log's file is grown ahead of the commits with zeros, some
 // hundred frames at a time, so that a commit overwrites space the file already has: a sync
@@ -123,9 +128,23 @@ private:
     // Binds the key and steps the cached upsert; `bindValue` binds parameter 3.
     template <typename BindValue>
     bool write(const std::string& key, Type type, BindValue bindValue);
-    // Leaves `select_` on the key's row; false (statement reset) when the key has no row of
-    // the type or the read failed, with a log line for anything but an absent key.
-    bool readRow(const std::string& key, Type type);
+    // A row as read, or its absence.
+    struct Row {
+        bool present = false;
+        int type = 0;
+        int storage = 0;  // SQLite's storage class of the value
+        int64_t integer = 0;
+        std::string bytes;  // of a text or a blob
+    };
+    // The key's row; false when the key has no row of the type or the read failed, with a
+    // log line for anything but an absent key.
+    bool readRow(const std::string& key, Type type, Row* row);
+    // The key's row or its absence from rows_ when they are current, else from the file; false
+    // (with a log line) when the read failed.
+    bool fetchRow(const std::string& key, Row* row);
+    // Whether rows_ may answer reads: outside transactions, on a file in WAL mode; emptied
+    // when the log's index shows a commit since the last look.
+    bool rowsAreCurrent();
     bool exec(sqlite3_stmt* statement);
 
     void beginScope();
@@ -153,12 +172,19 @@ private:
     // A write (or the BEGIN) of the current scope failed: the scope will roll back.
     bool scopeFailed_ = false;
 
-    // The file is in WAL mode and its log is grown ahead of the commits.
+    // The file is in WAL mode.
+    bool inLog_ = false;
+    // Its log is grown ahead of the commits.
     bool growLog_ = false;
     // Bytes of one frame of the log: a page and its header.
     int64_t logFrameBytes_ = 0;
     // Frames in the log after this connection's last commit; 0 once a checkpoint emptied it.
     int64_t logFrames_ = 0;
+
+    // Rows read since the log's index last changed, absent keys included; written keys leave.
+    std::map<std::string, Row> rows_;
+    // The index's two header copies as last seen.
+    unsigned char seenLogIndex_[96] = {};
 };
 
 }  // namespace zv

@@ -162,6 +162,47 @@ TEST(SettingsStore, ARowOfAnotherTypeReadsTheDefaultWithALogLine) {
     EXPECT_EQ(store.getInt("gold", -1), -1);
 }
 
+TEST(SettingsStore, AReadSeesWhatAnotherConnectionCommittedSinceTheLastRead) {
+    struct Case {
+        const char* what;
+        const char* sql;
+        int32_t k;  // what "k" and "absent" read afterwards
+        int32_t absent;
+    };
+    const Case cases[] = {
+        {"a new value", "UPDATE settings SET value = 2 WHERE key = 'k'", 2, -1},
+        {"the row deleted", "DELETE FROM settings WHERE key = 'k'", -1, -1},
+        {"the row of another type", "UPDATE settings SET type = 3, value = '2' WHERE key = 'k'",
+         -1, -1},
+        {"a row for a key that had none", "INSERT INTO settings VALUES('absent', 2, 4)", 1, 4},
+        // The log folded into the file and started again at its top, so that it holds as many
+        // frames as before the change.
+        {"a new value after a checkpoint",
+         "UPDATE settings SET value = 5 WHERE key = 'k'; PRAGMA wal_checkpoint(TRUNCATE);"
+         "UPDATE settings SET value = 6 WHERE key = 'k'",
+         6, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        SettingsStore store;
+        ASSERT_TRUE(store.open(dir.path()));
+        ASSERT_TRUE(store.setInt("k", 1));
+        // Read twice, so that the second answer may come from what the first one read.
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(store.getInt("k", -1), 1);
+            EXPECT_EQ(store.getInt("absent", -1), -1);
+        }
+        {
+            RawConnection other(store.getFilePath());
+            ASSERT_EQ(other.exec(c.sql), SQLITE_OK);
+        }
+        LogCapture quiet;
+        EXPECT_EQ(store.getInt("k", -1), c.k);
+        EXPECT_EQ(store.getInt("absent", -1), c.absent);
+    }
+}
+
 TEST(SettingsStore, ATransactionIsVisibleOnlyWhenItsOutermostScopeEnds) {
     TempDir dir;
     SettingsStore store;
