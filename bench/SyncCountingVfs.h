@@ -1,4 +1,5 @@
-// A SQLite VFS over the default one that counts the syncs of the files opened through it.
+// A SQLite VFS over the default one that counts the syncs and the writes of the files opened
+// through it.
 #pragma once
 
 #include <sqlite3.h>
@@ -25,7 +26,10 @@ public:
 
     // Syncs (xSync calls, which become fsync or fdatasync) since the last reset.
     static long syncs() { return count(); }
-    static void reset() { count() = 0; }
+    // Writes (xWrite calls) and the bytes they wrote since the last reset.
+    static long writes() { return writeCount(); }
+    static long bytes() { return byteCount(); }
+    static void reset() { count() = writeCount() = byteCount() = 0; }
 
 private:
     // Our header, then the default VFS's own file structure.
@@ -39,6 +43,14 @@ private:
         return r;
     }
     static long& count() {
+        static long n = 0;
+        return n;
+    }
+    static long& writeCount() {
+        static long n = 0;
+        return n;
+    }
+    static long& byteCount() {
         static long n = 0;
         return n;
     }
@@ -59,6 +71,8 @@ private:
                 return real(f)->pMethods->xRead(real(f), p, n, o);
             };
             m.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
+                ++writeCount();
+                byteCount() += n;
                 return real(f)->pMethods->xWrite(real(f), p, n, o);
             };
             m.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) {

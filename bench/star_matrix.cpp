@@ -1,6 +1,7 @@
 // Cost of one tap on the board: a group of ten cleared, scored, saved durably and compacted,
 // beside the bare store write of the same four saved values in one transaction. Both count
-// the syncs they cost (syncs/op): a durable tap is one commit, one sync.
+// the syncs they cost (syncs/op: a durable tap is one commit, one sync) and the writes and
+// bytes that reach the store's files (writes/op, bytes/op).
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <string>
@@ -59,6 +60,15 @@ bool setUpGame(const TempDir& folder, bool durable) {
     return true;
 }
 
+void setPerTapCounters(benchmark::State& state, long syncs, long writes, long bytes) {
+    const auto perOp = [](long n) {
+        return benchmark::Counter(static_cast<double>(n), benchmark::Counter::kAvgIterations);
+    };
+    state.counters["syncs/op"] = perOp(syncs);
+    state.counters["writes/op"] = perOp(writes);
+    state.counters["bytes/op"] = perOp(bytes);
+}
+
 void tearDownGame() {
     zv::Director::reset();
     GAMEDATA::destroyInstance();
@@ -80,7 +90,7 @@ void tapGroupOfTen(benchmark::State& state, bool durable) {
     director->getRunningScene()->addChild(layer);
     const BoardGrid grid = tenGroupBoard();
     const zv::Vec2 tapAt = StarMatrix::boardOrigin() + StarMatrix::getPositionByIndex(9, 0);
-    long syncs = 0;
+    long syncs = 0, writes = 0, bytes = 0;
     for (auto _ : state) {
         StarMatrix* board = StarMatrix::createWithGrid(layer, grid);
         board->setPosition(StarMatrix::boardOrigin());
@@ -90,12 +100,13 @@ void tapGroupOfTen(benchmark::State& state, bool durable) {
         board->onTouch(tapAt);
         const auto end = std::chrono::steady_clock::now();
         syncs += SyncCountingVfs::syncs();
+        writes += SyncCountingVfs::writes();
+        bytes += SyncCountingVfs::bytes();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         board->removeFromParent();
         director->mainLoop();  // drains the frame's autorelease pool
     }
-    state.counters["syncs/op"] =
-        benchmark::Counter(static_cast<double>(syncs), benchmark::Counter::kAvgIterations);
+    setPerTapCounters(state, syncs, writes, bytes);
     tearDownGame();
 }
 
@@ -135,8 +146,8 @@ void BM_SaveFourValuesInOneTransaction(benchmark::State& state) {
             break;
         }
     }
-    state.counters["syncs/op"] = benchmark::Counter(static_cast<double>(SyncCountingVfs::syncs()),
-                                                    benchmark::Counter::kAvgIterations);
+    setPerTapCounters(state, SyncCountingVfs::syncs(), SyncCountingVfs::writes(),
+                      SyncCountingVfs::bytes());
     store.close();
 }
 BENCHMARK(BM_SaveFourValuesInOneTransaction)->Unit(benchmark::kMicrosecond);
