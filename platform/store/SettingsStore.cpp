@@ -539,8 +539,8 @@ bool SettingsStore::write(const std::string& key, Type type, BindValue bindValue
 bool SettingsStore::rowsAreCurrent() {
     if (!db_ || !inLog_ || scopeDepth_ > 0) return false;
     sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
-        !file || !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
         return false;
     void volatile* index = nullptr;
     if (file->pMethods->xShmMap(file, 0, kLogIndexRegionBytes, 0, &index) != SQLITE_OK || !index)
@@ -580,7 +580,8 @@ bool SettingsStore::fetchRow(const std::string& key, Row* row) {
                                     ? static_cast<const void*>(sqlite3_column_text(select_, 1))
                                     : sqlite3_column_blob(select_, 1);
             int size = sqlite3_column_bytes(select_, 1);
-            if (bytes) row->bytes.assign(static_cast<const char*>(bytes), static_cast<size_t>(size));
+            if (bytes)
+                row->bytes.assign(static_cast<const char*>(bytes), static_cast<size_t>(size));
         }
     } else if (rc != SQLITE_DONE) {
         logf("settings store: cannot read %s: %s; using the default", key.c_str(),
@@ -748,8 +749,8 @@ int SettingsStore::onLogCommit(void* store, sqlite3* db, const char* name, int f
         self->logFrames_ = 0;
     } else if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
         // The commit stands; the log keeps growing until a later checkpoint succeeds.
-        logf("settings store: cannot fold the write-ahead log into %s: %s",
-             self->path_.c_str(), sqlite3_errmsg(db));
+        logf("settings store: cannot fold the write-ahead log into %s: %s", self->path_.c_str(),
+             sqlite3_errmsg(db));
     }
     // Anything else would make the committed statement report an error.
     return SQLITE_OK;

@@ -1,6 +1,7 @@
 // A writer process killed at random moments keeps every write that had returned.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,6 +120,63 @@ TEST(SettingsStoreCrash, AKilledWriterKeepsEveryWriteThatReturned) {
         EXPECT_EQ(e.path().filename().string().find(".broken-"), std::string::npos);
     // The run exercised what it claims to.
     EXPECT_GT(killsInsideATransaction, 0);
+}
+
+// The log that a killed writer leaves holds its commits and, after them, the zeros it was grown
+// with ahead of them; any SQLite program (an older build of the game among them) reads it.
+TEST(SettingsStoreCrash, WhatAKilledWriterLeftReadsTheSameThroughPlainSqlite) {
+    TempDir dir;
+    const int32_t kWrites = 300;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        zv::setLogSink([](const std::string&) {});
+        SettingsStore store;
+        if (!store.open(dir.path()) || store.isInMemory()) _exit(3);
+        for (int32_t v = 1; v <= kWrites; ++v) {
+            SettingsStore::Transaction transaction(store);
+            store.setInt("trio int", v);
+            store.setString("trio text", std::to_string(v));
+            store.setBlob("trio blob", trioBlob(v));
+            if (!transaction.commit()) _exit(5);
+        }
+        raise(SIGKILL);
+        _exit(6);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited with " << WEXITSTATUS(status);
+    const std::string path = dir.file(SettingsStore::kFileName);
+    ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    auto one = [db](const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        std::vector<uint8_t> bytes;
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW) {
+            const uint8_t* p = static_cast<const uint8_t*>(sqlite3_column_blob(s, 0));
+            bytes.assign(p, p + sqlite3_column_bytes(s, 0));
+        }
+        sqlite3_finalize(s);
+        return bytes;
+    };
+    const auto text = [](const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); };
+    EXPECT_EQ(text(one("PRAGMA integrity_check")), "ok");
+    EXPECT_EQ(text(one("SELECT value FROM settings WHERE key = 'trio int'")),
+              std::to_string(kWrites));
+    EXPECT_EQ(text(one("SELECT value FROM settings WHERE key = 'trio text'")),
+              std::to_string(kWrites));
+    EXPECT_TRUE(one("SELECT value FROM settings WHERE key = 'trio blob'") == trioBlob(kWrites));
+    sqlite3_close_v2(db);
+
+    LogCapture log;
+    SettingsStore store;
+    ASSERT_TRUE(store.open(dir.path()));
+    EXPECT_EQ(store.getInt("trio int", 0), kWrites);
+    EXPECT_TRUE(store.getBlob("trio blob") == trioBlob(kWrites));
+    EXPECT_TRUE(log.lines().empty()) << log.joined();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 #include "platform/store/SettingsStore.h"
 #include "support/LogCapture.h"
@@ -214,6 +215,74 @@ TEST(SettingsStorePowerCut, EveryReturnedWriteSurvivesACutAtAnyPoint) {
         }
     }
     EXPECT_GE(interrupted, 50);
+}
+
+// The commits that do more than write their frame and sync it: those that first grow the log's
+// file, the one that folds the log into the database once it is full, and the one that starts
+// the log again at the top of its file. A cut at each of their mutations keeps every write that
+// returned.
+TEST(SettingsStorePowerCut, ACutWhileTheLogGrowsFoldsOrStartsAgainKeepsEveryReturnedWrite) {
+    LogCapture quiet;
+    PowerCutVfs vfs;
+    // Past the log's checkpoint at 1000 frames and some commits into the log started again.
+    const int32_t kWrites = 1100;
+    std::vector<int64_t> before(kWrites + 2, 0);   // mutations before write v
+    std::vector<int64_t> logSize(kWrites + 1, 0);  // the log's size after write v
+    {
+        TempDir dir;
+        vfs.boot(dir.path());
+        SettingsStore store;
+        ASSERT_TRUE(store.open(dir.path(), throughVfs()));
+        for (int32_t v = 1; v <= kWrites; ++v) {
+            before[v] = vfs.mutations();
+            ASSERT_TRUE(store.setInt("counter", v));
+            std::error_code ec;
+            logSize[v] = static_cast<int64_t>(
+                fs::file_size(dir.file(std::string(SettingsStore::kFileName) + "-wal"), ec));
+        }
+        before[kWrites + 1] = vfs.mutations();
+    }
+    // A plain commit writes a frame (its header and its page) and syncs it.
+    const int64_t plain = 3;
+    std::vector<int32_t> special;
+    for (int32_t v = 1; v <= kWrites; ++v)
+        if (before[v + 1] - before[v] != plain) special.push_back(v);
+    int grew = 0;
+    for (int32_t v = 2; v <= kWrites; ++v) grew += logSize[v] > logSize[v - 1];
+    // The first write grows the log, then more later; one write folds it, the next restarts it.
+    ASSERT_GE(grew, 3);
+    ASSERT_GE(special.size(), static_cast<size_t>(grew + 2));
+    ASSERT_LT(special.size(), 40u) << "most commits should be plain";
+
+    TempDir root;
+    int round = 0;
+    for (int32_t v : special) {
+        for (int64_t cut = before[v]; cut <= before[v + 1]; ++cut, ++round) {
+            SCOPED_TRACE("write " + std::to_string(v) + ", cut after " + std::to_string(cut) +
+                         " mutations");
+            quiet.clear();
+            std::string dir = root.file("store" + std::to_string(round));
+            fs::create_directories(dir);
+            vfs.boot(dir);
+            vfs.cutAfter(cut);
+            Model m;
+            {
+                SettingsStore store;
+                ASSERT_TRUE(store.open(dir, throughVfs()));
+                while (!vfs.isCut() && m.counter.attempted < v) {
+                    int32_t next = ++m.counter.attempted;
+                    if (store.setInt("counter", next)) m.counter.returned = next;
+                }
+            }
+            ASSERT_TRUE(vfs.restore());
+            expectSurvivors(dir, m);
+            if (HasFailure()) {
+                ADD_FAILURE() << quiet.joined();
+                return;
+            }
+            EXPECT_GE(m.counter.returned, v - 1);
+        }
+    }
 }
 
 }  // namespace

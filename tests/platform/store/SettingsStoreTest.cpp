@@ -172,8 +172,8 @@ TEST(SettingsStore, AReadSeesWhatAnotherConnectionCommittedSinceTheLastRead) {
     const Case cases[] = {
         {"a new value", "UPDATE settings SET value = 2 WHERE key = 'k'", 2, -1},
         {"the row deleted", "DELETE FROM settings WHERE key = 'k'", -1, -1},
-        {"the row of another type", "UPDATE settings SET type = 3, value = '2' WHERE key = 'k'",
-         -1, -1},
+        {"the row of another type", "UPDATE settings SET type = 3, value = '2' WHERE key = 'k'", -1,
+         -1},
         {"a row for a key that had none", "INSERT INTO settings VALUES('absent', 2, 4)", 1, 4},
         // The log folded into the file and started again at its top, so that it holds as many
         // frames as before the change.
