@@ -486,6 +486,7 @@ void SettingsStore::closeDatabase(bool checkpoint) {
     path_.clear();
     growLog_ = false;
     inLog_ = false;
+    logIndex_ = nullptr;
     logFrameBytes_ = 0;
     logFrames_ = 0;
     rows_.clear();
@@ -538,19 +539,24 @@ bool SettingsStore::write(const std::string& key, Type type, BindValue bindValue
 
 bool SettingsStore::rowsAreCurrent() {
     if (!db_ || !inLog_ || scopeDepth_ > 0) return false;
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
-        return false;
-    void volatile* index = nullptr;
-    if (file->pMethods->xShmMap(file, 0, kLogIndexRegionBytes, 0, &index) != SQLITE_OK || !index)
-        return false;
+    if (!logIndex_) {
+        // Mapped while the connection lives; absent until its first read made the index.
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+            !file || !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
+            return false;
+        void volatile* index = nullptr;
+        if (file->pMethods->xShmMap(file, 0, kLogIndexRegionBytes, 0, &index) != SQLITE_OK ||
+            !index)
+            return false;
+        logIndex_ = static_cast<const volatile uint64_t*>(index);
+    }
     // Taken before the row is read: a commit that lands in between shows at the next look.
-    const volatile unsigned char* header = static_cast<const volatile unsigned char*>(index);
     bool same = true;
-    for (size_t i = 0; i < sizeof seenLogIndex_; ++i) {
-        if (seenLogIndex_[i] != header[i]) same = false;
-        seenLogIndex_[i] = header[i];
+    for (size_t i = 0; i < sizeof seenLogIndex_ / sizeof seenLogIndex_[0]; ++i) {
+        const uint64_t word = logIndex_[i];
+        same = same && seenLogIndex_[i] == word;
+        seenLogIndex_[i] = word;
     }
     if (!same) rows_.clear();
     return true;

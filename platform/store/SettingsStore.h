@@ -183,8 +183,9 @@ private:
 
     // Rows read since the log's index last changed, absent keys included; written keys leave.
     std::map<std::string, Row> rows_;
-    // The index's two header copies as last seen.
-    unsigned char seenLogIndex_[96] = {};
+    // The log's index as mapped, and its two header copies as last seen.
+    const volatile uint64_t* logIndex_ = nullptr;
+    uint64_t seenLogIndex_[12] = {};
 };
 
 }  // namespace zv
