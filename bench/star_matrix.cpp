@@ -35,6 +35,27 @@ BoardGrid tenGroupBoard() {
     return *BoardGrid::fromText(rows);
 }
 
+// The board's save as the floor makes it: its four values in one transaction.
+bool saveFourValues(zv::SettingsStore& store, const BoardGrid& grid, int32_t score) {
+    zv::SettingsStore::Transaction batch(store);
+    store.setBlob("user_data_game_data", BoardBlobs::encodeColors(grid));
+    store.setBlob("user_data_ice", BoardBlobs::encodeIce(grid));
+    store.setInt("user_data_game_lev", 3);
+    store.setInt("user_data_game_score", score);
+    return batch.commit();
+}
+
+// Both durable benchmarks measure a store in its steady state: its log grown to its full size
+// and folded once, so that commits overwrite the log in place. The log of a fresh store grows
+// now and then over its first thousand commits, and those commits fall on untimed saves of
+// the tap's loop but on timed ones of the floor's.
+bool warmUpLog(zv::SettingsStore& store) {
+    const BoardGrid grid = tenGroupBoard();
+    for (int i = 0; i < 1100; ++i)
+        if (!saveFourValues(store, grid, 0)) return false;
+    return true;
+}
+
 // The game's pictures, a running scene, and the store in `folder` (in memory
 // when `durable` is false).
 bool setUpGame(const TempDir& folder, bool durable) {
@@ -51,7 +72,8 @@ bool setUpGame(const TempDir& folder, bool durable) {
     zv::SettingsStore& store = zv::SettingsStore::getInstance();
     if (!durable) {
         if (!store.openInMemory()) return false;
-    } else if (!store.open(folder.path(), {SyncCountingVfs::kName}) || store.isInMemory()) {
+    } else if (!store.open(folder.path(), {SyncCountingVfs::kName}) || store.isInMemory() ||
+               !warmUpLog(store)) {
         return false;
     }
     GAMEDATA::destroyInstance();
@@ -126,22 +148,17 @@ void BM_SaveFourValuesInOneTransaction(benchmark::State& state) {
     SyncCountingVfs counting;
     TempDir folder;
     zv::SettingsStore& store = zv::SettingsStore::getInstance();
-    if (!store.open(folder.path(), {SyncCountingVfs::kName}) || store.isInMemory()) {
+    if (!store.open(folder.path(), {SyncCountingVfs::kName}) || store.isInMemory() ||
+        !warmUpLog(store)) {
         state.SkipWithError("cannot open a store");
         return;
     }
     const BoardGrid grid = tenGroupBoard();
-    const std::vector<uint8_t> colours = BoardBlobs::encodeColors(grid);
-    const std::vector<uint8_t> ice = BoardBlobs::encodeIce(grid);
     int32_t score = 0;
     SyncCountingVfs::reset();
     for (auto _ : state) {
-        zv::SettingsStore::Transaction batch(store);
-        store.setBlob("user_data_game_data", colours);
-        store.setBlob("user_data_ice", ice);
-        store.setInt("user_data_game_lev", 3);
-        store.setInt("user_data_game_score", score += 500);
-        if (!batch.commit()) {
+        // Encoded here, as the board's save encodes them.
+        if (!saveFourValues(store, grid, score += 500)) {
             state.SkipWithError("commit failed");
             break;
         }
