@@ -22,10 +22,12 @@ namespace zv {
 // as the log's index shows that no connection (of this process or another) has committed
 // since: a read of the file takes two locks of the index, which cost more than the read.
 //
-// Cost: a commit is one sync. The log's file is grown ahead of the commits with zeros, some
-// hundred frames at a time, so that a commit overwrites space the file already has: a sync
-// that must also make a longer file and its new blocks durable costs about twice one that
-// does not. SQLite ignores what follows the log's last valid frame.
+// Cost: a commit is one sync (the one that fills the log to SQLite's checkpoint size also
+// folds it into the database, and the next starts it again at its top). The log's file is
+// grown ahead of the commits with zeros, some hundred frames at a time, so that a commit
+// overwrites space the file already has: a sync that must also make a longer file and its new
+// blocks durable costs about twice one that does not. SQLite ignores what follows the log's
+// last valid frame.
 //
 // Failure policy: nothing here throws or crashes. Getters answer the caller's default for an
 // absent key, and also (with a log line) for a row of another type or a failed read. Setters
