@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -48,15 +49,28 @@ void traceStartup(const char* milestone) {
 }
 }  // namespace
 
-GameHost::GameHost(const RunnerOptions& options) : options_(options) {}
+namespace {
+int64_t steadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+GameHost::GameHost(const RunnerOptions& options)
+    : options_(options), rendererChoice_(options.renderer) {}
 
 GameHost::~GameHost() {
     shutdown();
 }
 
 bool GameHost::start() {
-    // The GL driver is asked about first, so the answer is there when the window is made.
-    if (!options_.headless && options_.renderer == "auto") glProbe_.start();
+    // The GL driver is asked about first, so that the answer comes as early as it can; the
+    // window does not wait for it.
+    if (!options_.headless && rendererChoice_.wantsProbe()) {
+        glProbe_.start();
+        probeStartMs_ = steadyMs();
+    }
     // A recorded run keeps the clock a replay can follow: fixed, stepped by the frames, started
     // at this second unless the command line chose one.
     if (!options_.recordFile.empty() && !options_.fixedClock) {
@@ -110,6 +124,7 @@ bool GameHost::start() {
 }
 
 bool GameHost::makeView(const std::string& title) {
+    viewTitle_ = title;
     if (options_.headless) {
         renderer_ = zv::SdlRenderer::createHeadless(options_.width, options_.height);
     } else {
@@ -148,27 +163,47 @@ bool GameHost::makeView(const std::string& title) {
 }
 
 zv::SdlRenderer::Backend GameHost::chooseBackend() {
-    using Backend = zv::SdlRenderer::Backend;
-    if (options_.renderer == "gpu") {
-        zv::log("window renderer: gpu, as asked");
-        return Backend::Gpu;
+    std::optional<std::string> driver;
+    if (rendererChoice_.wantsProbe()) driver = glProbe_.poll();
+    const RendererChoice::Outcome outcome =
+        rendererChoice_.update(driver, steadyMs() - probeStartMs_);
+    // A helper that has not answered by now is not waited for any more.
+    if (outcome != RendererChoice::Outcome::Waiting) glProbe_.result(0);
+    return outcome == RendererChoice::Outcome::Gpu ? zv::SdlRenderer::Backend::Gpu
+                                                    : zv::SdlRenderer::Backend::Software;
+}
+
+void GameHost::settleRenderer() {
+    if (rendererChoice_.outcome() != RendererChoice::Outcome::Waiting || !renderer_) return;
+    if (chooseBackend() == zv::SdlRenderer::Backend::Gpu) moveToGpu();
+}
+
+bool GameHost::moveToGpu() {
+    SDL_Window* old = renderer_ ? renderer_->getWindow() : nullptr;
+    if (!old) return false;
+    // SDL cannot give a window made without GL a GL context: a new window takes the old one's
+    // place, hidden until it stands where the old one stood.
+    std::unique_ptr<zv::SdlRenderer> gpu =
+        zv::SdlRenderer::createWindow(viewTitle_, windowWidth_, windowHeight_,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN, true,
+                                      zv::SdlRenderer::Backend::Gpu);
+    if (!gpu || !gpu->isAccelerated()) {
+        zv::log("window renderer: the GPU renderer cannot draw here; the window stays in software");
+        return false;
     }
-    if (options_.renderer == "software") {
-        zv::log("window renderer: software, as asked");
-        return Backend::Software;
-    }
-    const std::string driver = glProbe_.result(3000);
-    if (driver.empty()) {
-        zv::log("window renderer: software (no GL driver answered)");
-        return Backend::Software;
-    }
-    if (zv::SdlRenderer::isSoftwareGl(driver)) {
-        zv::logf("window renderer: software (the GL driver \"%s\" draws on the CPU)",
-                 driver.c_str());
-        return Backend::Software;
-    }
-    zv::logf("window renderer: gpu (GL driver \"%s\")", driver.c_str());
-    return Backend::Gpu;
+    SDL_Window* window = gpu->getWindow();
+    SDL_RenderSetLogicalSize(SDL_GetRenderer(window), windowWidth_, windowHeight_);
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(old, &x, &y);
+    SDL_GetWindowSize(old, &w, &h);
+    const bool full = (SDL_GetWindowFlags(old) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowSize(window, w, h);
+    SDL_SetWindowPosition(window, x, y);
+    if (full) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowWindow(window);
+    zv::Director::getInstance()->setRenderer(gpu.get());
+    renderer_ = std::move(gpu);
+    return true;
 }
 
 void GameHost::windowToDesign(int x, int y, float* dx, float* dy) const {
@@ -188,6 +223,9 @@ void GameHost::windowToDesign(int x, int y, float* dx, float* dy) const {
 }
 
 bool GameHost::pumpWindowEvents() {
+    settleRenderer();
+    SDL_Window* window = renderer_ ? renderer_->getWindow() : nullptr;
+    const Uint32 windowId = window ? SDL_GetWindowID(window) : 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         float x = 0, y = 0;
@@ -219,6 +257,8 @@ bool GameHost::pumpWindowEvents() {
                 break;
             }
             case SDL_WINDOWEVENT:
+                // What the window left for the GPU did on its way out is not the game's.
+                if (e.window.windowID != windowId) break;
                 if (!mappedTraced_ && (e.window.event == SDL_WINDOWEVENT_SHOWN ||
                                        e.window.event == SDL_WINDOWEVENT_EXPOSED)) {
                     mappedTraced_ = true;

@@ -7,6 +7,7 @@
 #include "InputRecorder.h"
 #include "KeyboardPlay.h"
 #include "GlProbe.h"
+#include "RendererChoice.h"
 #include "RunnerOptions.h"
 #include "WindowPlacement.h"
 #include "front/AppDelegate.h"
@@ -61,8 +62,14 @@ private:
     static bool onSomeDisplay(int x, int y, int w, int h);
     // One frame of the director.
     void stepFrame();
-    // The window's renderer as the options and the machine's GL driver choose it, logged once.
+    // The window's renderer as far as the options and the GL driver's name (if it has come)
+    // decide it now; software while an auto choice still waits.
     zv::SdlRenderer::Backend chooseBackend();
+    // Once a waiting auto choice is made: a window that should draw on the GPU moves there.
+    void settleRenderer();
+    // Replaces the software window by a GPU one at the same place and size; false (the
+    // software window kept) when the GPU renderer cannot draw here.
+    bool moveToGpu();
     // Window pixels to design units.
     void windowToDesign(int x, int y, float* dx, float* dy) const;
 
@@ -74,6 +81,9 @@ private:
     std::unique_ptr<KeyboardPlay> keyboard_;
     uint64_t realStartMs_ = 0;
     GlProbe glProbe_;
+    RendererChoice rendererChoice_;
+    int64_t probeStartMs_ = 0;
+    std::string viewTitle_;
     std::unique_ptr<zv::SdlRenderer> renderer_;
     int windowWidth_ = 0, windowHeight_ = 0;
     bool mouseDown_ = false;

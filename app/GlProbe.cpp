@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/backend/sdl/SdlRenderer.h"
@@ -41,41 +43,57 @@ bool GlProbe::start() {
     return true;
 }
 
+std::optional<std::string> GlProbe::poll() {
+    if (done_ || collect(0)) return answer_;
+    return std::nullopt;
+}
+
 std::string GlProbe::result(int timeoutMs) {
-    if (done_) return answer_;
-    done_ = true;
-    if (fd_ < 0) return answer_;
+    if (!done_ && !collect(timeoutMs)) finish(true, false);
+    return answer_;
+}
+
+bool GlProbe::collect(int timeoutMs) {
+    if (done_) return true;
+    if (fd_ < 0) {
+        done_ = true;
+        return true;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::string out;
-    bool ended = false;
     for (;;) {
         int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         deadline - std::chrono::steady_clock::now())
                                         .count());
         pollfd p{fd_, POLLIN, 0};
-        if (left < 0 || poll(&p, 1, left) <= 0) break;
+        if (::poll(&p, 1, std::max(0, left)) <= 0) return false;
         char buf[256];
         ssize_t n = read(fd_, buf, sizeof buf);
-        if (n <= 0) {
-            ended = true;
-            break;
-        }
-        out.append(buf, static_cast<size_t>(n));
+        if (n <= 0) break;
+        out_.append(buf, static_cast<size_t>(n));
     }
+    finish(false, true);
+    return true;
+}
+
+void GlProbe::finish(bool kill, bool ended) {
+    done_ = true;
     close(fd_);
     fd_ = -1;
     int status = 0;
-    if (!ended) kill(pid_, SIGKILL);
+    if (kill) ::kill(pid_, SIGKILL);
     waitpid(pid_, &status, 0);
     if (ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-        answer_ = out;
+        while (!out_.empty() && (out_.back() == '\n' || out_.back() == '\r')) out_.pop_back();
+        answer_ = out_;
     }
-    return answer_;
 }
 
 int GlProbe::runHelper() {
-    std::string name = zv::SdlRenderer::probeGlRenderer();
+    // Tests stand in for a display's driver: the name it gives, and how long it takes.
+    const char* stand = std::getenv("ZELVORA_GL_PROBE_ANSWER");
+    if (const char* delay = std::getenv("ZELVORA_GL_PROBE_DELAY_MS"))
+        usleep(static_cast<useconds_t>(std::strtol(delay, nullptr, 10)) * 1000);
+    std::string name = stand ? stand : zv::SdlRenderer::probeGlRenderer();
     if (name.empty()) _exit(1);
     std::printf("%s\n", name.c_str());
     std::fflush(stdout);

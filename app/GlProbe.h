@@ -2,6 +2,7 @@
 // does not draw with.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <sys/types.h>
@@ -14,16 +15,26 @@ public:
     ~GlProbe();
     // Starts the helper; false when it cannot be started.
     bool start();
+    // The helper's answer if it has finished, without waiting: "" when there is no GL or the
+    // helper failed (or was never started); nullopt while it is still at work.
+    std::optional<std::string> poll();
     // The helper's answer, waiting for it at most `timeoutMs`; "" when there is no GL, the
-    // helper failed or it did not answer in time.
+    // helper failed or it did not answer in time (it is then ended).
     std::string result(int timeoutMs);
 
     // The helper's side: prints the GL_RENDERER string and returns the exit status.
     static int runHelper();
 
 private:
+    // Reads what the helper wrote, waiting at most `timeoutMs` for it to finish; true once it
+    // has, with `answer_` set.
+    bool collect(int timeoutMs);
+    // Reaps the helper, ending it first when `kill` is set.
+    void finish(bool kill, bool ended);
+
     pid_t pid_ = -1;
     int fd_ = -1;
     bool done_ = false;
+    std::string out_;
     std::string answer_;
 };
