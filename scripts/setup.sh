@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libsqlite3-dev rapidjson-dev libtinyxml2-dev libcairo2-dev
-  libsdl2-dev libsdl2-mixer-dev libmpg123-dev libjack-jackd2-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-mixer-dev libmpg123-dev libjack-jackd2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   lame xvfb xauth xdotool fonts-dejavu-core
   openjdk-17-jdk-headless

@@ -8,7 +8,7 @@
 
 namespace zv {
 
-// Stateless. Each backend defines these (the desktop's through SDL_image and cairo, the page's
+// Stateless. Each backend defines these (the desktop's through libpng and cairo, the page's
 // through stb), so that Image keeps one set of checks and messages for every build. Pixels are
 // Image's: 0xAARRGGBB, colour premultiplied by alpha, rows top to bottom.
 class PngCodec {

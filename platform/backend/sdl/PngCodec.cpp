@@ -1,4 +1,4 @@
-// The desktop's PNG codec: SDL_image reads, cairo writes.
+// The desktop's PNG codec: libpng reads, cairo writes.
 #include "platform/scene/PngCodec.h"
 
 #include <cairo.h>

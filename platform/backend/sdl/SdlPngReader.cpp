@@ -1,18 +1,16 @@
 #include "platform/backend/sdl/SdlPngReader.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
+#include <csetjmp>
 #include <cstring>
+#include <utility>
 
 namespace zv {
 namespace {
 
 // A read-only stream over the bytes that remembers whether the decoder asked for more than
-// there is: that is a file cut short, which deserves its own message. SDL_image does not look at
-// what a read returns, so what lies beyond the end reads as zeros, which the decoder refuses as
-// a chunk header at once; a read that failed silently would hand it the same bytes again and
-// again.
+// there is: that is a file cut short, which deserves its own message.
 struct ReadCursor {
     const unsigned char* data;
     size_t size;
@@ -20,47 +18,22 @@ struct ReadCursor {
     bool ranOut;
 };
 
-size_t SDLCALL readCursor(SDL_RWops* ops, void* out, size_t size, size_t count) {
-    auto* c = static_cast<ReadCursor*>(ops->hidden.unknown.data1);
-    if (size == 0 || count == 0) return 0;
-    const size_t left = c->size - c->at;
-    if (left / size >= count) {
-        std::memcpy(out, c->data + c->at, size * count);
-        c->at += size * count;
-        return count;
+void readCursor(png_structp png, png_bytep out, size_t count) {
+    auto* c = static_cast<ReadCursor*>(png_get_io_ptr(png));
+    if (c->size - c->at < count) {
+        c->ranOut = true;
+        png_error(png, "the data ends too early");
     }
-    c->ranOut = true;
-    std::memcpy(out, c->data + c->at, left);
-    std::memset(static_cast<unsigned char*>(out) + left, 0, size * count - left);
-    c->at = c->size;
-    return left / size;
+    std::memcpy(out, c->data + c->at, count);
+    c->at += count;
 }
 
-Sint64 SDLCALL sizeCursor(SDL_RWops* ops) {
-    return static_cast<Sint64>(static_cast<ReadCursor*>(ops->hidden.unknown.data1)->size);
+// The decoder's errors end the decoding; the caller words the message.
+[[noreturn]] void quietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
 }
 
-Sint64 SDLCALL seekCursor(SDL_RWops* ops, Sint64 offset, int whence) {
-    auto* c = static_cast<ReadCursor*>(ops->hidden.unknown.data1);
-    Sint64 base = whence == RW_SEEK_SET   ? 0
-                  : whence == RW_SEEK_CUR ? static_cast<Sint64>(c->at)
-                                          : static_cast<Sint64>(c->size);
-    const Sint64 to = base + offset;
-    if (to < 0 || to > static_cast<Sint64>(c->size)) return SDL_SetError("seek out of range");
-    c->at = static_cast<size_t>(to);
-    return to;
-}
-
-size_t SDLCALL refuseWrite(SDL_RWops*, const void*, size_t, size_t) {
-    return 0;
-}
-
-int SDLCALL closeCursor(SDL_RWops* ops) {
-    SDL_FreeRW(ops);
-    return 0;
-}
-
-// SDL_image stops reading after the picture's data; a PNG still has to end with its IEND chunk.
+// The decoder stops reading after the picture's data; a PNG still has to end with its IEND chunk.
 // Answers whether every chunk after the signature is whole up to an IEND chunk, and in
 // `damagedEnd` whether that IEND is not the one a PNG ends with.
 bool endsWhole(const unsigned char* data, size_t size, bool* damagedEnd) {
@@ -85,95 +58,105 @@ uint32_t premultiplied(uint32_t v, uint32_t a) {
     return (t + (t >> 8)) >> 8;
 }
 
-// Replaces a surface of (grey, alpha) byte pairs by the same pixels in ARGB8888; nullptr when
-// no surface can be made.
-void greyAlphaToArgb(SDL_Surface** surface) {
-    SDL_Surface* pairs = *surface;
-    SDL_Surface* argb =
-        SDL_CreateRGBSurfaceWithFormat(0, pairs->w, pairs->h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (argb && SDL_LockSurface(pairs) == 0) {
-        for (int y = 0; y < pairs->h; ++y) {
-            const auto* in = static_cast<const unsigned char*>(pairs->pixels) +
-                             static_cast<size_t>(y) * pairs->pitch;
-            auto* out = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(argb->pixels) +
-                                                    static_cast<size_t>(y) * argb->pitch);
-            for (int x = 0; x < pairs->w; ++x) {
-                const uint32_t g = in[2 * x], a = in[2 * x + 1];
-                out[x] = (a << 24) | (g << 16) | (g << 8) | g;
-            }
-        }
-        SDL_UnlockSurface(pairs);
-    } else if (argb) {
-        SDL_FreeSurface(argb);
-        argb = nullptr;
+// Straight RGBA bytes to premultiplied 0xAARRGGBB.
+void premultiplyRow(const unsigned char* in, uint32_t* out, int width) {
+    for (int x = 0; x < width; ++x, in += 4) {
+        const uint32_t a = in[3];
+        out[x] = (a << 24) | (premultiplied(in[0], a) << 16) | (premultiplied(in[1], a) << 8) |
+                 premultiplied(in[2], a);
     }
-    SDL_FreeSurface(pairs);
-    *surface = argb;
+}
+
+uint32_t bigEndian32(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// The decoding proper, between the decoder's setjmp and its longjmp on an error: nothing here
+// owns anything, so an error leaves nothing behind. `rows` holds one row of RGBA bytes, or the
+// whole picture for an interlaced one.
+bool decodeInto(png_structp png, png_infop info, int width, int height, bool interlaced,
+                unsigned char* rows, uint32_t* out) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
+    if (static_cast<int>(w) != width || static_cast<int>(h) != height ||
+        (interlace != PNG_INTERLACE_NONE) != interlaced)
+        return false;
+    // Every layout becomes 8-bit RGBA: sixteen bits keep their upper eight, palettes and small
+    // greys are expanded, a transparent colour (tRNS) becomes alpha, and pictures without alpha
+    // are opaque.
+    png_set_strip_16(png);
+    png_set_packing(png);
+    png_set_expand(png);
+    png_set_gray_to_rgb(png);
+    if (!(colour & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    // The chunks' CRCs already guard every byte of the compressed data; zlib's own checksum
+    // over the inflated stream would only repeat that check.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_channels(png, info) != 4 || png_get_bit_depth(png, info) != 8) return false;
+    const size_t stride = static_cast<size_t>(width) * 4;
+    if (interlaced) {
+        for (int pass = 0; pass < passes; ++pass)
+            for (int y = 0; y < height; ++y) png_read_row(png, rows + stride * y, nullptr);
+        for (int y = 0; y < height; ++y)
+            premultiplyRow(rows + stride * y, out + static_cast<size_t>(width) * y, width);
+    } else {
+        for (int y = 0; y < height; ++y) {
+            png_read_row(png, rows, nullptr);
+            premultiplyRow(rows, out + static_cast<size_t>(width) * y, width);
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 bool SdlPngReader::decode(const void* data, size_t size, int* width, int* height,
                           std::vector<uint32_t>* pixels, std::string* error) {
-    ReadCursor cursor{static_cast<const unsigned char*>(data), size, 0, false};
-    SDL_RWops* ops = SDL_AllocRW();
-    if (!ops) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    ReadCursor cursor{bytes, size, 0, false};
+    // The header's size and interlacing, read here so that every buffer is made before the
+    // decoder starts; the decoder checks the header for itself.
+    if (size < 33 || std::memcmp(bytes + 12, "IHDR", 4) != 0) {
+        if (error) *error = "is a damaged PNG: its data ends too early";
+        return false;
+    }
+    const uint32_t w = bigEndian32(bytes + 16), h = bigEndian32(bytes + 20);
+    const bool interlaced = bytes[28] != 0;
+    if (w == 0 || h == 0 || w > 65535 || h > 65535) {
+        if (error) *error = "is a damaged PNG: its data cannot be decoded";
+        return false;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
         if (error) *error = "cannot be read: out of memory";
         return false;
     }
-    ops->type = SDL_RWOPS_UNKNOWN;
-    ops->size = sizeCursor;
-    ops->seek = seekCursor;
-    ops->read = readCursor;
-    ops->write = refuseWrite;
-    ops->close = closeCursor;
-    ops->hidden.unknown.data1 = &cursor;
-
-    SDL_Surface* loaded = IMG_LoadPNG_RW(ops);
-    SDL_RWclose(ops);
+    png_set_read_fn(png, &cursor, readCursor);
+    std::vector<unsigned char> rows(static_cast<size_t>(w) * 4 * (interlaced ? h : 1));
+    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    const bool decoded = decodeInto(png, info, static_cast<int>(w), static_cast<int>(h), interlaced,
+                                    rows.data(), out.data());
+    png_destroy_read_struct(&png, &info, nullptr);
     bool damagedEnd = false;
-    const bool whole = loaded && endsWhole(cursor.data, size, &damagedEnd);
-    if (!loaded || !whole || damagedEnd) {
-        if (loaded) SDL_FreeSurface(loaded);
+    const bool whole = decoded && endsWhole(bytes, size, &damagedEnd);
+    if (!decoded || !whole || damagedEnd) {
         if (error)
-            *error = cursor.ranOut || (loaded && !whole)
+            *error = cursor.ranOut || (decoded && !whole)
                          ? "is a damaged PNG: its data ends too early"
                          : "is a damaged PNG: its data cannot be decoded";
         return false;
     }
-    // SDL_image 2.6 hands a grey picture with a transparent grey over as two bytes a pixel,
-    // grey then alpha, under a 16-bit colour label; it is read here as what it holds.
-    if (loaded->format->BytesPerPixel == 2) greyAlphaToArgb(&loaded);
-    SDL_Surface* argb =
-        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    SDL_FreeSurface(loaded);
-    if (!argb) {
-        if (error) *error = std::string("is not a readable PNG (") + SDL_GetError() + ")";
-        return false;
-    }
-    const int w = argb->w;
-    const int h = argb->h;
-    if (w <= 0 || h <= 0 || SDL_LockSurface(argb) != 0) {
-        SDL_FreeSurface(argb);
-        if (error) *error = "holds no pixels";
-        return false;
-    }
-    pixels->assign(static_cast<size_t>(w) * h, 0);
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(
-            static_cast<const unsigned char*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch);
-        uint32_t* out = pixels->data() + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = row[x];
-            const uint32_t a = p >> 24;
-            out[x] = (a << 24) | (premultiplied((p >> 16) & 0xFF, a) << 16) |
-                     (premultiplied((p >> 8) & 0xFF, a) << 8) | premultiplied(p & 0xFF, a);
-        }
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    *width = w;
-    *height = h;
+    *pixels = std::move(out);
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
     return true;
 }
 

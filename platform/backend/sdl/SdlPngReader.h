@@ -1,4 +1,4 @@
-// PNG decoding for the engine's pictures, through SDL_image.
+// PNG decoding for the engine's pictures, through libpng.
 #pragma once
 
 #include <cstddef>

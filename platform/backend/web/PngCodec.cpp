@@ -1,4 +1,4 @@
-// The page's PNG codec: stb_image reads and stb_image_write writes (the desktop's SDL_image and
+// The page's PNG codec: stb_image reads and stb_image_write writes (the desktop's libpng and
 // cairo do not exist in the browser), with the desktop's premultiplication to the same bytes.
 #include "platform/scene/PngCodec.h"
 
