@@ -4,8 +4,9 @@
 // One instance for the life of the process; it holds no game state.
 class AppDelegate {
 public:
-    // The launch sequence: view, design resolution, frame interval, splash scene, level
-    // parameters, then the splash runs as the first scene. Answers true.
+    // The launch sequence: design resolution, frame interval, the pictures of the menu's first
+    // frame set decoding on worker threads, view, splash scene, level parameters, then the
+    // splash runs as the first scene. Answers true.
     bool applicationDidFinishLaunching();
     // Stops the frame loop, then saves a game in progress.
     void applicationDidEnterBackground();

@@ -32,6 +32,15 @@ bool HelloWorld::init() {
     return true;
 }
 
+std::vector<std::string> HelloWorld::firstMenuPictures() {
+    return {"all_image_public.png",
+            "all_image_phone.png",
+            GameUtil::isPhone() ? "bg_menuscene_phone.png" : "bg_menuscene_pad.png",
+            "logo.png",
+            "bg_pause.png",
+            "ui_panel_medium.png"};
+}
+
 void HelloWorld::initGame(float) {
     GameUtil::initRandSeed();
     ResourceUtil::initLocal();

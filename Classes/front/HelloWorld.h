@@ -1,6 +1,9 @@
 // The splash: shows nothing, does the one-time start-up work a frame later, then the menu.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/scene/Scene.h"
 
 extern const char* const s_plist_all_image_phone;
@@ -13,4 +16,8 @@ public:
     bool init() override;
     // The start-up step, run once by the scheduler; the elapsed time is not used.
     void initGame(float dt);
+    // The pictures the menu's first frame draws: both sprite sheets, the menu's backdrop and
+    // title, and the daily gift panel, which opens by itself on the first launch of a day. Needs
+    // the design resolution.
+    static std::vector<std::string> firstMenuPictures();
 };

@@ -1,6 +1,13 @@
 #include "platform/scene/Texture.h"
 
 #include <cstring>
+#include <utility>
+
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#define ZELVORA_DECODE_AHEAD 1
+#include <future>
+#include <system_error>
+#endif
 
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
@@ -8,6 +15,27 @@
 #include "platform/scene/Renderer.h"
 
 namespace zv {
+
+// Pixels decoded on a worker thread: the picture and, when it could not be decoded, why.
+struct Texture::Ahead {
+    struct Result {
+        std::unique_ptr<Image> image;
+        std::string error;
+    };
+#if ZELVORA_DECODE_AHEAD
+    std::future<Result> result;
+#endif
+};
+
+namespace {
+// The file's pixels, or nullptr with the decoder's reason. Touches nothing but the file and the
+// codec, so it may run on any thread.
+std::unique_ptr<Image> decodeFile(const std::string& path, std::string* error) {
+    auto image = std::make_unique<Image>();
+    if (!image->initWithPngFile(path, error)) return nullptr;
+    return image;
+}
+}  // namespace
 
 Texture::Texture() {
     static uint64_t lastId = 0;
@@ -106,29 +134,62 @@ Texture::~Texture() {
 
 const Image* Texture::getImage() const {
     if (renderTarget_) return nullptr;
+    if (!image_ && ahead_) {
+        std::unique_ptr<Ahead> ahead = std::move(ahead_);
+#if ZELVORA_DECODE_AHEAD
+        Ahead::Result result = ahead->result.get();
+        accept(std::move(result.image), result.error);
+#endif
+    }
     if (!image_ && !path_.empty()) {
-        auto image = std::make_unique<Image>();
         std::string error;
-        if (image->initWithPngFile(path_, &error) && image->width() == width_ &&
-            image->height() == height_) {
-            image_ = std::move(image);
-        } else {
-            // Damaged inside, or changed or vanished since it was first read: drawn
-            // transparent rather than with pixels of another size.
-            if (decoded_)
-                logf("picture \"%s\" could not be read again", path_.c_str());
-            else
-                logf("picture \"%s\" %s", path_.c_str(),
-                     error.empty() ? "does not match its header" : error.c_str());
-            image_ = std::make_unique<Image>(width_, height_);
-        }
-        decoded_ = true;
+        std::unique_ptr<Image> image = decodeFile(path_, &error);
+        accept(std::move(image), error);
     }
     return image_.get();
 }
 
+void Texture::accept(std::unique_ptr<Image> image, const std::string& error) const {
+    if (image && image->width() == width_ && image->height() == height_) {
+        image_ = std::move(image);
+    } else {
+        // Damaged inside, or changed or vanished since it was first read: drawn transparent
+        // rather than with pixels of another size.
+        if (decoded_)
+            logf("picture \"%s\" could not be read again", path_.c_str());
+        else
+            logf("picture \"%s\" %s", path_.c_str(),
+                 error.empty() ? "does not match its header" : error.c_str());
+        image_ = std::make_unique<Image>(width_, height_);
+    }
+    decoded_ = true;
+}
+
+void Texture::decodeAhead() const {
+#if ZELVORA_DECODE_AHEAD
+    if (image_ || ahead_ || path_.empty()) return;
+    auto ahead = std::make_unique<Ahead>();
+    try {
+        ahead->result = std::async(std::launch::async, [path = path_] {
+            Ahead::Result r;
+            r.image = decodeFile(path, &r.error);
+            return r;
+        });
+    } catch (const std::system_error& e) {
+        // No thread to be had: the pixels are decoded when first drawn.
+        logf("picture \"%s\": no worker to decode it ahead (%s)", path_.c_str(), e.what());
+        return;
+    }
+    ahead_ = std::move(ahead);
+#endif
+}
+
 void Texture::dropImagePixels() const {
-    if (!path_.empty()) image_.reset();
+    if (path_.empty()) return;
+    image_.reset();
+    // Pixels decoded ahead that nothing took are let go too (waiting for the worker if it is
+    // still at them).
+    ahead_.reset();
 }
 
 }  // namespace zv

@@ -19,7 +19,8 @@ class Renderer;
 // A texture read from a file knows its size from the file's header and decodes its pixels when
 // they are first asked for (when it is first drawn). It may give up its CPU pixels once a
 // renderer that does not draw from them has its own copy, or when nothing uses the picture any
-// more; getImage() reads the file again if they are needed later.
+// more; getImage() reads the file again if they are needed later. A picture known to be drawn
+// soon can have its pixels decoded ahead on a worker thread (decodeAhead()).
 class Texture : public Ref {
 public:
     // Takes the pixels. `name` is the file or a label for log lines.
@@ -43,8 +44,15 @@ public:
     // drew in two frames cannot mistake a new texture for a freed one.
     uint64_t getId() const { return id_; }
 
-    // The CPU pixels (premultiplied ARGB), nullptr for render targets.
+    // The CPU pixels (premultiplied ARGB), nullptr for render targets. Pixels still being
+    // decoded ahead are waited for.
     const Image* getImage() const;
+    // Starts decoding the pixels of a picture read from a file on a worker thread, so that they
+    // are there when it is first drawn; does nothing when they are decoded or on their way, and
+    // in builds without threads (the pixels are decoded when first drawn, as ever).
+    void decodeAhead() const;
+    // Whether pixels are being decoded ahead and not yet taken.
+    bool isDecodingAhead() const { return ahead_ != nullptr; }
     // Called by a renderer that holds its own copy; ignored for pictures not read from a file.
     void dropImagePixels() const;
     // Whether the CPU pixels are decoded now.
@@ -52,7 +60,11 @@ public:
 
 private:
     friend class Renderer;
+    struct Ahead;
     Texture();
+    // Keeps `image` as the pixels when it matches the header, else logs why and keeps
+    // transparent pixels of the header's size.
+    void accept(std::unique_ptr<Image> image, const std::string& error) const;
 
     uint64_t id_;
     int width_ = 0, height_ = 0;
@@ -61,6 +73,7 @@ private:
     std::string path_;  // set when the pixels can be read again from this file
     mutable std::unique_ptr<Image> image_;
     mutable bool decoded_ = false;  // the file was decoded once
+    mutable std::unique_ptr<Ahead> ahead_;
 
     mutable Renderer* renderer_ = nullptr;
     mutable void* backend_ = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/scene/TextureCache.h"
 
+#include <algorithm>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -40,6 +42,11 @@ Texture* TextureCache::addImage(const std::string& name) {
     return t;
 }
 
+void TextureCache::decodeAhead(const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        if (Texture* t = addImage(name)) t->decodeAhead();
+}
+
 Texture* TextureCache::getTextureForKey(const std::string& name) const {
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second.get();
@@ -62,12 +69,26 @@ void TextureCache::removeTextureForKey(const std::string& name) {
 }
 
 void TextureCache::releaseUnusedPixels() {
-    for (auto& [key, texture] : textures_)
-        if (texture->getReferenceCount() == 1) texture->dropImagePixels();
+    bool released = false;
+    for (auto& [key, texture] : textures_) {
+        if (texture->getReferenceCount() != 1) continue;
+        const bool held = texture->hasImagePixels() || texture->isDecodingAhead();
+        texture->dropImagePixels();
+        released = released || held;
+    }
 #if defined(__GLIBC__)
-    // Pictures are megabytes each; the allocator is asked to give the freed pages back.
-    malloc_trim(0);
+    // Pictures are megabytes each; the allocator is asked to give the freed pages back (a walk
+    // over the whole heap, so only when there are some).
+    if (released) malloc_trim(0);
 #endif
+}
+
+std::vector<std::string> TextureCache::keysWithPixels() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, texture] : textures_)
+        if (texture->hasImagePixels()) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 void TextureCache::removeAllTextures() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/base/Ref.h"
 #include "platform/scene/Texture.h"
@@ -18,6 +19,10 @@ public:
     static TextureCache& getInstance();
 
     Texture* addImage(const std::string& name);
+    // Adds the pictures and starts decoding their pixels on worker threads (see
+    // Texture::decodeAhead), for pictures that are about to be drawn; the names are those of
+    // addImage, and one that cannot be used is logged as there.
+    void decodeAhead(const std::vector<std::string>& names);
     // The cached texture, without reading anything.
     Texture* getTextureForKey(const std::string& name) const;
     // Keeps a texture made elsewhere (a generated picture) under a name.
@@ -29,6 +34,8 @@ public:
     // Forgets every picture (tests, and a full reset of the platform).
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
+    // The keys (full paths) of the pictures whose decoded pixels are held now, sorted.
+    std::vector<std::string> keysWithPixels() const;
 
 private:
     std::string keyFor(const std::string& name) const;

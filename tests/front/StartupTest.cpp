@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
+
 #include "data/DataManger.h"
 #include "data/UserData.h"
 #include "front/AppDelegate.h"
 #include "front/HelloWorld.h"
 #include "front/MenuScene.h"
+#include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/base/FileUtils.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/Texture.h"
+#include "platform/scene/TextureCache.h"
+#include "support/GameScreenFixture.h"
 #include "support/StoreFixture.h"
 
 namespace {
@@ -93,6 +100,51 @@ TEST_F(StartupTest, BackgroundStopsTheFramesAndStoresNothingOutsideAGame) {
     app_.applicationWillEnterForeground();
     frames(1);
     EXPECT_EQ(director()->getTotalFrames(), frame + 1);
+}
+
+// The launch with the game's pictures, drawn headless on a phone screen.
+class FirstMenuFrameTest : public GameScreenFixture {
+protected:
+    void SetUp() override {
+        GameScreenFixture::SetUp();
+        zv::Director::reset();
+        zv::Director* d = zv::Director::getInstance();
+        d->setFrameSize(720, 1280);
+        d->setViewFactory([this](const std::string&) {
+            renderer_ = zv::SdlRenderer::createHeadless(720, 1280);
+            zv::Director::getInstance()->setRenderer(renderer_.get());
+            return renderer_ != nullptr;
+        });
+    }
+    void TearDown() override {
+        GameScreenFixture::TearDown();
+        renderer_.reset();
+    }
+
+    std::unique_ptr<zv::SdlRenderer> renderer_;
+    AppDelegate app_;
+};
+
+// The pictures start-up decodes ahead are those the menu's first frame draws: none of them is
+// decoded for nothing, and the first frame decodes none of its own.
+TEST_F(FirstMenuFrameTest, DrawsThePicturesDecodedAheadAndNoOthers) {
+    zv::TextureCache& cache = zv::TextureCache::getInstance();
+    cache.releaseUnusedPixels();
+    ASSERT_TRUE(cache.keysWithPixels().empty());
+    ASSERT_TRUE(app_.applicationDidFinishLaunching());
+    std::set<std::string> ahead;
+    for (const std::string& name : HelloWorld::firstMenuPictures()) {
+        SCOPED_TRACE(name);
+        zv::Texture* t = cache.getTextureForKey(name);
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->isDecodingAhead() || t->hasImagePixels());
+        ahead.insert(zv::FileUtils::getInstance().fullPathForFilename(name));
+    }
+    frames(2);
+    ASSERT_NE(dynamic_cast<MenuScene*>(director()->getRunningScene()), nullptr);
+    ASSERT_TRUE(UserData::getInGame() == false) << "the daily gift panel opened";
+    const std::vector<std::string> drawn = cache.keysWithPixels();
+    EXPECT_EQ(std::set<std::string>(drawn.begin(), drawn.end()), ahead);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Pictures cost memory only while they are shown: a picture is decoded when first drawn, and
-// its pixels are let go once the screen that showed it has gone; shown again, it looks the same.
+// Pictures cost memory only while they are shown: a picture is decoded when first drawn (or
+// ahead of that, on a worker thread, when it is known to be drawn soon), and its pixels are let
+// go once the screen that showed it has gone; shown again, it looks the same.
 #include "platform/scene/TextureCache.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
+#include "platform/scene/Image.h"
 #include "platform/scene/Texture.h"
 #include "support/RenderFixture.h"
 
@@ -66,6 +68,86 @@ TEST_F(TextureCacheTest, APictureDamagedInsideDrawsTransparentWithOneLogLine) {
     frames(3);
     EXPECT_PIXEL(screen(), 50, kHeight - 50, Color4B(0, 0, 0, 255));
     EXPECT_EQ(log.count({"scribbled.png", "damaged PNG"}), 1) << log.joined();
+}
+
+// A picture decoded ahead is the same picture: the same pixels as one decoded when first drawn,
+// and for one damaged inside the same single log line and the same transparent pixels.
+TEST_F(TextureCacheTest, APictureDecodedAheadIsThePictureDecodedWhenDrawn) {
+    std::string sheet;
+    ASSERT_TRUE(FileUtils::readFile(
+        std::string(ZELVORA_DEFAULT_RESOURCES) + "/public/all_image_public.png", &sheet))
+        << "the build made no resources";
+    std::string damaged;
+    ASSERT_TRUE(
+        FileUtils::readFile(writeSolid("solid.png", 16, 16, Color4B(0, 0, 255, 255)), &damaged));
+    const size_t data = damaged.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    for (size_t i = data + 6; i < data + 12; ++i) damaged[i] = static_cast<char>(0x5A);
+    std::string gradient;
+    ASSERT_TRUE(FileUtils::readFile(writePicture("g.png", 33, 7,
+                                                 [](int x, int y) {
+                                                     return Color4B(x * 7, y * 30, 200,
+                                                                    (x * 13 + y * 40) % 256);
+                                                 }),
+                                    &gradient));
+    struct Case {
+        const char* name;
+        const std::string& bytes;
+        int logLines;
+    };
+    const Case cases[] = {
+        {"the public sprite sheet", sheet, 0},
+        {"straight colours over every alpha", gradient, 0},
+        {"damaged inside", damaged, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextureCache& cache = TextureCache::getInstance();
+        cache.removeAllTextures();
+        writeText("ahead.png", c.bytes);
+        writeText("drawn.png", c.bytes);
+        LogLines log;
+        cache.decodeAhead({"ahead.png"});
+        Texture* ahead = cache.getTextureForKey("ahead.png");
+        Texture* drawn = cache.addImage("drawn.png");
+        ASSERT_NE(ahead, nullptr);
+        EXPECT_TRUE(ahead->isDecodingAhead());
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_FALSE(drawn->hasImagePixels());
+        const Image* a = ahead->getImage();
+        const Image* d = drawn->getImage();
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(d, nullptr);
+        EXPECT_FALSE(ahead->isDecodingAhead());
+        ASSERT_EQ(a->width(), d->width());
+        ASSERT_EQ(a->height(), d->height());
+        int differing = 0;
+        for (int y = 0; y < a->height(); ++y)
+            for (int x = 0; x < a->width(); ++x) differing += a->pixel(x, y) != d->pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(log.count({"ahead.png"}), c.logLines) << log.joined();
+        EXPECT_EQ(log.count({"drawn.png"}), c.logLines) << log.joined();
+    }
+}
+
+// Pixels decoded ahead for a picture that no screen came to show are let go with the screens'
+// pictures, as if they had been drawn.
+TEST_F(TextureCacheTest, PixelsDecodedAheadThatNoScreenTookAreLetGo) {
+    writeSolid("unused.png", 300, 200, Color4B(10, 200, 90, 255));
+    writeSolid("shown.png", 20, 20, Color4B(250, 250, 0, 255));
+    TextureCache::getInstance().decodeAhead({"unused.png", "shown.png"});
+    Texture* unused = TextureCache::getInstance().getTextureForKey("unused.png");
+    ASSERT_NE(unused, nullptr);
+    Sprite* s = Sprite::create("shown.png");
+    s->setPosition(60, 60);
+    scene()->addChild(s);
+    frames();
+    EXPECT_PIXEL(screen(), 60, kHeight - 60, Color4B(250, 250, 0, 255));
+    Director::getInstance()->replaceScene(Scene::create());
+    frames();
+    EXPECT_FALSE(unused->isDecodingAhead());
+    EXPECT_FALSE(unused->hasImagePixels());
+    EXPECT_TRUE(TextureCache::getInstance().keysWithPixels().empty());
 }
 
 }  // namespace
