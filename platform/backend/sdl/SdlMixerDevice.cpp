@@ -64,9 +64,8 @@ SdlMixerDevice::~SdlMixerDevice() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     Mix_ChannelFinished(nullptr);
-    stopDecoding();
     for (auto& entry : chunks_)
-        if (entry.second) Mix_FreeChunk(entry.second);
+        if (entry.second.chunk) Mix_FreeChunk(entry.second.chunk);
     for (auto& entry : music_)
         if (entry.second) Mix_FreeMusic(entry.second);
     Mix_CloseAudio();
@@ -83,80 +82,41 @@ void SdlMixerDevice::onChannelFinished(int channel) {
 
 bool SdlMixerDevice::preloadEffect(const std::string& path) {
     auto it = chunks_.find(path);
-    if (it != chunks_.end()) return it->second != nullptr;
-    if (streamed_.count(path)) return true;
-    if (streams(path)) {
-        streamed_.insert(path);
-        return true;
-    }
-    if (!pending_.insert(path).second) return true;
-    {
-        std::lock_guard<std::mutex> lock(decodeMutex_);
-        queue_.push_back(path);
-    }
-    if (!decoder_.joinable()) decoder_ = std::thread([this] { decodeLoop(); });
-    decodeChanged_.notify_all();
-    return true;
-}
-
-void SdlMixerDevice::decodeLoop() {
-    std::unique_lock<std::mutex> lock(decodeMutex_);
-    for (;;) {
-        decodeChanged_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) {  // stopping, nothing left
-            lock.unlock();
-            // SDL keeps per-thread data (its error text) that only its own threads free.
-            SDL_TLSCleanup();
-            return;
-        }
-        std::string path = queue_.front();
-        queue_.pop_front();
-        lock.unlock();
-        // SDL keeps its error text per thread, so it is read here, beside the failure.
-        Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
-        std::string error = loaded ? "" : Mix_GetError();
-        lock.lock();
-        decoded_[path] = {loaded, error};
-        decodeChanged_.notify_all();
-    }
-}
-
-void SdlMixerDevice::stopDecoding() {
-    if (!decoder_.joinable()) return;
-    {
-        std::lock_guard<std::mutex> lock(decodeMutex_);
-        stopping_ = true;
-        queue_.clear();
-    }
-    decodeChanged_.notify_all();
-    decoder_.join();
-    for (auto& [path, result] : decoded_)
-        if (!chunks_.count(path))
-            chunks_[path] = result.first;
-        else if (result.first)
-            Mix_FreeChunk(result.first);
-    decoded_.clear();
-    pending_.clear();
+    return it == chunks_.end() || it->second.chunk != nullptr;
 }
 
 Mix_Chunk* SdlMixerDevice::chunk(const std::string& path) {
     auto it = chunks_.find(path);
-    if (it != chunks_.end()) return it->second;
-    if (pending_.count(path)) {
-        std::unique_lock<std::mutex> lock(decodeMutex_);
-        decodeChanged_.wait(lock, [&] { return decoded_.count(path) > 0; });
-        auto [loaded, error] = decoded_[path];
-        decoded_.erase(path);
-        lock.unlock();
-        pending_.erase(path);
-        if (!loaded) logf("sound: cannot decode \"%s\": %s", path.c_str(), error.c_str());
-        chunks_[path] = loaded;
-        return loaded;
+    if (it == chunks_.end()) {
+        Kept kept;
+        kept.chunk = Mix_LoadWAV(path.c_str());
+        if (!kept.chunk)
+            logf("sound: cannot decode \"%s\": %s", path.c_str(), Mix_GetError());
+        else
+            keptBytes_ += kept.chunk->alen;
+        it = chunks_.emplace(path, kept).first;
     }
-    Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
-    if (!loaded) logf("sound: cannot decode \"%s\": %s", path.c_str(), Mix_GetError());
-    chunks_[path] = loaded;
-    return loaded;
+    it->second.lastPlay = ++plays_;
+    return it->second.chunk;
+}
+
+void SdlMixerDevice::trimKept() {
+    while (keptBytes_ > kKeptBytes) {
+        auto oldest = chunks_.end();
+        for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+            if (!it->second.chunk) continue;
+            bool sounding = false;
+            for (int i = 0; i < channelCount_ && !sounding; ++i)
+                sounding = channels_[i].chunk == it->second.chunk && channels_[i].busy();
+            if (!sounding &&
+                (oldest == chunks_.end() || it->second.lastPlay < oldest->second.lastPlay))
+                oldest = it;
+        }
+        if (oldest == chunks_.end()) return;  // all of it is sounding
+        keptBytes_ -= oldest->second.chunk->alen;
+        Mix_FreeChunk(oldest->second.chunk);
+        chunks_.erase(oldest);
+    }
 }
 
 _Mix_Music* SdlMixerDevice::music(const std::string& path) {
@@ -228,7 +188,7 @@ bool SdlMixerDevice::playEffect(SoundHandle handle, const std::string& path, boo
         if (!stream) {
             logf("sound: cannot decode \"%s\": %s", path.c_str(), error.c_str());
             streamed_.erase(path);
-            chunks_[path] = nullptr;
+            chunks_[path] = Kept{};
             return false;
         }
     } else {
@@ -248,15 +208,18 @@ bool SdlMixerDevice::playEffect(SoundHandle handle, const std::string& path, boo
     // this call takes still ends cleanly.
     Channel& channel = channels_[index];
     channel.handle = handle;
+    channel.chunk = sound;
     ++channel.started;
     bool playing = stream ? SdlEffectStream::play(std::move(stream), index, loop)
                           : Mix_PlayChannel(index, sound, loop ? -1 : 0) >= 0;
     if (!playing) {
         --channel.started;
         channel.handle = kNoSound;
+        channel.chunk = nullptr;
         logf("sound: cannot play \"%s\": %s", path.c_str(), Mix_GetError());
         return false;
     }
+    if (sound) trimKept();
     return true;
 }
 

@@ -3,12 +3,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <condition_variable>
-#include <deque>
 #include <map>
-#include <mutex>
 #include <set>
-#include <thread>
 #include <memory>
 #include <string>
 
@@ -27,9 +23,11 @@ namespace zv {
 // but the per-channel finish counter. A channel is given a new effect only when its counts
 // agree, so a late callback for an earlier play can never end a newer one.
 //
-// Decoded files are kept until the device closes; long MP3 tracks are not decoded ahead but
-// streamed from their file each time they play (SdlEffectStream). A file that cannot be
-// decoded is logged once and remembered, so it is not tried again.
+// Effects are decoded when first played (a small one in about a millisecond, so it still sounds
+// at once) and kept while they are among the last played: past kKeptBytes of samples the ones
+// played longest ago are freed, unless they are sounding. Long MP3 tracks are not decoded but
+// streamed from their file each time they play (SdlEffectStream). A file that cannot be decoded
+// is logged once and remembered, so it is not tried again.
 //
 // At most one device is open at a time, since the mixer is process-wide.
 class SdlMixerDevice : public SoundDevice {
@@ -37,6 +35,9 @@ public:
     // Effects that can sound at once; one more waits for a channel to finish and is dropped
     // with a log line until then.
     static constexpr int kChannels = 128;
+    // Decoded samples kept for effects that are not sounding: enough for the sounds of a board
+    // (taps, bursts, combos), a small part of all of them.
+    static constexpr size_t kKeptBytes = size_t{1} << 20;
 
     // Opens the default sound output (the driver follows SDL_AUDIODRIVER). Null, with the
     // reason, when no output can be opened or another device is open.
@@ -56,9 +57,7 @@ public:
     SoundState musicState() const override;
     void setMusicVolume(float volume) override;
 
-    // Decodes on a worker thread, so that preloading every effect at start-up does not hold
-    // up the first frames; a play of a file still being decoded waits for it. True when the
-    // file is decoded or queued.
+    // Decodes nothing ahead (see above); false only for a file already found undecodable.
     bool preloadEffect(const std::string& path) override;
     bool playEffect(SoundHandle handle, const std::string& path, bool loop) override;
     void stopEffect(SoundHandle handle) override;
@@ -69,11 +68,16 @@ public:
     void stopAllEffects() override;
     void setEffectsVolume(float volume) override;
 
+    // Bytes of decoded samples held now, sounding effects included.
+    size_t keptBytes() const { return keptBytes_; }
+
 private:
     struct Channel {
         // The effect started here last, and how many plays were started (main thread only).
         SoundHandle handle = kNoSound;
         uint32_t started = 0;
+        // The decoded effect it plays (nullptr for a stream); main thread only.
+        Mix_Chunk* chunk = nullptr;
         // How many plays have ended; written by the mixer's callback.
         std::atomic<uint32_t> finished{0};
 
@@ -88,22 +92,19 @@ private:
     Mix_Chunk* chunk(const std::string& path);
     _Mix_Music* music(const std::string& path);
 
-    // Preloads decoded off the main thread. Only the worker touches `queue_` entries after
-    // they are queued, only the main thread moves results from `decoded_` into `chunks_`.
-    void decodeLoop();
-    void stopDecoding();
-    std::mutex decodeMutex_;
-    std::condition_variable decodeChanged_;
-    std::deque<std::string> queue_;
-    std::set<std::string> pending_;  // queued or being decoded; main thread only
-    std::map<std::string, std::pair<Mix_Chunk*, std::string>> decoded_;  // chunk, error
-    std::thread decoder_;
-    bool stopping_ = false;
+    // Frees the decoded effects played longest ago, none of them sounding, until what is kept
+    // fits in kKeptBytes.
+    void trimKept();
 
     std::unique_ptr<Channel[]> channels_;
     int channelCount_ = 0;
-    // nullptr marks a file that failed to decode (already logged).
-    std::map<std::string, Mix_Chunk*> chunks_;
+    struct Kept {
+        Mix_Chunk* chunk = nullptr;  // nullptr: the file failed to decode (already logged)
+        uint64_t lastPlay = 0;
+    };
+    std::map<std::string, Kept> chunks_;
+    size_t keptBytes_ = 0;
+    uint64_t plays_ = 0;
     std::map<std::string, _Mix_Music*> music_;
     std::set<std::string> streamed_;  // long tracks, played from their files
     // Whether the current run of "all channels busy" was logged.

@@ -7,7 +7,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "support/SoundTestSupport.h"
 #include "platform/audio/SoundPlayer.h"
@@ -181,6 +184,59 @@ TEST_F(SdlMixerDeviceTest, ALongTrackStreamsLikeAnyEffect) {
     EXPECT_EQ(player().playEffect("noise.mp3", true), zv::kNoSound);
     EXPECT_EQ(log.count("cannot decode"), 1) << "a bad file is reported once";
     EXPECT_TRUE(player().getActiveEffects().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Effects are decoded when first played and sound at once; what stays decoded is bounded, and
+// an effect let go plays again, while a sounding one is never let go under its channel.
+TEST(SdlMixerKeptEffects, DecodedOnFirstPlayAndKeptWithinTheirBound) {
+    AudioDriverScope driver("dummy");
+    zv::SoundPlayer::getInstance().reset();
+    SoundFolder folder;
+    std::vector<std::string> paths;
+    // Each about 120 KB decoded: together more than is kept.
+    const int count = 12;
+    for (int i = 0; i < count; ++i)
+        paths.push_back(folder.add("effect" + std::to_string(i) + ".wav", toneWav(700)));
+    std::string reason;
+    std::unique_ptr<zv::SdlMixerDevice> device = zv::SdlMixerDevice::open(&reason);
+    if (!device) GTEST_SKIP() << "SDL's dummy sound output does not open here: " << reason;
+    for (const std::string& path : paths) EXPECT_TRUE(device->preloadEffect(path));
+    EXPECT_EQ(device->keptBytes(), 0u) << "nothing is decoded ahead";
+
+    SoundHandle next = 1;
+    for (const std::string& path : paths) {
+        const SoundHandle h = next++;
+        ASSERT_TRUE(device->playEffect(h, path, false));
+        EXPECT_EQ(device->effectState(h), SoundState::Playing) << path;
+        device->stopEffect(h);
+        EXPECT_LE(device->keptBytes(), zv::SdlMixerDevice::kKeptBytes);
+    }
+    EXPECT_GT(device->keptBytes(), zv::SdlMixerDevice::kKeptBytes / 2);
+    // The first was let go long ago; it is decoded again and sounds.
+    const SoundHandle again = next++;
+    ASSERT_TRUE(device->playEffect(again, paths.front(), false));
+    EXPECT_EQ(device->effectState(again), SoundState::Playing);
+    device->stopAllEffects();
+
+    // All of them sounding at once: none is let go, whatever they weigh together.
+    std::vector<SoundHandle> loops;
+    for (const std::string& path : paths) {
+        loops.push_back(next++);
+        ASSERT_TRUE(device->playEffect(loops.back(), path, true));
+    }
+    EXPECT_GT(device->keptBytes(), zv::SdlMixerDevice::kKeptBytes);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (SoundHandle h : loops) EXPECT_EQ(device->effectState(h), SoundState::Playing) << h;
+    device->stopAllEffects();
+    // Once they are quiet, the next play trims what is kept back to its bound.
+    const SoundHandle last = next++;
+    ASSERT_TRUE(device->playEffect(last, paths.back(), false));
+    EXPECT_LE(device->keptBytes(), zv::SdlMixerDevice::kKeptBytes);
+    EXPECT_EQ(device->effectState(last), SoundState::Playing);
 }
 
 }  // namespace
