@@ -170,7 +170,7 @@ zv::SdlRenderer::Backend GameHost::chooseBackend() {
     // A helper that has not answered by now is not waited for any more.
     if (outcome != RendererChoice::Outcome::Waiting) glProbe_.result(0);
     return outcome == RendererChoice::Outcome::Gpu ? zv::SdlRenderer::Backend::Gpu
-                                                    : zv::SdlRenderer::Backend::Software;
+                                                   : zv::SdlRenderer::Backend::Software;
 }
 
 void GameHost::settleRenderer() {
@@ -183,10 +183,9 @@ bool GameHost::moveToGpu() {
     if (!old) return false;
     // SDL cannot give a window made without GL a GL context: a new window takes the old one's
     // place, hidden until it stands where the old one stood.
-    std::unique_ptr<zv::SdlRenderer> gpu =
-        zv::SdlRenderer::createWindow(viewTitle_, windowWidth_, windowHeight_,
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN, true,
-                                      zv::SdlRenderer::Backend::Gpu);
+    std::unique_ptr<zv::SdlRenderer> gpu = zv::SdlRenderer::createWindow(
+        viewTitle_, windowWidth_, windowHeight_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN, true,
+        zv::SdlRenderer::Backend::Gpu);
     if (!gpu || !gpu->isAccelerated()) {
         zv::log("window renderer: the GPU renderer cannot draw here; the window stays in software");
         return false;
