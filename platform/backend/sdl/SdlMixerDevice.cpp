@@ -82,22 +82,21 @@ void SdlMixerDevice::onChannelFinished(int channel) {
 
 bool SdlMixerDevice::preloadEffect(const std::string& path) {
     auto it = chunks_.find(path);
-    return it == chunks_.end() || it->second.chunk != nullptr;
+    return it == chunks_.end() || !it->second.failed;
 }
 
 Mix_Chunk* SdlMixerDevice::chunk(const std::string& path) {
-    auto it = chunks_.find(path);
-    if (it == chunks_.end()) {
-        Kept kept;
+    Kept& kept = chunks_[path];
+    if (!kept.chunk && !kept.failed) {
         kept.chunk = Mix_LoadWAV(path.c_str());
-        if (!kept.chunk)
+        kept.failed = !kept.chunk;
+        if (kept.failed)
             logf("sound: cannot decode \"%s\": %s", path.c_str(), Mix_GetError());
         else
             keptBytes_ += kept.chunk->alen;
-        it = chunks_.emplace(path, kept).first;
     }
-    it->second.lastPlay = ++plays_;
-    return it->second.chunk;
+    kept.lastPlay = ++plays_;
+    return kept.chunk;
 }
 
 void SdlMixerDevice::trimKept() {
@@ -115,7 +114,8 @@ void SdlMixerDevice::trimKept() {
         if (oldest == chunks_.end()) return;  // all of it is sounding
         keptBytes_ -= oldest->second.chunk->alen;
         Mix_FreeChunk(oldest->second.chunk);
-        chunks_.erase(oldest);
+        // The entry stays: the file is known to decode, and not to be one that streams.
+        oldest->second.chunk = nullptr;
     }
 }
 
@@ -188,7 +188,7 @@ bool SdlMixerDevice::playEffect(SoundHandle handle, const std::string& path, boo
         if (!stream) {
             logf("sound: cannot decode \"%s\": %s", path.c_str(), error.c_str());
             streamed_.erase(path);
-            chunks_[path] = Kept{};
+            chunks_[path].failed = true;
             return false;
         }
     } else {

@@ -98,8 +98,10 @@ private:
 
     std::unique_ptr<Channel[]> channels_;
     int channelCount_ = 0;
+    // A small effect played at least once: decoded now, let go since, or undecodable.
     struct Kept {
-        Mix_Chunk* chunk = nullptr;  // nullptr: the file failed to decode (already logged)
+        Mix_Chunk* chunk = nullptr;
+        bool failed = false;  // the file cannot be decoded (already logged)
         uint64_t lastPlay = 0;
     };
     std::map<std::string, Kept> chunks_;
