@@ -24,6 +24,8 @@
 #include "platform/event/EventDispatcher.h"
 #include "platform/host/HostBridge.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/DrawnPictures.h"
+#include "platform/scene/TextureCache.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/store/StoreKillSwitch.h"
 #include "play/ExitDlg.h"
@@ -331,11 +333,20 @@ void GameHost::playInWindow() {
         if (now < due) continue;
         followRealClock();
         stepFrame();
+        if (director->getTotalFrames() % kUndrawnCheckFrames == 0) releaseUndrawnPixels();
         due += interval;
         // After a stall (a suspended process, a slow frame) the clock is not chased: the game
         // goes on from now rather than running the missed frames in a burst.
         if (now - due > 0.25) due = now + interval;
     }
+}
+
+void GameHost::releaseUndrawnPixels() {
+    // Only pixels the renderer draws from are kept on this side; the GPU holds its own copies.
+    if (!renderer_ || !renderer_->drawsFromImagePixels()) return;
+    zv::Director* director = zv::Director::getInstance();
+    zv::TextureCache::getInstance().releaseUndrawnPixels(
+        zv::DrawnPictures::of({director->getRunningScene(), director->getOverlay()}, *renderer_));
 }
 
 void GameHost::shutdown() {

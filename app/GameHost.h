@@ -62,6 +62,10 @@ private:
     static bool onSomeDisplay(int x, int y, int w, int h);
     // One frame of the director.
     void stepFrame();
+    // Lets go of the pixels of big pictures that nothing on screen draws now (a closed panel's);
+    // the window does it every kUndrawnCheckFrames frames.
+    void releaseUndrawnPixels();
+    static constexpr uint64_t kUndrawnCheckFrames = 300;
     // The window's renderer as far as the options and the GL driver's name (if it has come)
     // decide it now; software while an auto choice still waits.
     zv::SdlRenderer::Backend chooseBackend();

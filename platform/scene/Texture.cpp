@@ -28,6 +28,8 @@ struct Texture::Ahead {
 };
 
 namespace {
+bool g_pixelsFreed = false;
+
 // The file's pixels, or nullptr with the decoder's reason. Touches nothing but the file and the
 // codec, so it may run on any thread.
 std::unique_ptr<Image> decodeFile(const std::string& path, std::string* error) {
@@ -150,7 +152,8 @@ const Image* Texture::getImage() const {
 }
 
 void Texture::accept(std::unique_ptr<Image> image, const std::string& error) const {
-    if (image && image->width() == width_ && image->height() == height_) {
+    fromFile_ = image && image->width() == width_ && image->height() == height_;
+    if (fromFile_) {
         image_ = std::move(image);
     } else {
         // Damaged inside, or changed or vanished since it was first read: drawn transparent
@@ -184,8 +187,15 @@ void Texture::decodeAhead() const {
 #endif
 }
 
+bool Texture::pixelsFreedSinceAsked() {
+    const bool freed = g_pixelsFreed;
+    g_pixelsFreed = false;
+    return freed;
+}
+
 void Texture::dropImagePixels() const {
     if (path_.empty()) return;
+    g_pixelsFreed = g_pixelsFreed || image_ || ahead_;
     image_.reset();
     // Pixels decoded ahead that nothing took are let go too (waiting for the worker if it is
     // still at them).

@@ -53,10 +53,15 @@ public:
     void decodeAhead() const;
     // Whether pixels are being decoded ahead and not yet taken.
     bool isDecodingAhead() const { return ahead_ != nullptr; }
+    // Whether any picture has let its CPU pixels go since the last call (main thread only).
+    static bool pixelsFreedSinceAsked();
     // Called by a renderer that holds its own copy; ignored for pictures not read from a file.
     void dropImagePixels() const;
     // Whether the CPU pixels are decoded now.
     bool hasImagePixels() const { return image_ != nullptr; }
+    // Whether the pixels held now are the file's own (not the transparent stand-in for a
+    // picture that could not be decoded).
+    bool hasFilePixels() const { return image_ && fromFile_; }
 
 private:
     friend class Renderer;
@@ -72,7 +77,8 @@ private:
     std::string name_;
     std::string path_;  // set when the pixels can be read again from this file
     mutable std::unique_ptr<Image> image_;
-    mutable bool decoded_ = false;  // the file was decoded once
+    mutable bool decoded_ = false;   // the file was decoded once
+    mutable bool fromFile_ = false;  // image_ holds what the file decoded to
     mutable std::unique_ptr<Ahead> ahead_;
 
     mutable Renderer* renderer_ = nullptr;

@@ -69,17 +69,28 @@ void TextureCache::removeTextureForKey(const std::string& name) {
 }
 
 void TextureCache::releaseUnusedPixels() {
-    bool released = false;
+    for (auto& [key, texture] : textures_)
+        if (texture->getReferenceCount() == 1) texture->dropImagePixels();
+    // Pictures are megabytes each; the allocator is asked to give the freed pages back (a walk
+    // over the whole heap, so only when pictures were let go here or since, by a renderer that
+    // keeps its own copies).
+    const bool freed = Texture::pixelsFreedSinceAsked();
+#if defined(__GLIBC__)
+    if (freed) malloc_trim(0);
+#else
+    (void)freed;
+#endif
+}
+
+void TextureCache::releaseUndrawnPixels(const std::unordered_set<const Texture*>& drawn) {
     for (auto& [key, texture] : textures_) {
-        if (texture->getReferenceCount() != 1) continue;
-        const bool held = texture->hasImagePixels() || texture->isDecodingAhead();
-        texture->dropImagePixels();
-        released = released || held;
+        const size_t bytes =
+            static_cast<size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4;
+        if (texture->hasFilePixels() && bytes >= kUndrawnBytes && !drawn.count(texture.get()))
+            texture->dropImagePixels();
     }
 #if defined(__GLIBC__)
-    // Pictures are megabytes each; the allocator is asked to give the freed pages back (a walk
-    // over the whole heap, so only when there are some).
-    if (released) malloc_trim(0);
+    if (Texture::pixelsFreedSinceAsked()) malloc_trim(0);
 #endif
 }
 

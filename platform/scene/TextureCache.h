@@ -31,6 +31,12 @@ public:
     // Frees the decoded pixels of the pictures nothing but the cache holds (the screen that
     // showed them has gone); they are decoded again if shown again.
     void releaseUnusedPixels();
+    // Frees the decoded pixels of the pictures of kUndrawnBytes or more that are not drawn now
+    // (`drawn` holds those that are) though something may show them again, such as a closed
+    // panel; they are decoded again, in a few milliseconds, when drawn again. Pictures that
+    // could not be decoded keep their stand-in.
+    void releaseUndrawnPixels(const std::unordered_set<const Texture*>& drawn);
+    static constexpr size_t kUndrawnBytes = size_t{1} << 20;
     // Forgets every picture (tests, and a full reset of the platform).
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
