@@ -4,16 +4,16 @@
 # very dump line the windowed run ended on. The desktop asks for less animation (GTK's
 # settings file), and the recording says the run had reduced motion.
 #   recorded-window.sh RUNNER WORK-FOLDER
-# Exit 77 (skipped) without xvfb-run or xdotool. RECORDED_WINDOW_PACE stretches the waits
+# Exit 77 (skipped) without Xvfb or xdotool. RECORDED_WINDOW_PACE stretches the waits
 # between inputs for slow builds (the sanitizers').
 set -euo pipefail
 runner=$1
 work=$2
-for tool in xvfb-run xdotool; do
+for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 if [ -z "${RECORDED_WINDOW_ON_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" env RECORDED_WINDOW_ON_DISPLAY=1 "$0" "$@"
+  exec "$(dirname "$0")/on-own-display.sh" 1280x1024x24 env RECORDED_WINDOW_ON_DISPLAY=1 "$0" "$@"
 fi
 
 # Under the leak checker, the desktop libraries' own allocations are not the game's.

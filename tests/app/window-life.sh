@@ -4,15 +4,15 @@
 # with its size fitted to the screen's aspect; F11 reaches the runner as its key; a damaged
 # placement file is said and left aside.
 #   window-life.sh RUNNER WORK-FOLDER
-# Exit 77 (skipped) without xvfb-run or xdotool.
+# Exit 77 (skipped) without Xvfb or xdotool.
 set -euo pipefail
 runner=$1
 work=$2
-for tool in xvfb-run xdotool; do
+for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 if [ -z "${WINDOW_LIFE_ON_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" env WINDOW_LIFE_ON_DISPLAY=1 "$0" "$@"
+  exec "$(dirname "$0")/on-own-display.sh" 1280x1024x24 env WINDOW_LIFE_ON_DISPLAY=1 "$0" "$@"
 fi
 pace=${RECORDED_WINDOW_PACE:-1}
 pause() { sleep "$(awk -v s="$1" -v p="$pace" 'BEGIN { print s * p }')"; }
