@@ -12,14 +12,13 @@
 #include <vector>
 
 #include "platform/backend/sdl/SoftRasterizer.h"
+#include "support/ReferenceBlend.h"
 
 using namespace zv;
 
 namespace {
 
-uint32_t channel(uint32_t p, int shift) {
-    return (p >> shift) & 255;
-}
+using reference::channel;
 
 // texel · colour, each channel rounded to 8 bits.
 uint32_t tint(uint32_t texel, uint32_t color) {
@@ -27,47 +26,6 @@ uint32_t tint(uint32_t texel, uint32_t color) {
     for (int shift = 0; shift < 32; shift += 8)
         out |= static_cast<uint32_t>(channel(texel, shift) * channel(color, shift) / 255.0 + 0.5)
                << shift;
-    return out;
-}
-
-uint32_t factor(BlendFactor k, uint32_t s, uint32_t d, int shift) {
-    uint32_t sa = s >> 24, da = d >> 24, sc = channel(s, shift), dc = channel(d, shift);
-    switch (k) {
-        case BlendFactor::Zero:
-            return 0;
-        case BlendFactor::One:
-            return 255;
-        case BlendFactor::SrcColor:
-            return sc;
-        case BlendFactor::OneMinusSrcColor:
-            return 255 - sc;
-        case BlendFactor::SrcAlpha:
-            return sa;
-        case BlendFactor::OneMinusSrcAlpha:
-            return 255 - sa;
-        case BlendFactor::DstColor:
-            return dc;
-        case BlendFactor::OneMinusDstColor:
-            return 255 - dc;
-        case BlendFactor::DstAlpha:
-            return da;
-        case BlendFactor::OneMinusDstAlpha:
-            return 255 - da;
-    }
-    return 0;
-}
-
-// source · F + destination · G per channel, rounded, at most 255 (premultiplied colours, so a
-// source factor of SrcAlpha means One).
-uint32_t blendPixel(uint32_t s, uint32_t d, const BlendFunc& f) {
-    BlendFunc c = f.canonical();
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        double v = (channel(s, shift) * double(factor(c.src, s, d, shift)) +
-                    channel(d, shift) * double(factor(c.dst, s, d, shift))) /
-                   255.0;
-        out |= std::min<uint32_t>(static_cast<uint32_t>(v + 0.5), 255) << shift;
-    }
     return out;
 }
 
@@ -83,7 +41,7 @@ bool inWindow(const SoftTarget& t, int x, int y) {
 // The pixel a draw makes at (x, y) from source colour s (already tinted).
 void put(const SoftTarget& t, int x, int y, uint32_t s, const BlendFunc& blend) {
     uint32_t& d = t.pixels[static_cast<size_t>(y) * t.stride + x];
-    d = blendPixel(s, d, blend);
+    d = reference::blend(s, d, blend);
 }
 
 // An upright quad: a pixel is covered when its centre lies in [left, right) × [top, bottom);

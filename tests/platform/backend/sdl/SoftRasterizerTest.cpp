@@ -6,53 +6,13 @@
 #include <random>
 #include <vector>
 
+#include "support/ReferenceBlend.h"
+
 using namespace zv;
 
 namespace {
 
-uint32_t channel(uint32_t p, int shift) {
-    return (p >> shift) & 255;
-}
-
-// What premultiplied blending must give, channel by channel, rounded to nearest.
-uint32_t expectedBlend(uint32_t s, uint32_t d, const BlendFunc& f) {
-    BlendFunc c = f.canonical();
-    auto factor = [&](BlendFactor k, int shift) -> uint32_t {
-        uint32_t sa = s >> 24, da = d >> 24, sc = channel(s, shift), dc = channel(d, shift);
-        switch (k) {
-            case BlendFactor::Zero:
-                return 0;
-            case BlendFactor::One:
-                return 255;
-            case BlendFactor::SrcAlpha:
-                return sa;
-            case BlendFactor::OneMinusSrcAlpha:
-                return 255 - sa;
-            case BlendFactor::DstAlpha:
-                return da;
-            case BlendFactor::OneMinusDstAlpha:
-                return 255 - da;
-            case BlendFactor::SrcColor:
-                return sc;
-            case BlendFactor::OneMinusSrcColor:
-                return 255 - sc;
-            case BlendFactor::DstColor:
-                return dc;
-            case BlendFactor::OneMinusDstColor:
-                return 255 - dc;
-        }
-        return 0;
-    };
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        double v = (channel(s, shift) * double(factor(c.src, shift)) +
-                    channel(d, shift) * double(factor(c.dst, shift))) /
-                   255.0;
-        uint32_t r = static_cast<uint32_t>(v + 0.5);
-        out |= std::min<uint32_t>(r, 255) << shift;
-    }
-    return out;
-}
+using reference::channel;
 
 // A valid premultiplied pixel: no colour above its alpha.
 uint32_t premultipliedPixel(std::mt19937& rng, uint32_t alpha) {
@@ -116,7 +76,7 @@ TEST_P(SoftRasterizerTest, BlendsEveryPixelExactly) {
                              << shift;
                     s = m;
                 }
-                uint32_t want = expectedBlend(s, sc.before[y * w + x], blend);
+                uint32_t want = reference::blend(s, sc.before[y * w + x], blend);
                 if (sc.target[y * w + x] != want && ++wrong < 5)
                     ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex
                                   << sc.target[y * w + x] << " instead of " << want;
