@@ -348,6 +348,7 @@ SdlRenderer::~SdlRenderer() {
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
     if (screen_ && !screenIsWindow_) SDL_FreeSurface(screen_);
+    if (under_) SDL_FreeSurface(under_);
     if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -850,19 +851,22 @@ SoftClamp SdlRenderer::touchOf(const Command& c, const DrawList& list,
     return all;
 }
 
-void SdlRenderer::replay(const DrawList& list) {
+void SdlRenderer::replay(const DrawList& list, size_t start, size_t keepAt, size_t end) {
     const bool screen = !current().texture;
     auto* rt = screen ? nullptr : static_cast<SoftRenderTarget*>(backendData(current().texture));
-    size_t from = 0;
+    end = std::min(end, list.commands.size());
+    size_t from = start;
     if (screen && clipping_) {
-        // What lies under an opaque picture covering all of the region cannot show.
-        for (size_t i = list.commands.size(); i-- > 0;)
+        // What lies under an opaque picture covering all of the region cannot show. Pixels to
+        // be kept before `keepAt` need what is under them drawn, so the search stops there.
+        for (size_t i = std::min(keepAt, end); i-- > start;)
             if (coversOpaquely(list.commands[i], list, clip_)) {
                 from = i;
                 break;
             }
     }
-    for (size_t i = from; i < list.commands.size(); ++i) {
+    for (size_t i = from; i < end; ++i) {
+        if (i == keepAt && screen && clipping_) keepUnder();
         const Command& c = list.commands[i];
         // Draws outside the clip are left out; in a render target those that mark its drawn
         // part, which later draws depend on, still mark it.
@@ -887,12 +891,61 @@ void SdlRenderer::replay(const DrawList& list) {
     }
 }
 
+void SdlRenderer::keepUnder() {
+    if (!under_ || !screen_) return;
+    for (int y = clip_.y0; y < clip_.y1; ++y)
+        std::memcpy(static_cast<uint8_t*>(under_->pixels) + static_cast<size_t>(y) * under_->pitch +
+                        static_cast<size_t>(clip_.x0) * 4,
+                    static_cast<const uint8_t*>(screen_->pixels) +
+                        static_cast<size_t>(y) * screen_->pitch + static_cast<size_t>(clip_.x0) * 4,
+                    static_cast<size_t>(clip_.x1 - clip_.x0) * 4);
+}
+
+void SdlRenderer::restoreUnder(const SoftClamp& r) {
+    for (int y = r.y0; y < r.y1; ++y)
+        std::memcpy(static_cast<uint8_t*>(screen_->pixels) + static_cast<size_t>(y) * screen_->pitch +
+                        static_cast<size_t>(r.x0) * 4,
+                    static_cast<const uint8_t*>(under_->pixels) +
+                        static_cast<size_t>(y) * under_->pitch + static_cast<size_t>(r.x0) * 4,
+                    static_cast<size_t>(r.x1 - r.x0) * 4);
+}
+
+size_t SdlRenderer::firstPictureOfTarget(const std::vector<Command>& commands) {
+    for (size_t i = 0; i < commands.size(); ++i)
+        if (commands[i].fromTarget) return i;
+    return commands.size();
+}
+
 void SdlRenderer::presentRecorded() {
     std::vector<SoftClamp> regions;
     bool whole = wholeFrame_ || (gpu_ && !ensureScreenTexture());
+    // The draws before the first picture of a render target, kept as pixels (software only).
+    const size_t underAt = gpu_ ? frame_.commands.size() : firstPictureOfTarget(frame_.commands);
+    const bool keeps = underAt > 0 && underAt < frame_.commands.size() && screen_;
+    if (keeps && !under_) {
+        under_ = newSurface(screenWidth_, screenHeight_);
+        if (!under_)
+            logf("renderer: no pixels to keep under render targets: %s", SDL_GetError());
+    }
+    const bool keeping = keeps && under_;
+    if (!keeping) underValid_ = false;
+    // Until the kept pixels are all current, the frame is drawn whole to make them so.
+    if (keeping && !underValid_) whole = true;
+    std::vector<SoftClamp> underChanged;
     if (!whole) {
         regions = damage(frame_.commands, shown_);
         addTargetChanges(regions);
+        if (keeping) {
+            // Where the draws under the pictures changed, the kept pixels are drawn again.
+            const std::vector<Command> under(frame_.commands.begin(),
+                                             frame_.commands.begin() +
+                                                 static_cast<std::ptrdiff_t>(underAt));
+            const std::vector<Shown> underShown(
+                shown_.begin(),
+                shown_.begin() + static_cast<std::ptrdiff_t>(std::min(underAt_, shown_.size())));
+            underChanged = damage(under, underShown);
+            for (const SoftClamp& r : underChanged) addRegion(regions, r);
+        }
         ++screenSerial_;
         int64_t area = 0;
         for (const SoftClamp& r : regions) area += areaOf(r);
@@ -913,15 +966,35 @@ void SdlRenderer::presentRecorded() {
         SDL_SetRenderTarget(sdl_, screenTexture_);
         pixelsRedrawn_ += static_cast<uint64_t>(screenWidth_) * screenHeight_;
     } else {
-        for (const SoftClamp& r : regions) {
+        const bool fromUnder = keeping && !whole;
+        // First the kept pixels where the draws under the pictures changed, then every region
+        // from the kept pixels on.
+        for (const SoftClamp& r : underChanged) {
             SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
             SDL_FillRect(screen_, &rect, 0xFF000000u);
             clipping_ = true;
             clip_ = r;
-            replay(frame_);
+            replay(frame_, 0, SIZE_MAX, underAt);
+            keepUnder();
             clipping_ = false;
             pixelsRedrawn_ += static_cast<uint64_t>(areaOf(r));
         }
+        for (const SoftClamp& r : regions) {
+            clipping_ = true;
+            clip_ = r;
+            if (fromUnder) {
+                restoreUnder(r);
+                replay(frame_, underAt);
+            } else {
+                SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+                SDL_FillRect(screen_, &rect, 0xFF000000u);
+                replay(frame_, 0, keeping ? underAt : SIZE_MAX);
+            }
+            clipping_ = false;
+            pixelsRedrawn_ += static_cast<uint64_t>(areaOf(r));
+        }
+        underValid_ = keeping;
+        underAt_ = underAt;
         if (window_) presentSoftware(regions, whole);
     }
     ++framesPresented_;

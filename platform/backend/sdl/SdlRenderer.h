@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -47,6 +48,11 @@ struct SoftRenderTarget;
 // regions where it differs from the target's previous pass, so a target redrawn with one small
 // thing moved costs that thing. On the screen, a picture of a render target then changes only
 // where the target changed, not over all of the picture.
+//
+// Under the pictures of render targets (software, drawing on demand): the screen as the draws
+// before the frame's first picture of a render target leave it is kept. A region that changed
+// only from that picture on (a light moving over a still board) starts from the kept pixels
+// instead of drawing everything under it again.
 class SdlRenderer : public Renderer {
 public:
     enum class Backend { Gpu, Software };
@@ -199,7 +205,15 @@ private:
     void flushOpenPasses();
     // The end of a recorded pass into the current target: drawn where it differs.
     void finishPass(SoftRenderTarget* rt);
-    void replay(const DrawList& list);
+    // Draws a list's commands [start, end); on the screen, with a clip, the pixels of the clip
+    // are kept as they are before command `keepAt` (see keepUnder()).
+    void replay(const DrawList& list, size_t start = 0, size_t keepAt = SIZE_MAX,
+                size_t end = SIZE_MAX);
+    // Copies the clip of the screen into the pixels kept under the targets' pictures, or back.
+    void keepUnder();
+    void restoreUnder(const SoftClamp& region);
+    // The index of the frame's first draw of a render target's picture (the end when none).
+    static size_t firstPictureOfTarget(const std::vector<Command>& commands);
     // The pixels of the current render target a recorded draw marks as drawn into.
     SoftClamp touchOf(const Command& c, const DrawList& list, const SoftRenderTarget* rt) const;
     // Whether the texels of a picture's source rect are all opaque (remembered per picture).
@@ -245,6 +259,10 @@ private:
     SoftClamp clip_;
     DrawList frame_;                                             // the frame being drawn
     std::vector<Shown> shown_;                                   // the frame on show
+    // The screen as the frame on show's draws before `underAt_` left it, where `underValid_`.
+    SDL_Surface* under_ = nullptr;
+    size_t underAt_ = 0;
+    bool underValid_ = false;
     std::vector<SoftClamp> passTouches_;  // per draw of a pass redrawn in regions: what it marks
     uint64_t screenSerial_ = 1;  // counts the screen's frames, for targets' changes
     std::unordered_map<uint64_t, TargetContent> targetContent_;  // by texture id

@@ -109,6 +109,7 @@ TEST_F(DrawOnDemandTest, RedrawsOnlyWhatChangedAndMatchesAWholeFrame) {
     const uint64_t screen = static_cast<uint64_t>(kPixelsWide) * kPixelsHigh;
     EXPECT_EQ(frame(), screen) << "the first frame is drawn whole";
 
+    Sprite* top = nullptr;
     enum Expect { Nothing, Small, Some };
     struct Step {
         const char* what;
@@ -167,6 +168,46 @@ TEST_F(DrawOnDemandTest, RedrawsOnlyWhatChangedAndMatchesAWholeFrame) {
          },
          Some},
         {"a sprite moves over it turned", [&] { a->setPositionX(103.6f); }, Small},
+        // What lies under the render target's picture is kept; these change it, the picture
+        // or both, in one place and in one frame.
+        {"a sprite moves under the light",
+         [&] {
+             wall->setRotation(0);
+             a->setPosition(412.5f, 520.25f);
+         },
+         Some},
+        {"the light moves over the still sprite", [&] { light->setPositionX(430); }, Small},
+        {"the light and the sprite under it move together",
+         [&] {
+             light->setPositionX(422);
+             a->setPositionX(418.75f);
+         },
+         Small},
+        {"a sprite added over the picture",
+         [&] {
+             top = Sprite::create("halves.png");
+             top->setPosition(420, 520);
+             scene()->addChild(top, 3);
+         },
+         Small},
+        {"the light moves under it", [&] { light->setPositionX(415.5f); }, Small},
+        {"it moves, and the sprite under the picture",
+         [&] {
+             top->setPositionX(414.5f);
+             a->setPositionY(530.5f);
+         },
+         Small},
+        {"the picture hidden", [&] { rt->setVisible(false); }, Some},
+        {"a sprite moves where the picture was", [&] { a->setPositionX(416.25f); }, Small},
+        {"the picture shown again", [&] { rt->setVisible(true); }, Some},
+        {"the light moves after that", [&] { light->setPositionX(410); }, Small},
+        {"the picture drawn first of all",
+         [&] {
+             rt->setLocalZOrder(-5);
+             light->setPositionX(405);
+         },
+         Some},
+        {"the light moves there", [&] { light->setPositionX(398.5f); }, Small},
         {"everything moves", [&] { scene()->setPosition(7.5f, -3.25f); }, Some},
     };
     for (const Step& step : steps) {
