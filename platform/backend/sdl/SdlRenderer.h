@@ -205,13 +205,17 @@ private:
     void flushOpenPasses();
     // The end of a recorded pass into the current target: drawn where it differs.
     void finishPass(SoftRenderTarget* rt);
-    // Draws a list's commands [start, end); on the screen, with a clip, the pixels of the clip
-    // are kept as they are before command `keepAt` (see keepUnder()).
+    // Draws a list's commands [start, end); the pixels are kept as they are before command
+    // `keepAt` (see keepPixels()).
     void replay(const DrawList& list, size_t start = 0, size_t keepAt = SIZE_MAX,
                 size_t end = SIZE_MAX);
-    // Copies the clip of the screen into the pixels kept under the targets' pictures, or back.
-    void keepUnder();
-    void restoreUnder(const SoftClamp& region);
+    // Keeps the current clip (all of a render target without one) of a render target, or of
+    // the screen for nullptr, as it is now.
+    void keepPixels(SoftRenderTarget* rt);
+    static void copyPixels(SDL_Surface* from, SDL_Surface* to, const SoftClamp& region);
+    // The index of a pass's first draw that can change only what is drawn already (the end
+    // when none).
+    static size_t firstDrawOverDrawn(const std::vector<Command>& commands);
     // The index of the frame's first draw of a render target's picture (the end when none).
     static size_t firstPictureOfTarget(const std::vector<Command>& commands);
     // The pixels of the current render target a recorded draw marks as drawn into.

@@ -29,6 +29,7 @@ struct Sweep {
     Node* board = nullptr;
     std::vector<Sprite*> stars;
     Sprite* light = nullptr;
+    Sprite* over = nullptr;  // drawn over the light, when used
     bool clears = true;
     Color4F clearColor{0, 0, 0, 0};
     bool readHalfway = false;
@@ -68,6 +69,7 @@ struct Sweep {
             target->visitNode(inner);
         }
         target->visitNode(light);
+        if (over) target->visitNode(over);
         target->end();
     }
 };
@@ -196,6 +198,38 @@ TEST_F(RetainedTargetTest, APassRedrawsOnlyWhereItDiffersAndMatchesAWholePass) {
              s.inner = nullptr;
          },
          Some},
+        // What the stars drew before the light is kept: these change the stars, the light or
+        // both, in one place and in one pass.
+        {"the light and the star under it move together",
+         [](Sweep& s) {
+             s.light->setPositionX(175);
+             s.stars[0]->setPositionX(130.5f);
+         },
+         Small},
+        {"the light moves over the still stars", [](Sweep& s) { s.light->setPositionX(182.5f); },
+         Small},
+        {"a star drawn over the light",
+         [](Sweep& s) {
+             s.over = Sprite::create("ring.png");
+             s.over->retain();
+             s.over->setPosition(200, 330);
+         },
+         Small},
+        {"the light moves under it", [](Sweep& s) { s.light->setPositionX(191); }, Small},
+        {"it moves, and a star drawn before the light",
+         [](Sweep& s) {
+             s.over->setPositionX(210.25f);
+             s.stars[2]->setPositionY(310.5f);
+         },
+         Small},
+        {"without it again",
+         [](Sweep& s) {
+             s.over->release();
+             s.over = nullptr;
+         },
+         Small},
+        {"the light passes the translucent star", [](Sweep& s) { s.light->setPositionX(552); },
+         Small},
         {"settled", [](Sweep&) {}, Nothing},
     };
     for (const Step& step : steps) {
