@@ -119,10 +119,10 @@ struct Pictures {
 // the game layer does it.
 class BusyScreen : public zv::Layer {
 public:
-    static BusyScreen* create(const Pictures& pics, bool sweep) {
+    static BusyScreen* create(const Pictures& pics, bool sweep, bool bursts = true) {
         auto* l = new BusyScreen();
         l->init();
-        l->build(pics, sweep);
+        l->build(pics, sweep, bursts);
         l->autorelease();
         return l;
     }
@@ -137,7 +137,7 @@ public:
     int quads = 0;
 
 private:
-    void build(const Pictures& pics, bool sweep) {
+    void build(const Pictures& pics, bool sweep, bool bursts) {
         zv::Size win = zv::Director::getInstance()->getWinSize();
         board_ = zv::Node::create();
         addChild(board_);
@@ -157,7 +157,7 @@ private:
                     ++quads;
                 }
             }
-        for (int b = 0; b < kBursts; ++b) {
+        for (int b = 0; b < (bursts ? kBursts : 0); ++b) {
             zv::ParticleSystem* p =
                 zv::ParticleSystem::createWithTotalParticles(kParticlesPerBurst);
             p->setTexture(pics.particle.get());
@@ -176,7 +176,7 @@ private:
             p->setPosition(80 + 70 * b, 500 + 40 * (b % 4));
             addChild(p, 5);
         }
-        quads += kBursts * kParticlesPerBurst;
+        if (bursts) quads += kBursts * kParticlesPerBurst;
         if (sweep) {
             rt_ = zv::RenderTexture::create(win.width, win.height);
             rt_->setPosition(win.width / 2, win.height / 2);
@@ -226,6 +226,33 @@ void BM_HeadlessBusyFrameWithoutRenderTarget(benchmark::State& state) {
     headlessFrame(state, false);
 }
 BENCHMARK(BM_HeadlessBusyFrameWithoutRenderTarget)->Unit(benchmark::kMicrosecond);
+
+// A frame of the board at rest as a window draws it, on demand: only the light sweep moves, so
+// only the strip it crosses is drawn again, on the screen and in its render target.
+void BM_OnDemandSweepFrame(benchmark::State& state) {
+    zv::Director::reset();
+    zv::Director* d = zv::Director::getInstance();
+    d->setFrameSize(kWidth, kHeight);
+    auto renderer = zv::SdlRenderer::createHeadless(kWidth, kHeight);
+    renderer->setDrawOnDemand(true);
+    d->setRenderer(renderer.get());
+    {
+        Pictures pics;
+        zv::Scene* scene = zv::Scene::create();
+        scene->addChild(BusyScreen::create(pics, true, false));
+        d->runWithScene(scene);
+        for (int i = 0; i < 10; ++i) d->mainLoop();
+        const uint64_t before = renderer->getPixelsRedrawn();
+        const uint64_t targetBefore = renderer->getTargetPixelsRedrawn();
+        for (auto _ : state) d->mainLoop();
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["screen_px"] = (renderer->getPixelsRedrawn() - before) / frames;
+        state.counters["target_px"] = (renderer->getTargetPixelsRedrawn() - targetBefore) / frames;
+    }
+    zv::Director::reset();
+    renderer.reset();
+}
+BENCHMARK(BM_OnDemandSweepFrame)->Unit(benchmark::kMicrosecond);
 
 // The floor: the same textured quads at the same sizes, drawn by SDL's software renderer with
 // SDL_RenderCopy and nothing of ours (the light blends as plain alpha, since that renderer has
