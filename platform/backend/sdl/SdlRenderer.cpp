@@ -120,11 +120,6 @@ struct SoftRenderTarget {
     SDL_Surface* surface = nullptr;
     SoftClamp dirty;  // empty when x0 >= x1
 
-    // The pixels as the last pass's draws before its `keptAt`th left them (0: none kept), so
-    // that a pass that changes only from there on starts from them.
-    SDL_Surface* kept = nullptr;
-    size_t keptAt = 0;
-
     bool recording = false;
     SdlRenderer::DrawList pass;
     SoftClamp passDirty;  // holds `dirty` as the recorded pass will leave it, so far
@@ -353,7 +348,6 @@ SdlRenderer::~SdlRenderer() {
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
     if (screen_ && !screenIsWindow_) SDL_FreeSurface(screen_);
-    if (under_) SDL_FreeSurface(under_);
     if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -582,7 +576,6 @@ void SdlRenderer::drewAtOnce() {
     auto* rt = static_cast<SoftRenderTarget*>(backendData(current().texture));
     if (!rt) return;
     rt->known = false;
-    rt->keptAt = 0;
     TargetContent& content = targetContent_[current().texture->getId()];
     content.hasShown = false;
     noteChanged(content, nullptr);
@@ -605,69 +598,28 @@ void SdlRenderer::noteChanged(TargetContent& content, const SoftClamp* region) {
 void SdlRenderer::finishPass(SoftRenderTarget* rt) {
     rt->recording = false;
     TargetContent& content = targetContent_[current().texture->getId()];
-    const std::vector<Command>& pass = rt->pass.commands;
-    const int width = current().width, height = current().height;
-    // A pass whose last draws light what the ones before drew keeps the pixels from before.
-    const size_t keepAt = firstDrawOverDrawn(pass);
-    const bool keeps = keepAt < pass.size();
-    if (keeps && !rt->kept) {
-        rt->kept = newSurface(width, height);
-        if (!rt->kept) logf("renderer: no pixels to keep for a render target: %s", SDL_GetError());
-    }
-    const bool keeping = keeps && rt->kept;
     std::vector<SoftClamp> regions;
-    if (content.hasShown) regions = damage(pass, content.shown);
-    // Until the kept pixels are all current, the pass is drawn whole to make them so.
-    bool whole = !rt->known || (keeping && rt->keptAt == 0);
-    std::vector<SoftClamp> keptChanged;
-    if (!whole && keeping) {
-        const std::vector<Command> under(pass.begin(),
-                                         pass.begin() + static_cast<std::ptrdiff_t>(keepAt));
-        const std::vector<Shown> underShown(
-            content.shown.begin(),
-            content.shown.begin() +
-                static_cast<std::ptrdiff_t>(std::min(rt->keptAt, content.shown.size())));
-        keptChanged = damage(under, underShown);
-        for (const SoftClamp& r : keptChanged) addRegion(regions, r);
-    }
+    if (content.hasShown) regions = damage(rt->pass.commands, content.shown);
+    bool whole = !rt->known;
     if (!whole) {
         int64_t area = 0;
         for (const SoftClamp& r : regions) area += areaOf(r);
-        whole = area * 10 > static_cast<int64_t>(width) * height * 6;
+        whole = area * 10 > static_cast<int64_t>(current().width) * current().height * 6;
     }
     if (whole) {
-        replay(rt->pass, 0, keeping ? keepAt : SIZE_MAX);
-        targetPixelsRedrawn_ += static_cast<uint64_t>(width) * height;
+        replay(rt->pass);
+        targetPixelsRedrawn_ += static_cast<uint64_t>(current().width) * current().height;
     } else {
         passTouches_.clear();
-        for (const Command& c : pass) passTouches_.push_back(touchOf(c, rt->pass, rt));
-        // First the kept pixels where the draws before `keepAt` changed; then every region
-        // from the kept pixels, the draws before only marking what they draw into.
-        for (const SoftClamp& r : keptChanged) {
-            clipping_ = true;
-            clip_ = r;
-            replay(rt->pass, 0, SIZE_MAX, keepAt);
-            keepPixels(rt);
-            clipping_ = false;
-            targetPixelsRedrawn_ += static_cast<uint64_t>(areaOf(r));
-        }
+        for (const Command& c : rt->pass.commands) passTouches_.push_back(touchOf(c, rt->pass, rt));
         for (const SoftClamp& r : regions) {
             clipping_ = true;
-            if (keeping) {
-                copyPixels(rt->kept, rt->surface, r);
-                clip_ = SoftClamp{};
-                replay(rt->pass, 0, SIZE_MAX, keepAt);
-                clip_ = r;
-                replay(rt->pass, keepAt);
-            } else {
-                clip_ = r;
-                replay(rt->pass);
-            }
+            clip_ = r;
+            replay(rt->pass);
             clipping_ = false;
             targetPixelsRedrawn_ += static_cast<uint64_t>(areaOf(r));
         }
     }
-    rt->keptAt = keeping ? keepAt : 0;
     // Against what the screen last saw of it: the previous pass, wherever its pixels are now.
     if (!content.hasShown) noteChanged(content, nullptr);
     for (const SoftClamp& r : regions) noteChanged(content, &r);
@@ -692,7 +644,6 @@ void SdlRenderer::flushOpenPasses() {
         targetPixelsRedrawn_ += static_cast<uint64_t>(targets_[i].width) * targets_[i].height;
         rt->pass.reset();
         rt->known = false;
-        rt->keptAt = 0;
         TargetContent& content = targetContent_[targets_[i].texture->getId()];
         content.hasShown = false;
         noteChanged(content, nullptr);
@@ -899,22 +850,19 @@ SoftClamp SdlRenderer::touchOf(const Command& c, const DrawList& list,
     return all;
 }
 
-void SdlRenderer::replay(const DrawList& list, size_t start, size_t keepAt, size_t end) {
+void SdlRenderer::replay(const DrawList& list) {
     const bool screen = !current().texture;
     auto* rt = screen ? nullptr : static_cast<SoftRenderTarget*>(backendData(current().texture));
-    end = std::min(end, list.commands.size());
-    size_t from = start;
+    size_t from = 0;
     if (screen && clipping_) {
-        // What lies under an opaque picture covering all of the region cannot show. Pixels to
-        // be kept before `keepAt` need what is under them drawn, so the search stops there.
-        for (size_t i = std::min(keepAt, end); i-- > start;)
+        // What lies under an opaque picture covering all of the region cannot show.
+        for (size_t i = list.commands.size(); i-- > 0;)
             if (coversOpaquely(list.commands[i], list, clip_)) {
                 from = i;
                 break;
             }
     }
-    for (size_t i = from; i < end; ++i) {
-        if (i == keepAt && (screen || rt)) keepPixels(rt);
+    for (size_t i = from; i < list.commands.size(); ++i) {
         const Command& c = list.commands[i];
         // Draws outside the clip are left out; in a render target those that mark its drawn
         // part, which later draws depend on, still mark it.
@@ -939,71 +887,12 @@ void SdlRenderer::replay(const DrawList& list, size_t start, size_t keepAt, size
     }
 }
 
-void SdlRenderer::copyPixels(SDL_Surface* from, SDL_Surface* to, const SoftClamp& region) {
-    if (!from || !to) return;
-    const SoftClamp r = intersect(region, SoftClamp{0, 0, std::min(from->w, to->w),
-                                                    std::min(from->h, to->h)});
-    if (isEmpty(r)) return;
-    for (int y = r.y0; y < r.y1; ++y)
-        std::memcpy(static_cast<uint8_t*>(to->pixels) + static_cast<size_t>(y) * to->pitch +
-                        static_cast<size_t>(r.x0) * 4,
-                    static_cast<const uint8_t*>(from->pixels) +
-                        static_cast<size_t>(y) * from->pitch + static_cast<size_t>(r.x0) * 4,
-                    static_cast<size_t>(r.x1 - r.x0) * 4);
-}
-
-void SdlRenderer::keepPixels(SoftRenderTarget* rt) {
-    if (rt) {
-        const SoftClamp all{0, 0, rt->surface->w, rt->surface->h};
-        copyPixels(rt->surface, rt->kept, clipping_ ? clip_ : all);
-    } else if (clipping_) {
-        copyPixels(screen_, under_, clip_);
-    }
-}
-
-size_t SdlRenderer::firstDrawOverDrawn(const std::vector<Command>& commands) {
-    for (size_t i = 1; i < commands.size(); ++i)
-        if (commands[i].kind != Command::Kind::Clear && cannotDrawOntoClear(commands[i].blend))
-            return i;
-    return commands.size();
-}
-
-size_t SdlRenderer::firstPictureOfTarget(const std::vector<Command>& commands) {
-    for (size_t i = 0; i < commands.size(); ++i)
-        if (commands[i].fromTarget) return i;
-    return commands.size();
-}
-
 void SdlRenderer::presentRecorded() {
     std::vector<SoftClamp> regions;
     bool whole = wholeFrame_ || (gpu_ && !ensureScreenTexture());
-    // The draws before the first picture of a render target, kept as pixels (software only).
-    const size_t underAt = gpu_ ? frame_.commands.size() : firstPictureOfTarget(frame_.commands);
-    const bool keeps = underAt > 0 && underAt < frame_.commands.size() && screen_;
-    if (keeps && !under_) {
-        under_ = newSurface(screenWidth_, screenHeight_);
-        if (!under_)
-            logf("renderer: no pixels to keep under render targets: %s", SDL_GetError());
-    }
-    const bool keeping = keeps && under_;
-    if (!keeping) underValid_ = false;
-    // Until the kept pixels are all current, the frame is drawn whole to make them so.
-    if (keeping && !underValid_) whole = true;
-    std::vector<SoftClamp> underChanged;
     if (!whole) {
         regions = damage(frame_.commands, shown_);
         addTargetChanges(regions);
-        if (keeping) {
-            // Where the draws under the pictures changed, the kept pixels are drawn again.
-            const std::vector<Command> under(frame_.commands.begin(),
-                                             frame_.commands.begin() +
-                                                 static_cast<std::ptrdiff_t>(underAt));
-            const std::vector<Shown> underShown(
-                shown_.begin(),
-                shown_.begin() + static_cast<std::ptrdiff_t>(std::min(underAt_, shown_.size())));
-            underChanged = damage(under, underShown);
-            for (const SoftClamp& r : underChanged) addRegion(regions, r);
-        }
         ++screenSerial_;
         int64_t area = 0;
         for (const SoftClamp& r : regions) area += areaOf(r);
@@ -1024,35 +913,15 @@ void SdlRenderer::presentRecorded() {
         SDL_SetRenderTarget(sdl_, screenTexture_);
         pixelsRedrawn_ += static_cast<uint64_t>(screenWidth_) * screenHeight_;
     } else {
-        const bool fromUnder = keeping && !whole;
-        // First the kept pixels where the draws under the pictures changed, then every region
-        // from the kept pixels on.
-        for (const SoftClamp& r : underChanged) {
+        for (const SoftClamp& r : regions) {
             SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
             SDL_FillRect(screen_, &rect, 0xFF000000u);
             clipping_ = true;
             clip_ = r;
-            replay(frame_, 0, SIZE_MAX, underAt);
-            keepPixels(nullptr);
+            replay(frame_);
             clipping_ = false;
             pixelsRedrawn_ += static_cast<uint64_t>(areaOf(r));
         }
-        for (const SoftClamp& r : regions) {
-            clipping_ = true;
-            clip_ = r;
-            if (fromUnder) {
-                copyPixels(under_, screen_, r);
-                replay(frame_, underAt);
-            } else {
-                SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-                SDL_FillRect(screen_, &rect, 0xFF000000u);
-                replay(frame_, 0, keeping ? underAt : SIZE_MAX);
-            }
-            clipping_ = false;
-            pixelsRedrawn_ += static_cast<uint64_t>(areaOf(r));
-        }
-        underValid_ = keeping;
-        underAt_ = underAt;
         if (window_) presentSoftware(regions, whole);
     }
     ++framesPresented_;
@@ -1640,7 +1509,6 @@ void SdlRenderer::destroyBackendData(const Texture* texture, void* data) {
     }
     auto* t = static_cast<SoftRenderTarget*>(data);
     SDL_FreeSurface(t->surface);
-    if (t->kept) SDL_FreeSurface(t->kept);
     delete t;
 }
 

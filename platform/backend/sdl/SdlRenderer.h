@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -48,11 +47,6 @@ struct SoftRenderTarget;
 // regions where it differs from the target's previous pass, so a target redrawn with one small
 // thing moved costs that thing. On the screen, a picture of a render target then changes only
 // where the target changed, not over all of the picture.
-//
-// Under the pictures of render targets (software, drawing on demand): the screen as the draws
-// before the frame's first picture of a render target leave it is kept. A region that changed
-// only from that picture on (a light moving over a still board) starts from the kept pixels
-// instead of drawing everything under it again.
 class SdlRenderer : public Renderer {
 public:
     enum class Backend { Gpu, Software };
@@ -205,19 +199,7 @@ private:
     void flushOpenPasses();
     // The end of a recorded pass into the current target: drawn where it differs.
     void finishPass(SoftRenderTarget* rt);
-    // Draws a list's commands [start, end); the pixels are kept as they are before command
-    // `keepAt` (see keepPixels()).
-    void replay(const DrawList& list, size_t start = 0, size_t keepAt = SIZE_MAX,
-                size_t end = SIZE_MAX);
-    // Keeps the current clip (all of a render target without one) of a render target, or of
-    // the screen for nullptr, as it is now.
-    void keepPixels(SoftRenderTarget* rt);
-    static void copyPixels(SDL_Surface* from, SDL_Surface* to, const SoftClamp& region);
-    // The index of a pass's first draw that can change only what is drawn already (the end
-    // when none).
-    static size_t firstDrawOverDrawn(const std::vector<Command>& commands);
-    // The index of the frame's first draw of a render target's picture (the end when none).
-    static size_t firstPictureOfTarget(const std::vector<Command>& commands);
+    void replay(const DrawList& list);
     // The pixels of the current render target a recorded draw marks as drawn into.
     SoftClamp touchOf(const Command& c, const DrawList& list, const SoftRenderTarget* rt) const;
     // Whether the texels of a picture's source rect are all opaque (remembered per picture).
@@ -263,10 +245,6 @@ private:
     SoftClamp clip_;
     DrawList frame_;                                             // the frame being drawn
     std::vector<Shown> shown_;                                   // the frame on show
-    // The screen as the frame on show's draws before `underAt_` left it, where `underValid_`.
-    SDL_Surface* under_ = nullptr;
-    size_t underAt_ = 0;
-    bool underValid_ = false;
     std::vector<SoftClamp> passTouches_;  // per draw of a pass redrawn in regions: what it marks
     uint64_t screenSerial_ = 1;  // counts the screen's frames, for targets' changes
     std::unordered_map<uint64_t, TargetContent> targetContent_;  // by texture id
