@@ -489,6 +489,8 @@ void SettingsStore::closeDatabase(bool checkpoint) {
     logIndex_ = nullptr;
     logFrameBytes_ = 0;
     logFrames_ = 0;
+    committedFrames_ = -1;
+    lookedAtBegin_ = false;
     rows_.clear();
 }
 
@@ -503,10 +505,19 @@ bool SettingsStore::exec(sqlite3_stmt* statement) {
     return sqlite3_step(statement) == SQLITE_DONE;
 }
 
-template <typename BindValue>
-bool SettingsStore::write(const std::string& key, Type type, BindValue bindValue) {
+SettingsStore::Row SettingsStore::rowOf(Type type, int64_t integer, std::string bytes) {
+    Row row;
+    row.present = true;
+    row.type = static_cast<int>(type);
+    row.storage = storageClassOf(type);
+    row.integer = integer;
+    row.bytes = std::move(bytes);
+    return row;
+}
+
+bool SettingsStore::write(const std::string& key, const Row& value) {
     if (!ensureOpen()) return false;
-    // Read again after the write, whether it commits or not.
+    // Kept again once the write is known to have landed.
     rows_.erase(key);
     if (scopeDepth_ > 0 && (scopeFailed_ || !inTransaction_)) {
         logf("settings store: not writing %s: its transaction has already failed", key.c_str());
@@ -516,19 +527,44 @@ bool SettingsStore::write(const std::string& key, Type type, BindValue bindValue
     // its commit, too, first makes room in the log.
     const bool alone = scopeDepth_ == 0 && growLog_;
     int rc = SQLITE_DONE;
-    if (alone && !exec(begin_)) rc = sqlite3_extended_errcode(db_);
+    if (alone) {
+        if (exec(begin_))
+            checkRowsAtBegin();
+        else
+            rc = sqlite3_extended_errcode(db_);
+    }
     if (rc == SQLITE_DONE) {
         StatementUse use(upsert_);
         rc = sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
-        if (rc == SQLITE_OK) rc = bindValue(upsert_);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, value.type);
+        if (rc == SQLITE_OK) {
+            if (value.storage == SQLITE_INTEGER)
+                rc = sqlite3_bind_int64(upsert_, 3, value.integer);
+            else if (value.storage == SQLITE_TEXT)
+                rc = sqlite3_bind_text64(upsert_, 3, value.bytes.data(), value.bytes.size(),
+                                         SQLITE_STATIC, SQLITE_UTF8);
+            else if (value.bytes.empty())  // a null pointer would bind NULL, not a blob
+                rc = sqlite3_bind_zeroblob(upsert_, 3, 0);
+            else
+                rc = sqlite3_bind_blob64(upsert_, 3, value.bytes.data(), value.bytes.size(),
+                                         SQLITE_STATIC);
+        }
         if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
     }
+    // Inside a transaction the write is read back from rows_ until it ends; in memory, always.
+    bool keep = scopeDepth_ > 0 || isInMemory();
     if (alone && rc == SQLITE_DONE) {
         makeLogRoom();
-        if (!exec(commit_)) rc = sqlite3_extended_errcode(db_);
+        committedFrames_ = -1;
+        if (exec(commit_))
+            keep = keepRowsAcrossOwnCommit();
+        else
+            rc = sqlite3_extended_errcode(db_);
     }
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+        if (keep) rows_[key] = value;
+        return true;
+    }
     logf("settings store: cannot write %s: %s", key.c_str(), sqlite3_errmsg(db_));
     if (alone && !sqlite3_get_autocommit(db_) && !exec(rollback_))
         logf("settings store: cannot roll back the write of %s: %s", key.c_str(),
@@ -537,8 +573,7 @@ bool SettingsStore::write(const std::string& key, Type type, BindValue bindValue
     return false;
 }
 
-bool SettingsStore::rowsAreCurrent() {
-    if (!db_ || !inLog_ || scopeDepth_ > 0) return false;
+bool SettingsStore::readLogIndex(uint64_t* words) {
     if (!logIndex_) {
         // Mapped while the connection lives; absent until its first read made the index.
         sqlite3_file* file = nullptr;
@@ -551,15 +586,60 @@ bool SettingsStore::rowsAreCurrent() {
             return false;
         logIndex_ = static_cast<const volatile uint64_t*>(index);
     }
-    // Taken before the row is read: a commit that lands in between shows at the next look.
-    bool same = true;
-    for (size_t i = 0; i < sizeof seenLogIndex_ / sizeof seenLogIndex_[0]; ++i) {
-        const uint64_t word = logIndex_[i];
-        same = same && seenLogIndex_[i] == word;
-        seenLogIndex_[i] = word;
-    }
-    if (!same) rows_.clear();
+    for (int i = 0; i < kLogIndexWords; ++i) words[i] = logIndex_[i];
     return true;
+}
+
+bool SettingsStore::lookAtLogIndex() {
+    uint64_t now[kLogIndexWords];
+    if (!inLog_ || !readLogIndex(now)) return false;
+    if (std::memcmp(now, seenLogIndex_, sizeof now) != 0) rows_.clear();
+    std::memcpy(seenLogIndex_, now, sizeof now);
+    return true;
+}
+
+bool SettingsStore::rowsAreCurrent() {
+    if (!db_) return false;
+    if (isInMemory()) return true;
+    // The index was looked at as the transaction began, and nobody else can commit until it
+    // ends. A scope whose BEGIN failed has no such hold.
+    if (scopeDepth_ > 0) return inTransaction_;
+    // Taken before the row is read: a commit that lands in between shows at the next look.
+    return lookAtLogIndex();
+}
+
+void SettingsStore::checkRowsAtBegin() {
+    // BEGIN IMMEDIATE has opened the read snapshot and taken the write lock, so the index now
+    // shows every commit that landed before it, and no other commit can land until ours. A
+    // look before the BEGIN could miss one landing in between.
+    lookedAtBegin_ = isInMemory() || lookAtLogIndex();
+    if (!lookedAtBegin_) rows_.clear();
+}
+
+bool SettingsStore::keepRowsAcrossOwnCommit() {
+    if (isInMemory()) return true;
+    uint64_t now[kLogIndexWords];
+    if (lookedAtBegin_ && readLogIndex(now)) {
+        // A commit that wrote nothing leaves the index as it was.
+        if (std::memcmp(now, seenLogIndex_, sizeof now) == 0) return true;
+        // The header's change counter (bytes 8-11) goes up by one with every commit of any
+        // connection, and its frame count (bytes 16-19) is where the last commit left the log.
+        // The write lock went with our commit, so another connection may have committed
+        // before this look; then the counter is further on.
+        uint32_t seenChange, change, frames;
+        const char* seen = reinterpret_cast<const char*>(seenLogIndex_);
+        const char* header = reinterpret_cast<const char*>(now);
+        std::memcpy(&seenChange, seen + 8, 4);
+        std::memcpy(&change, header + 8, 4);
+        std::memcpy(&frames, header + 16, 4);
+        if (committedFrames_ >= 0 && change == seenChange + 1u &&
+            frames == static_cast<uint64_t>(committedFrames_)) {
+            std::memcpy(seenLogIndex_, now, sizeof now);
+            return true;
+        }
+    }
+    rows_.clear();
+    return false;
 }
 
 bool SettingsStore::fetchRow(const std::string& key, Row* row) {
@@ -641,27 +721,19 @@ std::vector<uint8_t> SettingsStore::getBlob(const std::string& key,
 }
 
 bool SettingsStore::setBool(const std::string& key, bool value) {
-    return write(key, Type::Bool,
-                 [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value ? 1 : 0); });
+    return write(key, rowOf(Type::Bool, value ? 1 : 0, std::string()));
 }
 
 bool SettingsStore::setInt(const std::string& key, int32_t value) {
-    return write(key, Type::Int,
-                 [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value); });
+    return write(key, rowOf(Type::Int, value, std::string()));
 }
 
 bool SettingsStore::setString(const std::string& key, const std::string& value) {
-    return write(key, Type::String, [&value](sqlite3_stmt* s) {
-        return sqlite3_bind_text64(s, 3, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
-    });
+    return write(key, rowOf(Type::String, 0, value));
 }
 
 bool SettingsStore::setBlob(const std::string& key, const std::vector<uint8_t>& value) {
-    return write(key, Type::Blob, [&value](sqlite3_stmt* s) {
-        // A null pointer would bind NULL; an empty blob must stay a blob.
-        if (value.empty()) return sqlite3_bind_zeroblob(s, 3, 0);
-        return sqlite3_bind_blob64(s, 3, value.data(), value.size(), SQLITE_STATIC);
-    });
+    return write(key, rowOf(Type::Blob, 0, std::string(value.begin(), value.end())));
 }
 
 std::vector<std::string> SettingsStore::keys() {
@@ -689,6 +761,7 @@ void SettingsStore::beginScope() {
     }
     if (exec(begin_)) {
         inTransaction_ = true;
+        checkRowsAtBegin();
         return;
     }
     logf("settings store: cannot start a transaction: %s", sqlite3_errmsg(db_));
@@ -705,14 +778,19 @@ bool SettingsStore::endScope() {
                 "back");
         } else {
             makeLogRoom();
+            committedFrames_ = -1;
             ok = exec(commit_);
-            if (!ok)
+            if (ok)
+                keepRowsAcrossOwnCommit();
+            else
                 logf("settings store: cannot commit a transaction (%s); its writes are rolled back",
                      sqlite3_errmsg(db_));
         }
         if (!ok && !sqlite3_get_autocommit(db_) && !exec(rollback_))
             logf("settings store: cannot roll back a transaction: %s", sqlite3_errmsg(db_));
     }
+    // What the scope wrote is rolled back.
+    if (!ok) rows_.clear();
     inTransaction_ = false;
     scopeFailed_ = false;
     return ok;
@@ -748,6 +826,7 @@ void SettingsStore::makeLogRoom() {
 int SettingsStore::onLogCommit(void* store, sqlite3* db, const char* name, int frames) {
     SettingsStore* self = static_cast<SettingsStore*>(store);
     self->logFrames_ = frames;
+    self->committedFrames_ = frames;
     if (frames < kLogCheckpointFrames) return SQLITE_OK;
     int logged = 0, folded = 0;
     int rc = sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, &logged, &folded);

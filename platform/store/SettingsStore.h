@@ -18,9 +18,13 @@ namespace zv {
 // kill of the process or a power cut right after it. A Transaction groups several writes so
 // that they survive together or not at all.
 //
-// Reads: a file in WAL mode answers a read again from a copy of the rows read before, as long
-// as the log's index shows that no connection (of this process or another) has committed
-// since: a read of the file takes two locks of the index, which cost more than the read.
+// Reads: a file in WAL mode answers a read again from a copy of the rows read or written
+// before, as long as the log's index shows that no other connection (of this process or
+// another) has committed since: a read of the file takes two locks of the index, which cost
+// more than the read. Inside a transaction the copy answers without a look at the index, since
+// the transaction holds the write lock from its start, when the index is looked at; a
+// transaction that rolls back drops the copy. An in-memory store has no other connection and
+// keeps its copy for good.
 //
 // Cost: a commit is one sync (the one that fills the log to SQLite's checkpoint size also
 // folds it into the database, and the next starts it again at its top). The log's file is
@@ -127,9 +131,6 @@ private:
     bool copyIntoMemory();
     void closeDatabase(bool checkpoint);
     bool ensureOpen();
-    // Binds the key and steps the cached upsert; `bindValue` binds parameter 3.
-    template <typename BindValue>
-    bool write(const std::string& key, Type type, BindValue bindValue);
     // A row as read, or its absence.
     struct Row {
         bool present = false;
@@ -138,15 +139,31 @@ private:
         int64_t integer = 0;
         std::string bytes;  // of a text or a blob
     };
+    // The row a setter stores, as a read of it would give it back.
+    static Row rowOf(Type type, int64_t integer, std::string bytes);
+    // Binds the key and the row's value and steps the cached upsert.
+    bool write(const std::string& key, const Row& value);
     // The key's row; false when the key has no row of the type or the read failed, with a
     // log line for anything but an absent key.
     bool readRow(const std::string& key, Type type, Row* row);
     // The key's row or its absence from rows_ when they are current, else from the file; false
     // (with a log line) when the read failed.
     bool fetchRow(const std::string& key, Row* row);
-    // Whether rows_ may answer reads: outside transactions, on a file in WAL mode; emptied
-    // when the log's index shows a commit since the last look.
+    // Whether rows_ may answer reads: in memory, inside a transaction, or on a file in WAL mode
+    // whose log index shows no commit since the last look (else they are emptied first).
     bool rowsAreCurrent();
+    // Compares the log's index with the last look, empties rows_ when it changed and keeps it
+    // as the new last look; false when there is no index to look at.
+    bool lookAtLogIndex();
+    // The log's index header as mapped now; false when it cannot be mapped.
+    bool readLogIndex(uint64_t* words);
+    // Called as this connection's transaction has begun, holding the write lock: rows_ must not
+    // hide a commit of another connection that landed before.
+    void checkRowsAtBegin();
+    // Called after this connection's commit: rows_ already holds what it wrote and stays when
+    // the index shows that commit and no other since the look at its beginning. Whether it
+    // stayed.
+    bool keepRowsAcrossOwnCommit();
     bool exec(sqlite3_stmt* statement);
 
     void beginScope();
@@ -183,11 +200,18 @@ private:
     // Frames in the log after this connection's last commit; 0 once a checkpoint emptied it.
     int64_t logFrames_ = 0;
 
-    // Rows read since the log's index last changed, absent keys included; written keys leave.
+    // Rows read or written since the log's index last changed by another connection's commit,
+    // absent keys included.
     std::map<std::string, Row> rows_;
     // The log's index as mapped, and its two header copies as last seen.
+    static constexpr int kLogIndexWords = 12;
     const volatile uint64_t* logIndex_ = nullptr;
-    uint64_t seenLogIndex_[12] = {};
+    uint64_t seenLogIndex_[kLogIndexWords] = {};
+    // The log's frames after this connection's last commit, as its commit hook was told; -1
+    // before the hook has run for it.
+    int64_t committedFrames_ = -1;
+    // The index was looked at as the current transaction began.
+    bool lookedAtBegin_ = false;
 };
 
 }  // namespace zv

@@ -40,6 +40,71 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// A SQLite VFS over the default one that runs a function once, as soon as a connection opened
+// through it lets go of the log's write lock: just after its commit, before it can look at the
+// log's index again.
+class WriteLockWatch {
+public:
+    static constexpr const char* kName = "zelvora-write-lock-watch";
+
+    WriteLockWatch() {
+        root() = sqlite3_vfs_find(nullptr);
+        vfs_ = *root();
+        vfs_.pNext = nullptr;
+        vfs_.zName = kName;
+        vfs_.xOpen = open;
+        sqlite3_vfs_register(&vfs_, 0);
+    }
+    ~WriteLockWatch() {
+        sqlite3_vfs_unregister(&vfs_);
+        onRelease() = nullptr;
+    }
+    WriteLockWatch(const WriteLockWatch&) = delete;
+    WriteLockWatch& operator=(const WriteLockWatch&) = delete;
+
+    void onNextRelease(std::function<void()> run) { onRelease() = std::move(run); }
+
+private:
+    static sqlite3_vfs*& root() {
+        static sqlite3_vfs* vfs = nullptr;
+        return vfs;
+    }
+    static std::function<void()>& onRelease() {
+        static std::function<void()> run;
+        return run;
+    }
+    static const sqlite3_io_methods*& realMethods() {
+        static const sqlite3_io_methods* methods = nullptr;
+        return methods;
+    }
+    static int shmLock(sqlite3_file* file, int offset, int n, int flags) {
+        const int rc = realMethods()->xShmLock(file, offset, n, flags);
+        // The first lock of the index is the writers' one.
+        if (rc == SQLITE_OK && offset == 0 && flags == (SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE) &&
+            onRelease()) {
+            std::function<void()> run = std::move(onRelease());
+            onRelease() = nullptr;
+            run();
+        }
+        return rc;
+    }
+    // The default VFS's own file, with its methods but the lock of the index.
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        const int rc = root()->xOpen(root(), name, file, flags, outFlags);
+        if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && file->pMethods &&
+            file->pMethods->iVersion >= 2) {
+            static sqlite3_io_methods watched;
+            realMethods() = file->pMethods;
+            watched = *file->pMethods;
+            watched.xShmLock = shmLock;
+            file->pMethods = &watched;
+        }
+        return rc;
+    }
+
+    sqlite3_vfs vfs_{};
+};
+
 struct Case {
     const char* key;
     std::function<bool(SettingsStore&)> write;
@@ -233,6 +298,168 @@ TEST(SettingsStore, ATransactionIsVisibleOnlyWhenItsOutermostScopeEnds) {
     // Single writes outside a scope are committed at once.
     EXPECT_TRUE(store.setInt("e", 5));
     EXPECT_EQ(other.keys(), "a b c d e");
+}
+
+TEST(SettingsStore, ATransactionReadsItsOwnWritesOfEveryTypeBeforeAndAfterItsCommit) {
+    for (const bool inMemory : {false, true}) {
+        SCOPED_TRACE(inMemory ? "in memory" : "in a file");
+        TempDir dir;
+        SettingsStore store;
+        ASSERT_TRUE(inMemory ? store.openInMemory() : store.open(dir.path()));
+        // Each key read first, so that its absence is what a stale copy would answer.
+        for (const Case& c : cases()) EXPECT_EQ(store.getInt(c.key, -1), -1);
+        {
+            SettingsStore::Transaction scope(store);
+            for (const Case& c : cases()) {
+                SCOPED_TRACE(c.key);
+                EXPECT_TRUE(c.write(store));
+                c.expectStored(store);
+            }
+            EXPECT_TRUE(scope.commit());
+        }
+        for (const Case& c : cases()) {
+            SCOPED_TRACE(c.key);
+            c.expectStored(store);
+        }
+        if (inMemory) continue;
+        SettingsStore reopened;
+        ASSERT_TRUE(reopened.open(dir.path()));
+        for (const Case& c : cases()) {
+            SCOPED_TRACE(c.key);
+            c.expectStored(reopened);
+        }
+    }
+}
+
+TEST(SettingsStore, ATransactionThatRollsBackReadsAsBeforeIt) {
+    TempDir dir;
+    SettingsStore store;
+    ASSERT_TRUE(store.open(dir.path()));
+    ASSERT_TRUE(store.setInt("k", 1));
+    {
+        // Another program's rule that refuses one key, so that a write inside a scope fails.
+        RawConnection other(store.getFilePath());
+        ASSERT_EQ(other.exec("CREATE TRIGGER refuse BEFORE INSERT ON settings "
+                             "WHEN NEW.key = 'refused' BEGIN SELECT RAISE(ABORT, 'no'); END"),
+                  SQLITE_OK);
+    }
+    EXPECT_EQ(store.getInt("k", -1), 1);
+    EXPECT_EQ(store.getString("new", "none"), "none");
+    LogCapture log;
+    {
+        SettingsStore::Transaction scope(store);
+        EXPECT_TRUE(store.setInt("k", 2));
+        EXPECT_TRUE(store.setString("new", "x"));
+        EXPECT_EQ(store.getInt("k", -1), 2);
+        EXPECT_FALSE(store.setInt("refused", 3));
+        EXPECT_FALSE(scope.commit());
+    }
+    EXPECT_EQ(store.getInt("k", -1), 1);
+    EXPECT_EQ(store.getString("new", "none"), "none");
+    EXPECT_EQ(RawConnection(store.getFilePath()).keys(), "k");
+    EXPECT_EQ(log.count("rolled back"), 1) << log.joined();
+}
+
+TEST(SettingsStore, ACommitOfAnotherConnectionIsSeenWhereverItLands) {
+    struct Moment {
+        const char* what;
+        // Our part, around the other connection's `commit`.
+        std::function<void(SettingsStore&, const std::function<void()>& commit)> run;
+    };
+    const Moment moments[] = {
+        {"before our transaction begins",
+         [](SettingsStore& s, const std::function<void()>& commit) {
+             commit();
+             SettingsStore::Transaction scope(s);
+             EXPECT_TRUE(s.setInt("mine", 1));
+             EXPECT_EQ(s.getInt("k", -1), 2);
+         }},
+        {"after our transaction ends",
+         [](SettingsStore& s, const std::function<void()>& commit) {
+             {
+                 SettingsStore::Transaction scope(s);
+                 EXPECT_TRUE(s.setInt("mine", 1));
+                 EXPECT_EQ(s.getInt("k", -1), 1);
+             }
+             commit();
+         }},
+        {"after our single write",
+         [](SettingsStore& s, const std::function<void()>& commit) {
+             EXPECT_TRUE(s.setInt("mine", 1));
+             commit();
+         }},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.what);
+        TempDir dir;
+        SettingsStore store;
+        ASSERT_TRUE(store.open(dir.path()));
+        ASSERT_TRUE(store.setInt("k", 1));
+        EXPECT_EQ(store.getInt("k", -1), 1);
+        RawConnection other(store.getFilePath());
+        m.run(store, [&]() {
+            ASSERT_EQ(other.exec("UPDATE settings SET value = 2 WHERE key = 'k'"), SQLITE_OK);
+        });
+        EXPECT_EQ(store.getInt("k", -1), 2);
+        EXPECT_EQ(store.getInt("mine", -1), 1);
+    }
+}
+
+TEST(SettingsStore, AScopeThatCannotBeginStillSeesWhatAnotherConnectionCommits) {
+    TempDir dir;
+    SettingsStore store;
+    ASSERT_TRUE(store.open(dir.path()));
+    ASSERT_TRUE(store.setInt("k", 1));
+    EXPECT_EQ(store.getInt("k", -1), 1);
+    RawConnection other(store.getFilePath());
+    // Holds the write lock past the store's wait for it.
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    LogCapture log;
+    {
+        SettingsStore::Transaction scope(store);
+        EXPECT_EQ(store.getInt("k", -1), 1);
+        ASSERT_EQ(other.exec("UPDATE settings SET value = 2 WHERE key = 'k'; COMMIT"), SQLITE_OK);
+        EXPECT_EQ(store.getInt("k", -1), 2);
+        EXPECT_FALSE(store.setInt("mine", 1));
+        EXPECT_FALSE(scope.commit());
+    }
+    EXPECT_EQ(store.getInt("k", -1), 2);
+    EXPECT_EQ(log.count("cannot start a transaction"), 1) << log.joined();
+}
+
+// Our commit lets go of the write lock before this connection can look at the log's index
+// again; a commit of another connection in that moment must not pass for ours.
+TEST(SettingsStore, ACommitOfAnotherConnectionJustAfterOursIsSeen) {
+    struct Commit {
+        const char* what;
+        std::function<void(SettingsStore&)> run;
+    };
+    const Commit commits[] = {
+        {"a transaction",
+         [](SettingsStore& s) {
+             SettingsStore::Transaction scope(s);
+             EXPECT_TRUE(s.setInt("mine", 1));
+             EXPECT_TRUE(scope.commit());
+         }},
+        {"a single write", [](SettingsStore& s) { EXPECT_TRUE(s.setInt("mine", 1)); }},
+    };
+    WriteLockWatch watch;
+    for (const Commit& c : commits) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        SettingsStore store;
+        ASSERT_TRUE(store.open(dir.path(), {WriteLockWatch::kName}));
+        ASSERT_TRUE(store.setInt("k", 1));
+        EXPECT_EQ(store.getInt("k", -1), 1);
+        RawConnection other(store.getFilePath());
+        int otherResult = -1;
+        watch.onNextRelease(
+            [&]() { otherResult = other.exec("UPDATE settings SET value = 2 WHERE key = 'k'"); });
+        c.run(store);
+        EXPECT_EQ(otherResult, SQLITE_OK);
+        EXPECT_EQ(store.getInt("k", -1), 2);
+        EXPECT_EQ(store.getInt("mine", -1), 1);
+    }
 }
 
 TEST(SettingsStore, ClosingInsideAScopeRollsItBack) {
