@@ -43,6 +43,10 @@ void ActionManager::removeSlot(Element* e, size_t index) {
     Action* a = e->actions[index];
     if (!a) return;
     e->actions[index] = nullptr;
+    if (!e->untidy) {
+        e->untidy = true;
+        untidy_.push_back(e);
+    }
     a->cancel();
     // Released after stepping, because the removed action may be the one being stepped.
     releaseLater_.push_back(a);
@@ -123,7 +127,7 @@ void ActionManager::update(float dt) {
     size_t targetCount = elements_.size();
     for (size_t t = 0; t < targetCount; ++t) {
         Element* e = elements_[t];
-        if (e->paused) continue;
+        if (e->paused || e->dead) continue;
         size_t actionCount = e->actions.size();
         for (size_t i = 0; i < actionCount; ++i) {
             Action* a = e->actions[i];
@@ -144,22 +148,30 @@ void ActionManager::compact() {
     // Collect first, release after: releasing a target may destroy nodes whose destructors
     // come back here.
     std::vector<Node*> targets;
-    for (Element* e : elements_) {
+    for (Element* e : untidy_) {
+        e->untidy = false;
         e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr),
                          e->actions.end());
-        if (e->actions.empty()) e->dead = true;
+        if (!e->actions.empty()) continue;
+        // Gone from the map at once: an action run on the target from now on makes it a new
+        // element at the end of the order, as a target that never had one.
+        e->dead = true;
+        ++deadElements_;
+        byTarget_.erase(e->target);
+        targets.push_back(e->target);
     }
-    std::vector<Element*> alive;
-    for (Element* e : elements_) {
-        if (e->dead) {
-            byTarget_.erase(e->target);
-            targets.push_back(e->target);
-            delete e;
-        } else {
-            alive.push_back(e);
+    untidy_.clear();
+    if (deadElements_ > 0 && 2 * deadElements_ >= elements_.size()) {
+        size_t kept = 0;
+        for (Element* e : elements_) {
+            if (e->dead)
+                delete e;
+            else
+                elements_[kept++] = e;
         }
+        elements_.resize(kept);
+        deadElements_ = 0;
     }
-    elements_.swap(alive);
     std::vector<Action*> actions;
     actions.swap(releaseLater_);
     for (Action* a : actions) a->release();

@@ -41,14 +41,23 @@ private:
         Node* target = nullptr;        // retained while it has actions
         std::vector<Action*> actions;  // retained; nullptr marks a removed slot
         bool paused = false;
+        // Its target has no action left; it stays in elements_, skipped, until the next sweep.
         bool dead = false;
+        // Listed in untidy_: a slot was removed.
+        bool untidy = false;
     };
     Element* find(const Node* target) const;
     void removeSlot(Element* e, size_t index);
+    // Closes the removed slots of the elements touched since the last time, lets go of the
+    // targets left without actions, and releases what was removed. Dead elements are swept out
+    // of elements_ once they are half of it, so removing a node's actions costs the same on a
+    // full board as on an empty one.
     void compact();
 
     std::vector<Element*> elements_;
     std::unordered_map<const Node*, Element*> byTarget_;
+    std::vector<Element*> untidy_;
+    size_t deadElements_ = 0;
     bool stepping_ = false;
     std::vector<Action*> releaseLater_;
 };
