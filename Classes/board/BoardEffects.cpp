@@ -94,6 +94,7 @@ zv::Sprite* BoardEffects::playStrip(zv::Node* parent, const Strip& strip, const 
     sprite->setPosition(position);
     parent->addChild(sprite, z);
     std::vector<zv::FiniteTimeAction*> steps;
+    steps.reserve(4);
     if (onStart) steps.push_back(zv::CallFunc::create(std::move(onStart)));
     steps.push_back(zv::Animate::create(animation));
     if (onEnd) steps.push_back(zv::CallFunc::create(std::move(onEnd)));

@@ -12,6 +12,7 @@ constexpr double kSlack = Scheduler::kTimeSlack;
 
 std::vector<FiniteTimeAction*> keep(const std::vector<FiniteTimeAction*>& in, Action* owner) {
     std::vector<FiniteTimeAction*> out;
+    out.reserve(in.size());
     for (FiniteTimeAction* a : in) {
         if (!a) continue;
         a->retain();
@@ -26,6 +27,7 @@ std::vector<FiniteTimeAction*> keep(const std::vector<FiniteTimeAction*>& in, Ac
 
 Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) : ActionInterval(0) {
     actions_ = keep(actions, this);
+    starts_.reserve(actions_.size());
     double t = 0;
     for (FiniteTimeAction* a : actions_) {
         starts_.push_back(t);
