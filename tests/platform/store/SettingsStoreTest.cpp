@@ -360,22 +360,30 @@ TEST(SettingsStore, ATransactionThatRollsBackReadsAsBeforeIt) {
     EXPECT_EQ(log.count("rolled back"), 1) << log.joined();
 }
 
+// Opens `store` with "k" = 1, read once so that its row is kept.
+void openWithKeptRow(SettingsStore& store, const TempDir& dir) {
+    ASSERT_TRUE(store.open(dir.path(), {WriteLockWatch::kName}));
+    ASSERT_TRUE(store.setInt("k", 1));
+    EXPECT_EQ(store.getInt("k", -1), 1);
+}
+
 TEST(SettingsStore, ACommitOfAnotherConnectionIsSeenWhereverItLands) {
+    using Commit = std::function<void()>;
     struct Moment {
         const char* what;
         // Our part, around the other connection's `commit`.
-        std::function<void(SettingsStore&, const std::function<void()>& commit)> run;
+        std::function<void(SettingsStore&, const Commit& commit, WriteLockWatch&)> run;
     };
     const Moment moments[] = {
         {"before our transaction begins",
-         [](SettingsStore& s, const std::function<void()>& commit) {
+         [](SettingsStore& s, const Commit& commit, WriteLockWatch&) {
              commit();
              SettingsStore::Transaction scope(s);
              EXPECT_TRUE(s.setInt("mine", 1));
              EXPECT_EQ(s.getInt("k", -1), 2);
          }},
         {"after our transaction ends",
-         [](SettingsStore& s, const std::function<void()>& commit) {
+         [](SettingsStore& s, const Commit& commit, WriteLockWatch&) {
              {
                  SettingsStore::Transaction scope(s);
                  EXPECT_TRUE(s.setInt("mine", 1));
@@ -384,33 +392,49 @@ TEST(SettingsStore, ACommitOfAnotherConnectionIsSeenWhereverItLands) {
              commit();
          }},
         {"after our single write",
-         [](SettingsStore& s, const std::function<void()>& commit) {
+         [](SettingsStore& s, const Commit& commit, WriteLockWatch&) {
              EXPECT_TRUE(s.setInt("mine", 1));
              commit();
          }},
+        // Our commit lets go of the write lock before this connection can look at the log's
+        // index again; a commit of another connection in that moment must not pass for ours.
+        {"just after our transaction's commit",
+         [](SettingsStore& s, const Commit& commit, WriteLockWatch& watch) {
+             watch.onNextRelease(commit);
+             SettingsStore::Transaction scope(s);
+             EXPECT_TRUE(s.setInt("mine", 1));
+             EXPECT_EQ(s.getInt("k", -1), 1);
+             EXPECT_TRUE(scope.commit());
+         }},
+        {"just after our single write",
+         [](SettingsStore& s, const Commit& commit, WriteLockWatch& watch) {
+             watch.onNextRelease(commit);
+             EXPECT_TRUE(s.setInt("mine", 1));
+         }},
     };
+    WriteLockWatch watch;
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.what);
         TempDir dir;
         SettingsStore store;
-        ASSERT_TRUE(store.open(dir.path()));
-        ASSERT_TRUE(store.setInt("k", 1));
-        EXPECT_EQ(store.getInt("k", -1), 1);
+        openWithKeptRow(store, dir);
         RawConnection other(store.getFilePath());
-        m.run(store, [&]() {
-            ASSERT_EQ(other.exec("UPDATE settings SET value = 2 WHERE key = 'k'"), SQLITE_OK);
-        });
+        m.run(
+            store,
+            [&]() {
+                EXPECT_EQ(other.exec("UPDATE settings SET value = 2 WHERE key = 'k'"), SQLITE_OK);
+            },
+            watch);
         EXPECT_EQ(store.getInt("k", -1), 2);
         EXPECT_EQ(store.getInt("mine", -1), 1);
     }
 }
 
 TEST(SettingsStore, AScopeThatCannotBeginStillSeesWhatAnotherConnectionCommits) {
+    WriteLockWatch watch;
     TempDir dir;
     SettingsStore store;
-    ASSERT_TRUE(store.open(dir.path()));
-    ASSERT_TRUE(store.setInt("k", 1));
-    EXPECT_EQ(store.getInt("k", -1), 1);
+    openWithKeptRow(store, dir);
     RawConnection other(store.getFilePath());
     // Holds the write lock past the store's wait for it.
     ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
@@ -425,41 +449,6 @@ TEST(SettingsStore, AScopeThatCannotBeginStillSeesWhatAnotherConnectionCommits) 
     }
     EXPECT_EQ(store.getInt("k", -1), 2);
     EXPECT_EQ(log.count("cannot start a transaction"), 1) << log.joined();
-}
-
-// Our commit lets go of the write lock before this connection can look at the log's index
-// again; a commit of another connection in that moment must not pass for ours.
-TEST(SettingsStore, ACommitOfAnotherConnectionJustAfterOursIsSeen) {
-    struct Commit {
-        const char* what;
-        std::function<void(SettingsStore&)> run;
-    };
-    const Commit commits[] = {
-        {"a transaction",
-         [](SettingsStore& s) {
-             SettingsStore::Transaction scope(s);
-             EXPECT_TRUE(s.setInt("mine", 1));
-             EXPECT_TRUE(scope.commit());
-         }},
-        {"a single write", [](SettingsStore& s) { EXPECT_TRUE(s.setInt("mine", 1)); }},
-    };
-    WriteLockWatch watch;
-    for (const Commit& c : commits) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        SettingsStore store;
-        ASSERT_TRUE(store.open(dir.path(), {WriteLockWatch::kName}));
-        ASSERT_TRUE(store.setInt("k", 1));
-        EXPECT_EQ(store.getInt("k", -1), 1);
-        RawConnection other(store.getFilePath());
-        int otherResult = -1;
-        watch.onNextRelease(
-            [&]() { otherResult = other.exec("UPDATE settings SET value = 2 WHERE key = 'k'"); });
-        c.run(store);
-        EXPECT_EQ(otherResult, SQLITE_OK);
-        EXPECT_EQ(store.getInt("k", -1), 2);
-        EXPECT_EQ(store.getInt("mine", -1), 1);
-    }
 }
 
 TEST(SettingsStore, ClosingInsideAScopeRollsItBack) {
