@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/backend/sdl/SoftDraw.h"
 #include "platform/backend/sdl/SoftRasterizer.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Image.h"
@@ -75,17 +76,6 @@ SDL_Color premultipliedColor(Color4B c) {
                      static_cast<Uint8>(p >> 24)};
 }
 
-SoftClamp clampOf(const Rect& r, int w, int h) {
-    SoftClamp c{0, 0, w, h};
-    if (r.size.width > 0 && r.size.height > 0) {
-        c.x0 = std::max(0, static_cast<int>(std::floor(r.getMinX())));
-        c.y0 = std::max(0, static_cast<int>(std::floor(r.getMinY())));
-        c.x1 = std::min(w, static_cast<int>(std::ceil(r.getMaxX())));
-        c.y1 = std::min(h, static_cast<int>(std::ceil(r.getMaxY())));
-    }
-    return c;
-}
-
 // Kept for a picture the GPU refused, so that it is reported once, not every frame.
 char uploadFailedMarker;
 void* const kUploadFailed = &uploadFailedMarker;
@@ -111,80 +101,20 @@ void SdlRenderer::DrawList::reset() {
     vertices.clear();
 }
 
-// A render target in software: its pixels, and the part of them drawn into since they were
-// last cleared to transparent black (everything else is known to be transparent black).
+// A render target in software: the surface that holds its pixels, with their drawn part.
 //
 // A pass that starts with a clear is recorded (`pass`) and drawn at its end where it differs
 // from the pass before (the draws in the target's content record, when `known`).
-struct SoftRenderTarget {
+struct SoftRenderTarget : SoftTargetPixels {
     SDL_Surface* surface = nullptr;
-    SoftClamp dirty;  // empty when x0 >= x1
 
     bool recording = false;
     SdlRenderer::DrawList pass;
     SoftClamp passDirty;  // holds `dirty` as the recorded pass will leave it, so far
     bool known = false;   // the pixels are what the last recorded pass drew
-
-    void touch(int x0, int y0, int x1, int y1) {
-        x0 = std::max(x0, 0);
-        y0 = std::max(y0, 0);
-        x1 = std::min(x1, surface->w);
-        y1 = std::min(y1, surface->h);
-        if (x0 >= x1 || y0 >= y1) return;
-        if (dirty.x0 >= dirty.x1) {
-            dirty = SoftClamp{x0, y0, x1, y1};
-            return;
-        }
-        dirty.x0 = std::min(dirty.x0, x0);
-        dirty.y0 = std::min(dirty.y0, y0);
-        dirty.x1 = std::max(dirty.x1, x1);
-        dirty.y1 = std::max(dirty.y1, y1);
-    }
 };
 
-// The pixels of a target a set of corners can reach, rounded outwards; empty when none.
-template <typename V>
-SoftClamp cornerTouch(const SoftRenderTarget* t, const V* v, int n) {
-    float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
-    for (int i = 1; i < n; ++i) {
-        minX = std::min(minX, v[i].x);
-        maxX = std::max(maxX, v[i].x);
-        minY = std::min(minY, v[i].y);
-        maxY = std::max(maxY, v[i].y);
-    }
-    auto lo = [](float f) { return static_cast<int>(std::max(-1.0f, std::floor(f))); };
-    auto hi = [](float f) { return static_cast<int>(std::min(1e8f, std::ceil(f) + 1)); };
-    if (!(minX <= maxX) || !(minY <= maxY)) return SoftClamp{};
-    SoftClamp r{std::max(lo(minX), 0), std::max(lo(minY), 0),
-                std::min(hi(maxX), t->surface->w), std::min(hi(maxY), t->surface->h)};
-    return r.x0 >= r.x1 || r.y0 >= r.y1 ? SoftClamp{} : r;
-}
-
-template <typename V>
-void touchCorners(SoftRenderTarget* t, const V* v, int n) {
-    if (!t) return;
-    SoftClamp r = cornerTouch(t, v, n);
-    if (r.x0 < r.x1) t->touch(r.x0, r.y0, r.x1, r.y1);
-}
-
 namespace {
-
-// Blending whose source term vanishes on a transparent black destination (source factor Zero,
-// DstAlpha or DstColor) leaves such pixels as they are: it can change nothing outside the
-// part of a render target drawn into so far.
-bool cannotDrawOntoClear(const BlendFunc& blend) {
-    BlendFactor f = blend.canonical().src;
-    return f == BlendFactor::Zero || f == BlendFactor::DstAlpha || f == BlendFactor::DstColor;
-}
-
-// The part [x0, x1) × [y0, y1) of a target, addressed from its own corner.
-SoftTarget subTarget(const SoftTarget& t, const SoftClamp& r) {
-    SoftTarget s = t;
-    s.pixels = t.pixels + static_cast<size_t>(r.y0) * t.stride + r.x0;
-    s.width = r.x1 - r.x0;
-    s.height = r.y1 - r.y0;
-    return s;
-}
 
 SoftTarget softTargetOfSurface(SDL_Surface* s) {
     SoftTarget t;
@@ -328,7 +258,7 @@ bool SdlRenderer::initGpu(bool vsync) {
         sdl_ = nullptr;
         return false;
     }
-    targets_.assign(1, Target{nullptr, screenWidth_, screenHeight_});
+    targets_.reset(screenWidth_, screenHeight_);
     SDL_SetRenderTarget(sdl_, screenTexture_);
     return true;
 }
@@ -339,7 +269,7 @@ void SdlRenderer::initSoftware(int width, int height) {
     screenWidth_ = width;
     screenHeight_ = height;
     SDL_FillRect(screen_, nullptr, 0xFF000000u);
-    targets_.assign(1, Target{nullptr, width, height});
+    targets_.reset(width, height);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -362,34 +292,24 @@ bool SdlRenderer::ensureScreenTexture() {
     SDL_SetTextureBlendMode(screenTexture_, SDL_BLENDMODE_NONE);
     screenWidth_ = w;
     screenHeight_ = h;
-    if (!targets_.empty()) targets_[0] = Target{nullptr, w, h};
+    targets_.resizeScreen(w, h);
     return true;
 }
 
 Rect SdlRenderer::getViewRect() const {
-    float k = getPixelsPerUnit();
-    if (k <= 0) return Rect();
-    Vec2 o = currentOrigin();
-    return Rect(o.x, o.y, current().width / k, current().height / k);
+    return targets_.viewRect(getPixelsPerUnit(), getScreenOrigin());
 }
 
 Vec2 SdlRenderer::currentOrigin() const {
-    return current().texture ? Vec2() : getScreenOrigin();
+    return targets_.currentOrigin(getScreenOrigin());
 }
 
 Size SdlRenderer::getOutputSize() const {
     return Size(static_cast<float>(screenWidth_), static_cast<float>(screenHeight_));
 }
 
-const SdlRenderer::Target& SdlRenderer::current() const {
-    return targets_.back();
-}
-
 void SdlRenderer::beginFrame() {
-    if (targets_.size() > 1) {
-        log("renderer: a render target was left open at the start of a frame; closing it");
-        targets_.resize(1);
-    }
+    targets_.closeLeftOpen("start");
     if (window_ && !gpu_) followWindowSurface();
     if (onDemand_) {
         recording_ = true;
@@ -408,11 +328,7 @@ void SdlRenderer::beginFrame() {
 }
 
 void SdlRenderer::endFrame() {
-    if (targets_.size() > 1) {
-        log("renderer: a render target was left open at the end of a frame; closing it");
-        targets_.resize(1);
-        if (gpu_) SDL_SetRenderTarget(sdl_, screenTexture_);
-    }
+    if (targets_.closeLeftOpen("end") && gpu_) SDL_SetRenderTarget(sdl_, screenTexture_);
     if (recording_) {
         recording_ = false;
         presentRecorded();
@@ -553,7 +469,7 @@ void SdlRenderer::record(DrawList& list, Command c) {
                 rt->passDirty = Image::premultiply(c.color) == 0
                                     ? SoftClamp{}
                                     : SoftClamp{0, 0, current().width, current().height};
-            } else if (cannotDrawOntoClear(c.blend)) {
+            } else if (SoftDraw::cannotDrawOntoClear(c.blend)) {
                 c.bounds = intersect(c.bounds, rt->passDirty);
             } else {
                 rt->passDirty = unite(rt->passDirty, c.bounds);
@@ -636,9 +552,7 @@ void SdlRenderer::flushOpenPasses() {
         auto* rt = static_cast<SoftRenderTarget*>(backendData(targets_[i].texture));
         if (!rt || !rt->recording) continue;
         // Drawn whole as the innermost target; the rest of its pass is drawn as it comes.
-        std::vector<Target> inner(targets_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                  targets_.end());
-        targets_.resize(i + 1);
+        std::vector<Target> inner = targets_.takeAbove(i + 1);
         rt->recording = false;
         replay(rt->pass);
         targetPixelsRedrawn_ += static_cast<uint64_t>(targets_[i].width) * targets_[i].height;
@@ -647,7 +561,7 @@ void SdlRenderer::flushOpenPasses() {
         TargetContent& content = targetContent_[targets_[i].texture->getId()];
         content.hasShown = false;
         noteChanged(content, nullptr);
-        targets_.insert(targets_.end(), inner.begin(), inner.end());
+        targets_.reopen(inner);
     }
 }
 
@@ -773,7 +687,7 @@ void SdlRenderer::addTargetChanges(std::vector<SoftClamp>& regions) {
 bool SdlRenderer::isOpaque(const Texture* texture, const Rect& sourceRect) {
     const Image* image = texture->getImage();
     if (!image || image->empty()) return false;
-    const SoftClamp c = clampOf(sourceRect, image->width(), image->height());
+    const SoftClamp c = SoftDraw::texelsOf(sourceRect, image->width(), image->height());
     const std::array<int64_t, 5> key = {static_cast<int64_t>(texture->getId()), c.x0, c.y0, c.x1,
                                         c.y1};
     auto it = opaque_.find(key);
@@ -821,30 +735,19 @@ bool SdlRenderer::coversOpaquely(const Command& c, const DrawList& list, const S
 SoftClamp SdlRenderer::touchOf(const Command& c, const DrawList& list,
                                const SoftRenderTarget* rt) const {
     // As drawQuadsNow and drawTrianglesNow place the vertices of a draw that marks pixels.
-    const float k = getPixelsPerUnit();
-    const Vec2 o = currentOrigin();
-    const float left = o.x * k;
-    const float height = static_cast<float>(current().height) + o.y * k;
-    const float ox = 0.0f + left, oy = 0.0f;
+    const SoftDraw placed(getPixelsPerUnit(), currentOrigin(), current().height);
     SoftClamp all;
-    auto add = [&](const SoftVertex* v, int n) { all = unite(all, cornerTouch(rt, v, n)); };
     if (c.kind == Command::Kind::Quads) {
         for (size_t q = c.first; q < c.first + c.count; ++q) {
             SoftVertex v[4];
-            for (int i = 0; i < 4; ++i) {
-                v[i].x = list.quads[q].corners[i].x * k - ox;
-                v[i].y = height - list.quads[q].corners[i].y * k - oy;
-            }
-            add(v, 4);
+            placed.place(list.quads[q], v);
+            all = unite(all, rt->reach(v, 4));
         }
     } else if (c.kind == Command::Kind::Triangles) {
         for (size_t i = c.first; i < c.first + c.count; i += 3) {
             SoftVertex v[3];
-            for (int j = 0; j < 3; ++j) {
-                v[j].x = list.vertices[i + j].position.x * k - ox;
-                v[j].y = height - list.vertices[i + j].position.y * k - oy;
-            }
-            add(v, 3);
+            placed.place(list.vertices.data() + i, v);
+            all = unite(all, rt->reach(v, 3));
         }
     }
     return all;
@@ -867,7 +770,7 @@ void SdlRenderer::replay(const DrawList& list) {
         // Draws outside the clip are left out; in a render target those that mark its drawn
         // part, which later draws depend on, still mark it.
         if (clipping_ && c.kind != Command::Kind::Clear && !overlaps(c.bounds, clip_)) {
-            if (rt && !cannotDrawOntoClear(c.blend)) {
+            if (rt && !SoftDraw::cannotDrawOntoClear(c.blend)) {
                 const SoftClamp& t = passTouches_[i];
                 if (t.x0 < t.x1) rt->touch(t.x0, t.y0, t.x1, t.y1);
             }
@@ -1066,6 +969,7 @@ SoftRenderTarget* SdlRenderer::softTargetDataOf(const Texture* target) {
     }
     auto* t = new SoftRenderTarget();
     t->surface = surface;
+    t->pixels = softTargetOfSurface(surface);
     setBackendData(target, t);
     return t;
 }
@@ -1116,82 +1020,11 @@ void SdlRenderer::bindGpuTarget(const Target& t) {
     SDL_SetRenderTarget(sdl_, tex ? tex : screenTexture_);
 }
 
-bool SdlRenderer::canDrawFrom(const Texture* texture) const {
-    if (!texture || !texture->isRenderTarget()) return true;
-    for (const Target& t : targets_)
-        if (t.texture == texture) {
-            log("renderer: a render target cannot be drawn into itself");
-            return false;
-        }
-    return true;
-}
-
-// What a software draw needs: the target's pixels (only its drawn part when the blend cannot
-// draw onto a cleared target), where that part lies, and the source pixels.
-struct SdlRenderer::SoftDraw {
-    SoftTarget dst;
-    SoftRenderTarget* into = nullptr;
-    float ox = 0, oy = 0;
-    SoftSource src;
-    int tw = 1, th = 1;
-};
-
 bool SdlRenderer::prepareSoftDraw(const Texture* texture, const BlendFunc& blend, SoftDraw* out) {
-    SoftTarget dst = softTargetOf(current().texture);
-    if (!dst.pixels) return false;
-    SoftRenderTarget* into = softTargetDataOf(current().texture);
-    // Pixels of the target to offset vertices by when drawing into only part of it.
-    float ox = 0, oy = 0;
-    if (into && cannotDrawOntoClear(blend)) {
-        if (into->dirty.x0 >= into->dirty.x1) return false;
-        dst = subTarget(dst, into->dirty);
-        ox = static_cast<float>(into->dirty.x0);
-        oy = static_cast<float>(into->dirty.y0);
-        into = nullptr;
-    }
-    if (clipping_) {
-        const int dx = static_cast<int>(ox), dy = static_cast<int>(oy);
-        SoftClamp c = intersect(SoftClamp{clip_.x0 - dx, clip_.y0 - dy, clip_.x1 - dx, clip_.y1 - dy},
-                                SoftClamp{0, 0, dst.width, dst.height});
-        if (isEmpty(c) && into == nullptr) return false;
-        dst.clipped = true;
-        dst.clipX0 = c.x0;
-        dst.clipY0 = c.y0;
-        dst.clipX1 = c.x1;
-        dst.clipY1 = c.y1;
-    }
-    SoftSource src;
-    int tw = 1, th = 1;
-    if (texture) {
-        if (texture->isRenderTarget()) {
-            SoftRenderTarget* rt = softTargetDataOf(texture);
-            if (!rt) return false;
-            SDL_Surface* s = rt->surface;
-            src.pixels = static_cast<const uint32_t*>(s->pixels);
-            src.width = s->w;
-            src.height = s->h;
-            src.stride = s->pitch / 4;
-            src.hasActive = true;
-            src.active = rt->dirty;
-        } else {
-            const Image* image = texture->getImage();
-            if (!image || image->empty()) return false;
-            src.pixels = image->data();
-            src.width = image->width();
-            src.height = image->height();
-            src.stride = image->width();
-        }
-        tw = src.width;
-        th = src.height;
-    }
-    out->dst = dst;
-    out->into = into;
-    out->ox = ox;
-    out->oy = oy;
-    out->src = src;
-    out->tw = tw;
-    out->th = th;
-    return true;
+    const SoftRenderTarget* from =
+        texture && texture->isRenderTarget() ? softTargetDataOf(texture) : nullptr;
+    return out->prepare(softTargetOf(current().texture), softTargetDataOf(current().texture),
+                        texture, from, blend, clipping_ ? &clip_ : nullptr);
 }
 
 bool SdlRenderer::prepareGpuDraw(const Texture* texture, const BlendFunc& blend,
@@ -1212,7 +1045,7 @@ bool SdlRenderer::prepareGpuDraw(const Texture* texture, const BlendFunc& blend,
 
 void SdlRenderer::drawQuads(const Texture* texture, const TexturedQuad* quads, size_t count,
                             const BlendFunc& blend) {
-    if (!quads || count == 0 || !canDrawFrom(texture)) return;
+    if (!quads || count == 0 || !targets_.canDrawFrom(texture)) return;
     const bool screen = !current().texture;
     DrawList* list = recordingList();
     if (list || (!screen && tracksTargets())) {
@@ -1269,34 +1102,14 @@ void SdlRenderer::drawQuadsNow(const Texture* texture, const TexturedQuad* quads
                            indices.data(), static_cast<int>(indices.size()));
         return;
     }
-    SoftDraw draw;
-    if (!prepareSoftDraw(texture, blend, &draw)) return;
-    SoftTarget& dst = draw.dst;
-    SoftRenderTarget* into = draw.into;
-    const float ox = draw.ox + left, oy = draw.oy;
-    SoftSource& src = draw.src;
-    const int tw = draw.tw, th = draw.th;
-    for (size_t q = 0; q < count; ++q) {
-        const TexturedQuad& quad = quads[q];
-        SoftVertex v[4];
-        uint32_t color = Image::premultiply(quad.color);
-        for (int i = 0; i < 4; ++i) {
-            v[i].x = quad.corners[i].x * k - ox;
-            v[i].y = height - quad.corners[i].y * k - oy;
-            v[i].u = quad.texCoords[i].u * tw;
-            v[i].v = quad.texCoords[i].v * th;
-            v[i].color = color;
-        }
-        touchCorners(into, v, 4);
-        SoftRasterizer::drawQuad(dst, texture ? &src : nullptr, v, clampOf(quad.sourceRect, tw, th),
-                                 blend);
-    }
+    SoftDraw draw(k, o, current().height);
+    if (prepareSoftDraw(texture, blend, &draw)) draw.drawQuads(quads, count, blend);
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const TexturedVertex* vertices,
                                 size_t count, const BlendFunc& blend) {
     count -= count % 3;
-    if (!vertices || count == 0 || !canDrawFrom(texture)) return;
+    if (!vertices || count == 0 || !targets_.canDrawFrom(texture)) return;
     const bool screen = !current().texture;
     DrawList* list = recordingList();
     if (list || (!screen && tracksTargets())) {
@@ -1343,39 +1156,12 @@ void SdlRenderer::drawTrianglesNow(const Texture* texture, const TexturedVertex*
         SDL_RenderGeometry(sdl_, tex, out.data(), static_cast<int>(count), nullptr, 0);
         return;
     }
-    SoftDraw draw;
-    if (!prepareSoftDraw(texture, blend, &draw)) return;
-    SoftTarget& dst = draw.dst;
-    SoftRenderTarget* into = draw.into;
-    const float ox = draw.ox + left, oy = draw.oy;
-    SoftSource& src = draw.src;
-    const int tw = draw.tw, th = draw.th;
-    SoftClamp clamp{0, 0, tw, th};
-    for (size_t i = 0; i < count; i += 3) {
-        SoftVertex v[3];
-        for (int j = 0; j < 3; ++j) {
-            const TexturedVertex& in = vertices[i + j];
-            v[j].x = in.position.x * k - ox;
-            v[j].y = height - in.position.y * k - oy;
-            v[j].u = in.texCoords.u * tw;
-            v[j].v = in.texCoords.v * th;
-            v[j].color = Image::premultiply(in.color);
-        }
-        touchCorners(into, v, 3);
-        SoftRasterizer::drawTriangle(dst, texture ? &src : nullptr, v[0], v[1], v[2], clamp, blend);
-    }
+    SoftDraw draw(k, o, current().height);
+    if (prepareSoftDraw(texture, blend, &draw)) draw.drawTriangles(vertices, count, blend);
 }
 
 bool SdlRenderer::beginTarget(Texture* target) {
-    if (!target || !target->isRenderTarget()) {
-        log("renderer: beginTarget needs a render target");
-        return false;
-    }
-    for (const Target& t : targets_)
-        if (t.texture == target) {
-            log("renderer: this render target is already being drawn into");
-            return false;
-        }
+    if (!targets_.canOpen(target)) return false;
     if (gpu_) {
         if (!gpuTextureOf(target)) return false;
     } else if (!softSurfaceOf(target)) {
@@ -1383,25 +1169,22 @@ bool SdlRenderer::beginTarget(Texture* target) {
     }
     // Draws kept for later in an open target would read this one's pixels as they end up.
     flushOpenPasses();
-    targets_.push_back(Target{target, target->getPixelsWide(), target->getPixelsHigh()});
+    targets_.open(target, target->getPixelsWide(), target->getPixelsHigh());
     if (gpu_) bindGpuTarget(current());
     return true;
 }
 
 void SdlRenderer::endTarget() {
-    if (targets_.size() <= 1) {
-        log("renderer: endTarget without beginTarget");
-        return;
-    }
+    if (!targets_.canClose()) return;
     if (tracksTargets()) {
-        TargetContent& c = targetContent_[targets_.back().texture->getId()];
+        TargetContent& c = targetContent_[current().texture->getId()];
         c.ended = c.drawn;
     }
     if (!gpu_) {
-        auto* rt = static_cast<SoftRenderTarget*>(backendData(targets_.back().texture));
+        auto* rt = static_cast<SoftRenderTarget*>(backendData(current().texture));
         if (rt && rt->recording) finishPass(rt);
     }
-    targets_.pop_back();
+    targets_.close();
     if (gpu_) bindGpuTarget(current());
 }
 
@@ -1472,8 +1255,8 @@ void SdlRenderer::clearNow(Color4B color) {
 bool SdlRenderer::readPixels(const Texture* target, Image* out) {
     if (target && !target->isRenderTarget()) return false;
     if (!gpu_) {
-        for (const Target& t : targets_)
-            if (target && t.texture == target) flushOpenPasses();
+        for (size_t i = 0; i < targets_.size(); ++i)
+            if (target && targets_[i].texture == target) flushOpenPasses();
         SDL_Surface* s = softSurfaceOf(target);
         if (!s) return false;
         copySurface(s, out);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend/sdl/SoftRasterizer.h"
+#include "platform/scene/RenderTargetStack.h"
 #include "platform/scene/Renderer.h"
 
 struct SDL_Rect;
@@ -20,6 +21,7 @@ struct SDL_Window;
 
 namespace zv {
 
+class SoftDraw;
 struct SoftRenderTarget;
 
 // Both paths share everything up to the pixels: the design-to-pixel mapping, the quads and
@@ -145,16 +147,13 @@ private:
         bool changedAll = false;
         std::vector<SoftClamp> changed;
     };
-    struct Target {
-        const Texture* texture = nullptr;  // nullptr: the screen
-        int width = 0, height = 0;
-    };
+    using Target = RenderTargetStack::Target;
 
     SdlRenderer() = default;
     bool initGpu(bool vsync);
     void initSoftware(int width, int height);
 
-    const Target& current() const;
+    const Target& current() const { return targets_.current(); }
     // The design point at the current target's lower-left corner.
     Vec2 currentOrigin() const;
     // Design units of the current target to its pixels.
@@ -162,14 +161,14 @@ private:
     // Binds the texture's GPU copy and the blend for SDL_RenderGeometry; false when the
     // texture has no GPU copy.
     bool prepareGpuDraw(const Texture* texture, const BlendFunc& blend, SDL_Texture** out);
-    struct SoftDraw;
+    // Readies a draw of the CPU rasterizer into the current target, within the clip when
+    // replaying a region.
     bool prepareSoftDraw(const Texture* texture, const BlendFunc& blend, SoftDraw* out);
     SoftTarget softTargetOf(const Texture* target);
     SDL_Surface* softSurfaceOf(const Texture* target);
     SoftRenderTarget* softTargetDataOf(const Texture* target);
     SDL_Texture* gpuTextureOf(const Texture* texture);
     void bindGpuTarget(const Target& t);
-    bool canDrawFrom(const Texture* texture) const;
     bool ensureScreenTexture();
 
     void drawQuadsNow(const Texture* texture, const TexturedQuad* quads, size_t count,
@@ -235,7 +234,7 @@ private:
     SDL_Texture* screenTexture_ = nullptr;  // accelerated: the screen, drawn offscreen
     int screenWidth_ = 0, screenHeight_ = 0;
 
-    std::vector<Target> targets_;  // the screen first, then nested render targets
+    RenderTargetStack targets_;
 
     bool onDemand_ = false;
     bool retainTargets_ = true;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/sdl/SoftRasterizer.h"
+#include "platform/backend/sdl/SoftDraw.h"
+#include "platform/backend/sdl/SoftTargetPixels.h"
+#include "platform/scene/RenderTargetStack.h"
 #include "platform/scene/Renderer.h"
 
 namespace zv {
@@ -43,32 +45,23 @@ protected:
     void destroyBackendData(const Texture* texture, void* data) override;
 
 private:
-    // A render target's pixels and the part of them drawn into since they were last cleared to
-    // transparent black (everything else is known to be transparent black).
-    struct Pixels {
+    // Pixels of the screen or of a render target, and the part drawn into.
+    struct Pixels : SoftTargetPixels {
         std::vector<uint32_t> data;
-        int width = 0, height = 0;
-        SoftClamp dirty;  // empty when x0 >= x1
-        void touch(int x0, int y0, int x1, int y1);
+        void allocate(int width, int height, uint32_t value);
     };
-    struct Target {
-        const Texture* texture = nullptr;  // nullptr: the screen
-        int width = 0, height = 0;
-    };
-    struct Draw;
 
     WebRenderer() = default;
-    const Target& current() const { return targets_.back(); }
     // The design point at the current target's lower-left corner.
-    Vec2 currentOrigin() const { return current().texture ? Vec2() : getScreenOrigin(); }
+    Vec2 currentOrigin() const { return targets_.currentOrigin(getScreenOrigin()); }
     Pixels* pixelsOf(const Texture* target);
-    bool prepare(const Texture* texture, const BlendFunc& blend, Draw* out);
-    bool canDrawFrom(const Texture* texture) const;
+    // Readies a draw into the current target; false when it draws nothing.
+    bool prepare(const Texture* texture, const BlendFunc& blend, SoftDraw* draw);
 
     std::string canvasId_;
     Pixels screen_;
     std::vector<uint32_t> rgba_;  // the canvas's copy of the screen, RGBA bytes
-    std::vector<Target> targets_;  // the screen first, then nested render targets
+    RenderTargetStack targets_;
 };
 
 }  // namespace zv
