@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/backend/sdl/SoftDraw.h"
 #include "platform/backend/sdl/SoftRasterizer.h"
@@ -1043,33 +1044,43 @@ bool SdlRenderer::prepareGpuDraw(const Texture* texture, const BlendFunc& blend,
     return true;
 }
 
+template <typename Item>
+bool SdlRenderer::recordDraw(const Texture* texture, const BlendFunc& blend, const Item* items,
+                             size_t count) {
+    const bool screen = !current().texture;
+    DrawList* list = recordingList();
+    if (!list && (screen || !tracksTargets())) return false;
+    // The software screen follows a target's changes region by region instead.
+    uint64_t hash = drawHash(texture, blend, items, count * sizeof(Item), !(screen && !gpu_));
+    if (!screen) noteTargetDraw(hash, false);
+    if (!list) return false;
+    Command c;
+    std::vector<Item>* kept;
+    if constexpr (std::is_same<Item, TexturedQuad>::value) {
+        c.kind = Command::Kind::Quads;
+        kept = &list->quads;
+        c.bounds = boundsOf(count * 4, [items](size_t i) { return items[i / 4].corners[i % 4]; });
+    } else {
+        c.kind = Command::Kind::Triangles;
+        kept = &list->vertices;
+        c.bounds = boundsOf(count, [items](size_t i) { return items[i].position; });
+    }
+    c.texture = texture;
+    c.blend = blend;
+    c.first = kept->size();
+    c.count = count;
+    c.hash = hash;
+    c.fromTarget = texture && texture->isRenderTarget();
+    kept->insert(kept->end(), items, items + count);
+    record(*list, c);
+    return true;
+}
+
 void SdlRenderer::drawQuads(const Texture* texture, const TexturedQuad* quads, size_t count,
                             const BlendFunc& blend) {
     if (!quads || count == 0 || !targets_.canDrawFrom(texture)) return;
-    const bool screen = !current().texture;
-    DrawList* list = recordingList();
-    if (list || (!screen && tracksTargets())) {
-        // The software screen follows a target's changes region by region instead.
-        const bool fromTarget = texture && texture->isRenderTarget();
-        uint64_t hash = drawHash(texture, blend, quads, count * sizeof(TexturedQuad),
-                                 !(screen && !gpu_));
-        if (!screen) noteTargetDraw(hash, false);
-        if (list) {
-            Command c;
-            c.kind = Command::Kind::Quads;
-            c.texture = texture;
-            c.blend = blend;
-            c.first = list->quads.size();
-            c.count = count;
-            c.hash = hash;
-            c.fromTarget = fromTarget;
-            list->quads.insert(list->quads.end(), quads, quads + count);
-            c.bounds = boundsOf(count * 4, [quads](size_t i) { return quads[i / 4].corners[i % 4]; });
-            record(*list, c);
-            return;
-        }
-    }
-    if (!screen) drewAtOnce();
+    if (recordDraw(texture, blend, quads, count)) return;
+    if (current().texture) drewAtOnce();
     drawQuadsNow(texture, quads, count, blend);
 }
 
@@ -1110,29 +1121,8 @@ void SdlRenderer::drawTriangles(const Texture* texture, const TexturedVertex* ve
                                 size_t count, const BlendFunc& blend) {
     count -= count % 3;
     if (!vertices || count == 0 || !targets_.canDrawFrom(texture)) return;
-    const bool screen = !current().texture;
-    DrawList* list = recordingList();
-    if (list || (!screen && tracksTargets())) {
-        const bool fromTarget = texture && texture->isRenderTarget();
-        uint64_t hash = drawHash(texture, blend, vertices, count * sizeof(TexturedVertex),
-                                 !(screen && !gpu_));
-        if (!screen) noteTargetDraw(hash, false);
-        if (list) {
-            Command c;
-            c.kind = Command::Kind::Triangles;
-            c.texture = texture;
-            c.blend = blend;
-            c.first = list->vertices.size();
-            c.count = count;
-            c.hash = hash;
-            c.fromTarget = fromTarget;
-            list->vertices.insert(list->vertices.end(), vertices, vertices + count);
-            c.bounds = boundsOf(count, [vertices](size_t i) { return vertices[i].position; });
-            record(*list, c);
-            return;
-        }
-    }
-    if (!screen) drewAtOnce();
+    if (recordDraw(texture, blend, vertices, count)) return;
+    if (current().texture) drewAtOnce();
     drawTrianglesNow(texture, vertices, count, blend);
 }
 

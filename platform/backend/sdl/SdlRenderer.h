@@ -191,6 +191,11 @@ private:
     template <typename Positions>
     SoftClamp boundsOf(size_t n, Positions at) const;
     void record(DrawList& list, Command c);
+    // Hashes a draw of quads or triangles for the current target's content and keeps it in the
+    // list being recorded; false when it is to be drawn at once instead.
+    template <typename Item>
+    bool recordDraw(const Texture* texture, const BlendFunc& blend, const Item* items,
+                    size_t count);
     // The current target drew at once: its history is unknown and all of it changed.
     void drewAtOnce();
     // Draws the recorded passes of render targets that are still open, at once, so that their
