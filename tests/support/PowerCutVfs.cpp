@@ -3,11 +3,12 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
+
+#include "platform/store/PassThroughVfs.h"
 
 namespace fs = std::filesystem;
 
@@ -35,26 +36,23 @@ struct PowerCutVfs::Inode {
 };
 
 struct PowerCutVfs::File {
-    sqlite3_file base;
+    zv::PassThroughVfs::File shim;
     PowerCutVfs* owner;
     std::shared_ptr<Inode> inode;  // null for files outside the modelled folder
     bool syncsFolder;
-    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
 namespace {
 
 PowerCutVfs* g_owner = nullptr;
-sqlite3_vfs* g_root = nullptr;
-sqlite3_vfs g_vfs;
-sqlite3_io_methods g_methods;
+zv::PassThroughVfs g_shim;
 
 using File = PowerCutVfs::File;
 File* asFile(sqlite3_file* f) {
     return reinterpret_cast<File*>(f);
 }
 sqlite3_file* real(sqlite3_file* f) {
-    return asFile(f)->real();
+    return zv::PassThroughVfs::real(f);
 }
 
 std::string readWhole(const fs::path& p) {
@@ -68,7 +66,7 @@ bool isShm(const std::string& name) {
 
 int xClose(sqlite3_file* f) {
     File* file = asFile(f);
-    int rc = real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK;
+    int rc = zv::PassThroughVfs::closeReal(f);
     file->owner->fileClosed();
     file->~File();
     return rc;
@@ -124,10 +122,6 @@ int xLock(sqlite3_file* f, int level) {
     return real(f)->pMethods->xLock(real(f), level);
 }
 
-int xUnlock(sqlite3_file* f, int level) {
-    return real(f)->pMethods->xUnlock(real(f), level);
-}
-
 int xCheckReservedLock(sqlite3_file* f, int* out) {
     if (asFile(f)->owner->isCut()) return SQLITE_IOERR_CHECKRESERVEDLOCK;
     return real(f)->pMethods->xCheckReservedLock(real(f), out);
@@ -139,14 +133,6 @@ int xFileControl(sqlite3_file* f, int op, void* arg) {
     return real(f)->pMethods->xFileControl(real(f), op, arg);
 }
 
-int xSectorSize(sqlite3_file* f) {
-    return real(f)->pMethods->xSectorSize(real(f));
-}
-
-int xDeviceCharacteristics(sqlite3_file* f) {
-    return real(f)->pMethods->xDeviceCharacteristics(real(f));
-}
-
 int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
     if (asFile(f)->owner->isCut()) return SQLITE_IOERR_SHMMAP;
     return real(f)->pMethods->xShmMap(real(f), region, size, extend, out);
@@ -155,14 +141,6 @@ int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** o
 int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
     if (asFile(f)->owner->isCut() && !(flags & SQLITE_SHM_UNLOCK)) return SQLITE_IOERR_SHMLOCK;
     return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
-}
-
-void xShmBarrier(sqlite3_file* f) {
-    real(f)->pMethods->xShmBarrier(real(f));
-}
-
-int xShmUnmap(sqlite3_file* f, int deleteFlag) {
-    return real(f)->pMethods->xShmUnmap(real(f), deleteFlag);
 }
 
 int vfsOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
@@ -193,7 +171,7 @@ int vfsOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* out
         file->~File();
         return SQLITE_CANTOPEN;
     }
-    int rc = g_root->xOpen(g_root, name, file->real(), flags, outFlags);
+    int rc = g_shim.openReal(name, f, flags, outFlags);
     if (rc != SQLITE_OK) {
         file->~File();
         return rc;
@@ -207,16 +185,16 @@ int vfsOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* out
                             (type == SQLITE_OPEN_MAIN_JOURNAL || type == SQLITE_OPEN_WAL ||
                              type == SQLITE_OPEN_SUPER_JOURNAL);
     }
-    f->pMethods = &g_methods;
     owner->fileOpened();
     return SQLITE_OK;
 }
 
 int vfsDelete(sqlite3_vfs*, const char* name, int syncDir) {
     PowerCutVfs* owner = g_owner;
-    if (!owner->tracks(name)) return g_root->xDelete(g_root, name, syncDir);
+    sqlite3_vfs* root = g_shim.root;
+    if (!owner->tracks(name)) return root->xDelete(root, name, syncDir);
     if (owner->beginMutation() != SQLITE_OK) return SQLITE_IOERR_DELETE;
-    int rc = g_root->xDelete(g_root, name, 0);
+    int rc = root->xDelete(root, name, 0);
     owner->live().erase(name);
     if (syncDir) owner->syncFolder();
     return rc;
@@ -224,51 +202,33 @@ int vfsDelete(sqlite3_vfs*, const char* name, int syncDir) {
 
 int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
     if (g_owner->isCut()) return SQLITE_IOERR_ACCESS;
-    return g_root->xAccess(g_root, name, flags, out);
-}
-
-int vfsFullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
-    return g_root->xFullPathname(g_root, name, size, out);
+    return g_shim.root->xAccess(g_shim.root, name, flags, out);
 }
 
 }  // namespace
 
 PowerCutVfs::PowerCutVfs() {
     g_owner = this;
-    g_root = sqlite3_vfs_find(nullptr);
-    g_vfs = *g_root;
-    g_vfs.pNext = nullptr;
-    g_vfs.zName = kName;
-    g_vfs.szOsFile = static_cast<int>(sizeof(File)) + g_root->szOsFile;
-    g_vfs.xOpen = vfsOpen;
-    g_vfs.xDelete = vfsDelete;
-    g_vfs.xAccess = vfsAccess;
-    g_vfs.xFullPathname = vfsFullPathname;
-
-    std::memset(&g_methods, 0, sizeof g_methods);
     // Version 2: shared memory but no memory-mapped reads, which would bypass xRead.
-    g_methods.iVersion = 2;
-    g_methods.xClose = xClose;
-    g_methods.xRead = xRead;
-    g_methods.xWrite = xWrite;
-    g_methods.xTruncate = xTruncate;
-    g_methods.xSync = xSync;
-    g_methods.xFileSize = xFileSize;
-    g_methods.xLock = xLock;
-    g_methods.xUnlock = xUnlock;
-    g_methods.xCheckReservedLock = xCheckReservedLock;
-    g_methods.xFileControl = xFileControl;
-    g_methods.xSectorSize = xSectorSize;
-    g_methods.xDeviceCharacteristics = xDeviceCharacteristics;
-    g_methods.xShmMap = xShmMap;
-    g_methods.xShmLock = xShmLock;
-    g_methods.xShmBarrier = xShmBarrier;
-    g_methods.xShmUnmap = xShmUnmap;
-    sqlite3_vfs_register(&g_vfs, 0);
+    g_shim.install(kName, sizeof(File), 2, vfsOpen);
+    g_shim.vfs.xDelete = vfsDelete;
+    g_shim.vfs.xAccess = vfsAccess;
+    sqlite3_io_methods& m = g_shim.methods;
+    m.xClose = xClose;
+    m.xRead = xRead;
+    m.xWrite = xWrite;
+    m.xTruncate = xTruncate;
+    m.xSync = xSync;
+    m.xFileSize = xFileSize;
+    m.xLock = xLock;
+    m.xCheckReservedLock = xCheckReservedLock;
+    m.xFileControl = xFileControl;
+    m.xShmMap = xShmMap;
+    m.xShmLock = xShmLock;
 }
 
 PowerCutVfs::~PowerCutVfs() {
-    sqlite3_vfs_unregister(&g_vfs);
+    g_shim.uninstall();
     g_owner = nullptr;
 }
 
