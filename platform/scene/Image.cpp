@@ -59,7 +59,7 @@ bool Image::initWithPngData(const void* data, size_t size, std::string* error) {
         }
     }
     int w = 0, h = 0;
-    std::vector<uint32_t> pixels;
+    PixelVector pixels;
     if (!PngCodec::decode(data, size, &w, &h, &pixels, error)) return false;
     width_ = w;
     height_ = h;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/Geometry.h"
+#include "platform/base/PixelMemory.h"
 
 namespace zv {
 
@@ -49,7 +50,7 @@ public:
 
 private:
     int width_ = 0, height_ = 0;
-    std::vector<uint32_t> pixels_;
+    PixelVector pixels_;
 };
 
 }  // namespace zv

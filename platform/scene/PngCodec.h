@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/PixelMemory.h"
+
 namespace zv {
 
 // Stateless. Each backend defines these (the desktop's through libpng and cairo, the page's
@@ -16,10 +18,10 @@ public:
     // False, with the reason in `error`, for damaged or unreadable data; `data` is already
     // known to start with the PNG signature and to claim a size Image accepts.
     static bool decode(const void* data, size_t size, int* width, int* height,
-                       std::vector<uint32_t>* pixels, std::string* error);
+                       PixelVector* pixels, std::string* error);
     // Writes `pixels` (width x height, not empty) as a PNG file at `path`.
     static bool encode(const std::string& path, int width, int height,
-                       const std::vector<uint32_t>& pixels, std::string* error);
+                       const PixelVector& pixels, std::string* error);
 };
 
 }  // namespace zv

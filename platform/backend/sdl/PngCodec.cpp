@@ -8,14 +8,14 @@
 namespace zv {
 
 bool PngCodec::decode(const void* data, size_t size, int* width, int* height,
-                      std::vector<uint32_t>* pixels, std::string* error) {
+                      PixelVector* pixels, std::string* error) {
     return SdlPngReader::decode(data, size, width, height, pixels, error);
 }
 
 bool PngCodec::encode(const std::string& path, int width, int height,
-                      const std::vector<uint32_t>& pixels, std::string* error) {
+                      const PixelVector& pixels, std::string* error) {
     // cairo's ARGB32 is Image's layout; it wants a buffer it may write to.
-    std::vector<uint32_t> copy(pixels);
+    std::vector<uint32_t> copy(pixels.begin(), pixels.end());
     cairo_surface_t* s =
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(copy.data()),
                                             CAIRO_FORMAT_ARGB32, width, height, width * 4);

@@ -117,7 +117,7 @@ bool decodeInto(png_structp png, png_infop info, int width, int height, bool int
 }  // namespace
 
 bool SdlPngReader::decode(const void* data, size_t size, int* width, int* height,
-                          std::vector<uint32_t>* pixels, std::string* error) {
+                          PixelVector* pixels, std::string* error) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     ReadCursor cursor{bytes, size, 0, false};
     // The header's size and interlacing, read here so that every buffer is made before the
@@ -141,7 +141,7 @@ bool SdlPngReader::decode(const void* data, size_t size, int* width, int* height
     }
     png_set_read_fn(png, &cursor, readCursor);
     std::vector<unsigned char> rows(static_cast<size_t>(w) * 4 * (interlaced ? h : 1));
-    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    PixelVector out(static_cast<size_t>(w) * h);
     const bool decoded = decodeInto(png, info, static_cast<int>(w), static_cast<int>(h), interlaced,
                                     rows.data(), out.data());
     png_destroy_read_struct(&png, &info, nullptr);

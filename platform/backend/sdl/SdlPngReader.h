@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/PixelMemory.h"
+
 namespace zv {
 
 // Stateless. Decodes every PNG layout (palette, grey, 16-bit, interlaced, with or without
@@ -16,7 +18,7 @@ public:
     // False, with the reason in `error`, for damaged or unreadable data; `data` must already be
     // known to start with the PNG signature.
     static bool decode(const void* data, size_t size, int* width, int* height,
-                       std::vector<uint32_t>* pixels, std::string* error);
+                       PixelVector* pixels, std::string* error);
 };
 
 }  // namespace zv

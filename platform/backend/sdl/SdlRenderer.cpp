@@ -13,6 +13,7 @@
 #include "platform/backend/sdl/SoftDraw.h"
 #include "platform/backend/sdl/SoftRasterizer.h"
 #include "platform/base/Log.h"
+#include "platform/base/PixelMemory.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Texture.h"
 
@@ -127,9 +128,27 @@ SoftTarget softTargetOfSurface(SDL_Surface* s) {
     return t;
 }
 
+// Surfaces of our own hold PixelMemory (zeroed: transparent black), freed by freeSurface().
 SDL_Surface* newSurface(int w, int h) {
-    // New surfaces come zeroed: transparent black.
-    return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (w <= 0 || h <= 0) return nullptr;
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    void* pixels = PixelMemory::allocate(bytes);
+    if (!pixels) {
+        SDL_SetError("out of memory for %dx%d pixels", w, h);
+        return nullptr;
+    }
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) PixelMemory::release(pixels, bytes);
+    return s;
+}
+
+void freeSurface(SDL_Surface* s) {
+    if (!s) return;
+    void* pixels = s->pixels;
+    const size_t bytes = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
+    SDL_FreeSurface(s);
+    PixelMemory::release(pixels, bytes);
 }
 
 void copySurface(SDL_Surface* s, Image* out) {
@@ -278,7 +297,7 @@ SdlRenderer::~SdlRenderer() {
     if (screenTexture_) SDL_DestroyTexture(screenTexture_);
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
-    if (screen_ && !screenIsWindow_) SDL_FreeSurface(screen_);
+    if (screen_ && !screenIsWindow_) freeSurface(screen_);
     if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -870,7 +889,7 @@ void SdlRenderer::followWindowSurface() {
     if (screenIsWindow_ && surface == screen_ && drawableAsScreen(surface, screenWidth_, screenHeight_))
         return;
     if (drawableAsScreen(surface, screenWidth_, screenHeight_)) {
-        if (screen_ && !screenIsWindow_) SDL_FreeSurface(screen_);
+        if (screen_ && !screenIsWindow_) freeSurface(screen_);
         screen_ = surface;
         screenIsWindow_ = true;
         wholeFrame_ = true;
@@ -1281,7 +1300,7 @@ void SdlRenderer::destroyBackendData(const Texture* texture, void* data) {
         return;
     }
     auto* t = static_cast<SoftRenderTarget*>(data);
-    SDL_FreeSurface(t->surface);
+    freeSurface(t->surface);
     delete t;
 }
 

@@ -19,7 +19,7 @@
 namespace zv {
 
 bool PngCodec::decode(const void* data, size_t size, int* width, int* height,
-                      std::vector<uint32_t>* pixels, std::string* error) {
+                      PixelVector* pixels, std::string* error) {
     if (size > INT_MAX) {
         if (error) *error = "is too large";
         return false;
@@ -47,7 +47,7 @@ bool PngCodec::decode(const void* data, size_t size, int* width, int* height,
 }
 
 bool PngCodec::encode(const std::string& path, int width, int height,
-                      const std::vector<uint32_t>& pixels, std::string* error) {
+                      const PixelVector& pixels, std::string* error) {
     std::vector<uint8_t> rgba(pixels.size() * 4);
     for (size_t i = 0; i < pixels.size(); ++i) {
         Color4B c = Image::unpack(pixels[i]);
