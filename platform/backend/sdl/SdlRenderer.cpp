@@ -778,12 +778,18 @@ void SdlRenderer::replay(const DrawList& list) {
     auto* rt = screen ? nullptr : static_cast<SoftRenderTarget*>(backendData(current().texture));
     size_t from = 0;
     if (screen && clipping_) {
-        // What lies under an opaque picture covering all of the region cannot show.
-        for (size_t i = list.commands.size(); i-- > 0;)
+        // What lies under an opaque picture covering all of the region cannot show; without
+        // one, the region starts from the black a whole frame starts from.
+        bool covered = false;
+        for (size_t i = list.commands.size(); i-- > 0 && !covered;)
             if (coversOpaquely(list.commands[i], list, clip_)) {
                 from = i;
-                break;
+                covered = true;
             }
+        if (!covered) {
+            SDL_Rect rect{clip_.x0, clip_.y0, clip_.x1 - clip_.x0, clip_.y1 - clip_.y0};
+            SDL_FillRect(screen_, &rect, 0xFF000000u);
+        }
     }
     for (size_t i = from; i < list.commands.size(); ++i) {
         const Command& c = list.commands[i];
@@ -837,8 +843,6 @@ void SdlRenderer::presentRecorded() {
         pixelsRedrawn_ += static_cast<uint64_t>(screenWidth_) * screenHeight_;
     } else {
         for (const SoftClamp& r : regions) {
-            SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-            SDL_FillRect(screen_, &rect, 0xFF000000u);
             clipping_ = true;
             clip_ = r;
             replay(frame_);
