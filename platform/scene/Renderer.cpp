@@ -27,6 +27,25 @@ bool BlendFunc::isNormal() const {
     return c.src == BlendFactor::One && c.dst == BlendFactor::OneMinusSrcAlpha;
 }
 
+bool BlendFunc::keepsDestinationUnderClear() const {
+    return dst == BlendFactor::One || dst == BlendFactor::OneMinusSrcAlpha ||
+           dst == BlendFactor::OneMinusSrcColor;
+}
+
+bool drawsNothing(const BlendFunc& blend, const TexturedQuad* quads, size_t count) {
+    if (!blend.keepsDestinationUnderClear()) return false;
+    for (size_t i = 0; i < count; ++i)
+        if (quads[i].color.a != 0) return false;
+    return true;
+}
+
+bool drawsNothing(const BlendFunc& blend, const TexturedVertex* vertices, size_t count) {
+    if (!blend.keepsDestinationUnderClear()) return false;
+    for (size_t i = 0; i < count; ++i)
+        if (vertices[i].color.a != 0) return false;
+    return true;
+}
+
 bool BlendFunc::isAdditive() const {
     BlendFunc c = canonical();
     return c.src == BlendFactor::One && c.dst == BlendFactor::One;

@@ -47,6 +47,10 @@ struct BlendFunc {
     BlendFunc canonical() const;
     bool isNormal() const;
     bool isAdditive() const;
+    // Whether a transparent black source leaves the destination as it is (the destination's
+    // factor is One, OneMinusSrcAlpha or OneMinusSrcColor), so that a draw tinted fully
+    // transparent changes nothing.
+    bool keepsDestinationUnderClear() const;
     bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
     bool operator!=(const BlendFunc& o) const { return !(*this == o); }
 
@@ -79,6 +83,12 @@ struct TexturedQuad {
     Color4B color;
     Rect sourceRect;
 };
+
+// Whether drawing these with `blend` changes no pixel: every tint fully transparent makes a
+// transparent black source (colours are premultiplied before they tint), and the blend leaves
+// the destination alone under one. A sprite faded out but still shown is such a draw.
+bool drawsNothing(const BlendFunc& blend, const TexturedQuad* quads, size_t count);
+bool drawsNothing(const BlendFunc& blend, const TexturedVertex* vertices, size_t count);
 
 // Positions given to a renderer are world design units of the current target: (0, 0) is a
 // render target's lower-left corner, the screen's is getScreenOrigin(), and one design unit is

@@ -1102,6 +1102,9 @@ bool SdlRenderer::recordDraw(const Texture* texture, const BlendFunc& blend, con
 void SdlRenderer::drawQuads(const Texture* texture, const TexturedQuad* quads, size_t count,
                             const BlendFunc& blend) {
     if (!quads || count == 0 || !targets_.canDrawFrom(texture)) return;
+    // Not even recorded: a faded-out twinkle on every star would otherwise be hashed, compared
+    // and replayed in each region it overlaps, every frame.
+    if (drawsNothing(blend, quads, count)) return;
     if (recordDraw(texture, blend, quads, count)) return;
     if (current().texture) drewAtOnce();
     drawQuadsNow(texture, quads, count, blend);
@@ -1144,6 +1147,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const TexturedVertex* ve
                                 size_t count, const BlendFunc& blend) {
     count -= count % 3;
     if (!vertices || count == 0 || !targets_.canDrawFrom(texture)) return;
+    if (drawsNothing(blend, vertices, count)) return;
     if (recordDraw(texture, blend, vertices, count)) return;
     if (current().texture) drewAtOnce();
     drawTrianglesNow(texture, vertices, count, blend);

@@ -109,7 +109,7 @@ bool WebRenderer::prepare(const Texture* texture, const BlendFunc& blend, SoftDr
 
 void WebRenderer::drawQuads(const Texture* texture, const TexturedQuad* quads, size_t count,
                             const BlendFunc& blend) {
-    if (!quads || count == 0) return;
+    if (!quads || count == 0 || drawsNothing(blend, quads, count)) return;
     SoftDraw draw(getPixelsPerUnit(), currentOrigin(), targets_.current().height);
     if (prepare(texture, blend, &draw)) draw.drawQuads(quads, count, blend);
 }
@@ -117,7 +117,7 @@ void WebRenderer::drawQuads(const Texture* texture, const TexturedQuad* quads, s
 void WebRenderer::drawTriangles(const Texture* texture, const TexturedVertex* vertices,
                                 size_t count, const BlendFunc& blend) {
     count -= count % 3;
-    if (!vertices || count == 0) return;
+    if (!vertices || count == 0 || drawsNothing(blend, vertices, count)) return;
     SoftDraw draw(getPixelsPerUnit(), currentOrigin(), targets_.current().height);
     if (prepare(texture, blend, &draw)) draw.drawTriangles(vertices, count, blend);
 }

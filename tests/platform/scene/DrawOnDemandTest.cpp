@@ -130,6 +130,14 @@ TEST_F(DrawOnDemandTest, RedrawsOnlyWhatChangedAndMatchesAWholeFrame) {
              far->setRotation(10);
          },
          Small},
+        {"a sprite faded out", [&] { b->setOpacity(0); }, Small},
+        {"the faded-out sprite moves and turns",
+         [&] {
+             b->setPosition(130.5f, 190.25f);
+             b->setRotation(41);
+         },
+         Nothing},
+        {"and fades back in there", [&] { b->setOpacity(255); }, Small},
         {"a sprite hidden", [&] { b->setVisible(false); }, Small},
         {"a sprite removed", [&] { far->removeFromParent(); }, Small},
         {"a sprite added",

@@ -125,6 +125,39 @@ TEST_F(SdlRendererTest, BlendFunctionsGiveTheirExactResults) {
     }
 }
 
+// A sprite faded out to nothing: under blends that keep the destination where the source is
+// transparent black it leaves the pixels alone (and is not drawn at all); under the others it
+// still does what its factors say to the destination.
+TEST_F(SdlRendererTest, AFadedOutSpriteChangesOnlyWhatItsBlendChangesUnderNothing) {
+    struct Case {
+        BlendFunc blend;
+        Color4B expected;
+    };
+    const Color4B back(0, 100, 200, 255);
+    const Case cases[] = {
+        {BlendFunc::ALPHA_PREMULTIPLIED, back},
+        {BlendFunc::ADDITIVE, back},
+        {{BlendFactor::DstAlpha, BlendFactor::OneMinusSrcAlpha}, back},
+        {{BlendFactor::Zero, BlendFactor::OneMinusSrcColor}, back},
+        // 0 · source + destination · source colour: a transparent source blackens.
+        {{BlendFactor::Zero, BlendFactor::SrcColor}, Color4B(0, 0, 0, 0)},
+        {BlendFunc::DISABLE, Color4B(0, 0, 0, 0)},
+    };
+    writeSolid("solid.png", 8, 8, Color4B(200, 100, 0, 255));
+    scene()->addChild(LayerColor::create(back));
+    Sprite* s = Sprite::create("solid.png");
+    s->setPosition(40, 40);
+    s->setOpacity(0);
+    scene()->addChild(s);
+    for (const Case& c : cases) {
+        s->setBlendFunc(c.blend);
+        frames();
+        SCOPED_TRACE(describe(c.expected));
+        EXPECT_PIXEL(screen(), 40, row(40), c.expected);
+        EXPECT_PIXEL(screen(), 30, row(30), back);
+    }
+}
+
 TEST_F(SdlRendererTest, LightWithDstAlphaBlendLightsOnlyWhatIsAlreadyInTheTarget) {
     writeSolid("star.png", 100, 100, kGreen);
     writeSolid("shine.png", 300, 1024, Color4B(255, 255, 255, 128));
