@@ -111,12 +111,13 @@ bool Star::isGrey() const {
     return color_ == StarCode::Grey;
 }
 
-bool Star::isIce() const {
-    return getChildByTag(kIceTag) != nullptr;
+void Star::addIce() {
+    if (!isIce()) ice_ = addIceOverlay(kIceTag);
 }
 
-void Star::addIce() {
-    if (!isIce()) addIceOverlay(kIceTag);
+void Star::removeIce() {
+    if (isIce()) removeChild(ice_.get());
+    ice_ = nullptr;
 }
 
 zv::Sprite* Star::addIceOverlay(int tag) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/base/Geometry.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/Sprite.h"
 
 // The kinds of tools; the values are part of saved and shared data. Every star on the board
@@ -62,9 +63,12 @@ public:
     // colour in perColor first.
     void grey();
     bool isGrey() const;
-    bool isIce() const;
+    // True while the ice overlay is this star's child, however it was taken off.
+    bool isIce() const { return ice_ && ice_->getParent() == this; }
     // Adds the ice overlay (once; a star already iced keeps its one overlay).
     void addIce();
+    // Takes the ice overlay off, if the star has one.
+    void removeIce();
 
     // Ignored on a grey star.
     void setSelected(bool selected);
@@ -120,4 +124,8 @@ private:
     // Children of the star; they live and die with it.
     zv::Sprite* selectedSprite_ = nullptr;
     zv::Sprite* lightSprite_ = nullptr;
+    // The last ice overlay added. The board asks isIce of every star several times a tap, so
+    // the star keeps its overlay at hand instead of searching its children by tag; the overlay
+    // being a child stays the truth.
+    zv::RefPtr<zv::Sprite> ice_;
 };

@@ -456,7 +456,7 @@ void StarMatrix::refreshScore(int points, const Vec2& position) {
 
 void StarMatrix::playIceBombAndClean(Star* star) {
     if (!star) return;
-    if (zv::Node* ice = star->getChildByTag(Star::kIceTag)) star->removeChild(ice);
+    star->removeIce();
     const Vec2 at = star->getPosition();
     // The shatter's offsets place the shards over a star given in board coordinates when they
     // are added to the layer that holds the board (the screen's space), so they go there.

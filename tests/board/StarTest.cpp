@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "board/BoardGrid.h"
 #include "state/GameUtil.h"
 #include "support/GameResources.h"
@@ -84,6 +87,36 @@ TEST_F(StarTest, OnlyTheTaggedOverlayMakesAStarIced) {
     int overlays = 0;
     for (zv::Node* child : iced->getChildren()) overlays += child->getTag() == Star::kIceTag;
     EXPECT_EQ(overlays, 1);
+}
+
+// However the overlay leaves the star, the star is no longer iced; iced again, it has one
+// overlay, not the old one back.
+TEST_F(StarTest, TheIceLastsExactlyAsLongAsItsOverlayIsAChild) {
+    const auto overlayOf = [](Star* s) { return s->getChildByTag(Star::kIceTag); };
+    const std::vector<std::pair<const char*, void (*)(Star*)>> removals = {
+        {"removeIce", [](Star* s) { s->removeIce(); }},
+        {"removeChildByTag", [](Star* s) { s->removeChildByTag(Star::kIceTag); }},
+        {"the overlay's removeFromParent",
+         [](Star* s) { s->getChildByTag(Star::kIceTag)->removeFromParent(); }},
+        {"removeAllChildren", [](Star* s) { s->removeAllChildren(); }},
+    };
+    for (const auto& [how, remove] : removals) {
+        SCOPED_TRACE(how);
+        Star* s = makeStar(StarCode::Blue);
+        s->addIce();
+        ASSERT_NE(overlayOf(s), nullptr);
+        remove(s);
+        EXPECT_FALSE(s->isIce());
+        EXPECT_EQ(overlayOf(s), nullptr);
+        s->removeIce();
+        s->addIce();
+        EXPECT_TRUE(s->isIce());
+        ASSERT_NE(overlayOf(s), nullptr);
+        EXPECT_EQ(overlayOf(s)->getParent(), s);
+        int overlays = 0;
+        for (zv::Node* child : s->getChildren()) overlays += child->getTag() == Star::kIceTag;
+        EXPECT_EQ(overlays, 1);
+    }
 }
 
 TEST_F(StarTest, ChangeColorTakesOnlyPlainCodesButAlwaysDeselectsAndEndsTheTwinkle) {
