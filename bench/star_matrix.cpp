@@ -59,7 +59,7 @@ bool warmUpLog(zv::SettingsStore& store) {
 // The game's pictures, a running scene, and the store in `folder` (in memory
 // when `durable` is false).
 bool setUpGame(const TempDir& folder, bool durable) {
-    zv::setLogSink([](const std::string&) {});
+    zv::setLogSink(zv::discardLogLine);
     zv::FileUtils& files = zv::FileUtils::getInstance();
     files.setResourceRoot(ZELVORA_DEFAULT_RESOURCES);
     ResourceUtil::initLocal();

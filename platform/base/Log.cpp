@@ -10,9 +10,17 @@ LogSink& sink() {
     static LogSink current;
     return current;
 }
+// Whether the sink is discardLogLine, kept beside it so that logf need not ask the function.
+bool& discarding() {
+    static bool current = false;
+    return current;
+}
 }  // namespace
 
+void discardLogLine(const std::string&) {}
+
 void log(const std::string& message) {
+    if (discarding()) return;
     if (sink()) {
         sink()(message);
         return;
@@ -21,6 +29,7 @@ void log(const std::string& message) {
 }
 
 void logf(const char* format, ...) {
+    if (discarding()) return;
     va_list args;
     va_start(args, format);
     va_list copy;
@@ -40,6 +49,9 @@ void logf(const char* format, ...) {
 LogSink setLogSink(LogSink next) {
     LogSink previous = std::move(sink());
     sink() = std::move(next);
+    using Line = void (*)(const std::string&);
+    const Line* target = sink().target<Line>();
+    discarding() = target && *target == &discardLogLine;
     return previous;
 }
 

@@ -16,4 +16,8 @@ void logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 using LogSink = std::function<void(const std::string&)>;
 LogSink setLogSink(LogSink sink);
 
+// The sink that drops every line. While it is the sink, logf formats nothing: the board logs
+// a line per cleared star, and a caller that reads none of them should not pay for them.
+void discardLogLine(const std::string& line);
+
 }  // namespace zv
