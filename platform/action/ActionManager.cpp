@@ -20,6 +20,7 @@ ActionManager::Element* ActionManager::find(const Node* target) const {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    target->hadActions_ = true;
     Element* e = find(target);
     if (!e) {
         e = new Element();

@@ -27,8 +27,8 @@ Node::Node() = default;
 Node::~Node() {
     Director* director = Director::peekInstance();
     if (director) {
-        director->getActionManager()->removeAllActionsFromTarget(this);
-        director->getScheduler()->unscheduleAllForTarget(this);
+        if (hadActions_) director->getActionManager()->removeAllActionsFromTarget(this);
+        if (hadTimers_) director->getScheduler()->unscheduleAllForTarget(this);
         director->getEventDispatcher()->removeEventListenersForTarget(this);
     }
     for (Node* child : children_) {
@@ -275,15 +275,15 @@ void Node::cleanup() {
 
 void Node::pauseSchedulerAndActions() {
     Director* d = Director::getInstance();
-    d->getScheduler()->pauseTarget(this);
-    d->getActionManager()->pauseTarget(this);
+    if (hadTimers_) d->getScheduler()->pauseTarget(this);
+    if (hadActions_) d->getActionManager()->pauseTarget(this);
     d->getEventDispatcher()->pauseEventListenersForTarget(this);
 }
 
 void Node::resumeSchedulerAndActions() {
     Director* d = Director::getInstance();
-    d->getScheduler()->resumeTarget(this);
-    d->getActionManager()->resumeTarget(this);
+    if (hadTimers_) d->getScheduler()->resumeTarget(this);
+    if (hadActions_) d->getActionManager()->resumeTarget(this);
     d->getEventDispatcher()->resumeEventListenersForTarget(this);
 }
 
@@ -294,6 +294,7 @@ Action* Node::runAction(Action* action) {
 }
 
 void Node::stopAllActions() {
+    if (!hadActions_) return;
     Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
 }
 
@@ -318,6 +319,7 @@ size_t Node::getNumberOfRunningActions() const {
 }
 
 void Node::scheduleUpdate(int priority) {
+    hadTimers_ = true;
     Director::getInstance()->getScheduler()->scheduleUpdate(this, priority, !running_,
                                                             [this](float dt) { update(dt); });
 }
@@ -328,6 +330,7 @@ void Node::unscheduleUpdate() {
 
 void Node::schedule(const std::function<void(float)>& callback, float interval, int repeat,
                     float delay, const std::string& key) {
+    hadTimers_ = true;
     Director::getInstance()->getScheduler()->schedule(callback, this, interval, repeat, delay,
                                                       !running_, key);
 }
@@ -351,6 +354,7 @@ bool Node::isScheduled(const std::string& key) const {
 }
 
 void Node::unscheduleAllCallbacks() {
+    if (!hadTimers_) return;
     Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
 }
 

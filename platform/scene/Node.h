@@ -176,6 +176,13 @@ private:
     uint8_t opacity_ = 255;
     Color3B color_;
     bool running_ = false;
+    // Whether the node ever ran an action or scheduled a timer. A node that never did has
+    // nothing in the action manager or the scheduler, and most nodes are such: entering,
+    // leaving, cleanup and death then skip looking it up there. Never cleared, so a node that
+    // did is looked up exactly as before.
+    bool hadActions_ = false;
+    bool hadTimers_ = false;
+    friend class ActionManager;
 };
 
 // Finishes a create(): the object, initialised and autoreleased, or nullptr (the object deleted)
