@@ -23,7 +23,7 @@ int PassThroughVfs::closeReal(sqlite3_file* f) {
     return real(f) && real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK;
 }
 
-void PassThroughVfs::install(const char* name, size_t fileBytes, int version,
+bool PassThroughVfs::install(const char* name, size_t fileBytes, int version,
                              int (*open)(sqlite3_vfs*, const char*, sqlite3_file*, int, int*)) {
     fileBytes_ = fileBytes;
     root = sqlite3_vfs_find(nullptr);
@@ -57,7 +57,7 @@ void PassThroughVfs::install(const char* name, size_t fileBytes, int version,
         methods.xFetch = forward<&sqlite3_io_methods::xFetch>;
         methods.xUnfetch = forward<&sqlite3_io_methods::xUnfetch>;
     }
-    sqlite3_vfs_register(&vfs, 0);
+    return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
 }
 
 void PassThroughVfs::uninstall() {

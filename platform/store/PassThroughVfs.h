@@ -21,8 +21,9 @@ public:
     // Registers `name` (not as the default) like the default VFS, but opening its files through
     // `open`. `fileBytes` is the size of the wrapper's part of a file; `version` that of the file
     // methods (2: shared memory; 3: memory-mapped reads too). The wrapper may then replace
-    // members of `vfs` and `methods` before the first file is opened.
-    void install(const char* name, size_t fileBytes, int version,
+    // members of `vfs` and `methods` before the first file is opened. False when SQLite refused
+    // the name.
+    bool install(const char* name, size_t fileBytes, int version,
                  int (*open)(sqlite3_vfs*, const char*, sqlite3_file*, int, int*));
     void uninstall();
 
