@@ -20,7 +20,7 @@ FuzzWorld& FuzzWorld::get() {
 
 FuzzWorld::FuzzWorld() {
     // Every input is damaged on purpose; their log lines would drown the fuzzer's own.
-    if (!std::getenv("ZELVORA_FUZZ_LOG")) zv::setLogSink([](const std::string&) {});
+    if (!std::getenv("ZELVORA_FUZZ_LOG")) zv::setLogSink(zv::discardLogLine);
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zelvora-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) {

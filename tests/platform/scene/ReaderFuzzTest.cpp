@@ -27,7 +27,7 @@ class ReaderFuzzTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        quiet_ = zv::setLogSink([](const std::string&) {});
+        quiet_ = zv::setLogSink(zv::discardLogLine);
     }
     void TearDown() override {
         zv::setLogSink(quiet_);

@@ -35,7 +35,7 @@ std::vector<uint8_t> trioBlob(int32_t v) {
 // The child: numbers increase from `start`; each is written either alone ("counter") or as a
 // trio in one transaction. Each write is reported only once it has returned.
 [[noreturn]] void writeUntilKilled(const std::string& dir, int32_t start, int out, unsigned seed) {
-    zv::setLogSink([](const std::string&) {});
+    zv::setLogSink(zv::discardLogLine);
     SettingsStore store;
     if (!store.open(dir) || store.isInMemory()) _exit(3);
     std::mt19937 rng(seed);
@@ -130,7 +130,7 @@ TEST(SettingsStoreCrash, WhatAKilledWriterLeftReadsTheSameThroughPlainSqlite) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        zv::setLogSink([](const std::string&) {});
+        zv::setLogSink(zv::discardLogLine);
         SettingsStore store;
         if (!store.open(dir.path()) || store.isInMemory()) _exit(3);
         for (int32_t v = 1; v <= kWrites; ++v) {
