@@ -721,11 +721,40 @@ bool SdlRenderer::isOpaque(const Texture* texture, const Rect& sourceRect) {
     return all;
 }
 
+namespace {
+
+// The texels of [lo, hi) that the pixel centres [p0, p1) sample along one side of an upright
+// quad, whose edges a and b (pixels) show texels ua and ub, as drawUpright samples them: one
+// texel wider on each side, against rounding.
+void sampledTexels(double a, double b, double ua, double ub, int p0, int p1, int lo, int hi,
+                   int* t0, int* t1) {
+    if (b < a) {
+        std::swap(a, b);
+        std::swap(ua, ub);
+    }
+    const double du = (ub - ua) / (b - a);
+    double s0 = ua + (p0 + 0.5 - a) * du, s1 = ua + (p1 - 0.5 - a) * du;
+    if (s1 < s0) std::swap(s0, s1);
+    *t0 = std::max(lo, static_cast<int>(std::floor(std::max(s0, double(lo)))) - 1);
+    *t1 = std::min(hi, static_cast<int>(std::floor(std::min(s1, double(hi)))) + 2);
+}
+
+bool allOpaque(const uint32_t* pixels, int stride, int x0, int y0, int x1, int y1) {
+    if (x0 >= x1 || y0 >= y1) return false;
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* row = pixels + static_cast<size_t>(y) * stride;
+        for (int x = x0; x < x1; ++x)
+            if ((row[x] >> 24) != 255) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool SdlRenderer::coversOpaquely(const Command& c, const DrawList& list, const SoftClamp& r) {
     if (c.kind != Command::Kind::Quads || !overlaps(c.bounds, r)) return false;
     const BlendFunc b = c.blend.canonical();
     if (!(b.isNormal() || b == BlendFunc::DISABLE)) return false;
-    if (c.texture && c.texture->isRenderTarget()) return false;
     // Where vertices land, as drawQuadsNow puts them.
     const float k = getPixelsPerUnit();
     const Vec2 o = currentOrigin();
@@ -747,7 +776,37 @@ bool SdlRenderer::coversOpaquely(const Command& c, const DrawList& list, const S
         if (!(x0 < r.x0 + 0.5 - eps && x1 > r.x1 - 0.5 + eps && y0 < r.y0 + 0.5 - eps &&
               y1 > r.y1 - 0.5 + eps))
             continue;
-        if (!c.texture || isOpaque(c.texture, quad.sourceRect)) return true;
+        if (!c.texture) return true;
+        // A whole picture found opaque once covers any region; otherwise, and always for a
+        // render target, whose pixels change, the texels the region samples decide.
+        const bool target = c.texture->isRenderTarget();
+        if (!target && isOpaque(c.texture, quad.sourceRect)) return true;
+        const Tex2F* t = quad.texCoords;
+        if (!(t[0].u == t[3].u && t[1].u == t[2].u && t[0].v == t[1].v && t[2].v == t[3].v))
+            continue;
+        const uint32_t* pixels = nullptr;
+        int w = 0, h = 0, stride = 0;
+        if (target) {
+            const auto* rt = static_cast<const SoftRenderTarget*>(backendData(c.texture));
+            if (!rt || rt->recording || !rt->pixels.pixels) continue;
+            pixels = rt->pixels.pixels;
+            w = rt->pixels.width;
+            h = rt->pixels.height;
+            stride = rt->pixels.stride;
+        } else {
+            const Image* image = c.texture->getImage();
+            if (!image || image->empty()) continue;
+            pixels = image->data();
+            w = stride = image->width();
+            h = image->height();
+        }
+        const SoftClamp clamp = SoftDraw::texelsOf(quad.sourceRect, w, h);
+        int u0, u1, v0, v1;
+        sampledTexels(xs[0], xs[1], double(t[0].u) * w, double(t[1].u) * w, r.x0, r.x1, clamp.x0,
+                      clamp.x1, &u0, &u1);
+        sampledTexels(ys[0], ys[3], double(t[0].v) * h, double(t[3].v) * h, r.y0, r.y1, clamp.y0,
+                      clamp.y1, &v0, &v1);
+        if (allOpaque(pixels, stride, u0, v0, u1, v1)) return true;
     }
     return false;
 }

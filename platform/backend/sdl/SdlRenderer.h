@@ -209,7 +209,8 @@ private:
     // Whether the texels of a picture's source rect are all opaque (remembered per picture).
     bool isOpaque(const Texture* texture, const Rect& sourceRect);
     // Whether a recorded draw sets every pixel of a region of the screen regardless of what
-    // was there: an upright opaque quad over all of it, blended normally or replacing.
+    // was there: an upright quad over all of it, blended normally or replacing, whose texels
+    // there are opaque (a render target's as they are now).
     bool coversOpaquely(const Command& c, const DrawList& list, const SoftClamp& region);
     // Notes changed pixels of a render target (all of them for nullptr) for the screen's
     // next frame.

@@ -40,6 +40,10 @@ protected:
         writePicture("veil.png", 32, 32, [](int x, int) {
             return Color4B(200, 90, 60, x == 31 ? 254 : 255);
         });
+        writePicture("holed.png", 32, 32, [](int x, int y) {
+            const bool hole = x >= 14 && x < 18 && y >= 14 && y < 18;
+            return hole ? Color4B(0, 0, 0, 0) : Color4B(30, 160, 90, 255);
+        });
     }
 
     void TearDown() override {
@@ -216,6 +220,22 @@ TEST_F(DrawOnDemandTest, RedrawsOnlyWhatChangedAndMatchesAWholeFrame) {
          },
          Some},
         {"the light moves there", [&] { light->setPositionX(398.5f); }, Small},
+        // Under the opaque texels of the render target's picture nothing needs drawing; under
+        // its hole everything does.
+        {"an opaque picture with a hole drawn into the render target",
+         [&] {
+             rt->setLocalZOrder(0);
+             Sprite* holed = Sprite::create("holed.png");
+             holed->setPosition(250, 300);
+             holed->setScale(3);
+             rt->addChild(holed);
+         },
+         Some},
+        {"a sprite moves under the picture's opaque part", [&] { a->setPosition(225, 325); },
+         Small},
+        {"and a fraction on there", [&] { a->setPositionX(226.5f); }, Small},
+        {"the sprite moves under the hole", [&] { a->setPosition(250.25f, 300.5f); }, Small},
+        {"and a fraction on there", [&] { a->setPositionX(251.0f); }, Small},
         {"everything moves", [&] { scene()->setPosition(7.5f, -3.25f); }, Some},
     };
     for (const Step& step : steps) {
