@@ -230,6 +230,8 @@ bool GameHost::pumpWindowEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         float x = 0, y = 0;
+        // What the player does is answered at the full frame rate.
+        if (e.type != SDL_MOUSEMOTION || mouseDown_) zv::Director::getInstance()->requestFrame();
         switch (e.type) {
             case SDL_QUIT:
                 return false;
@@ -308,8 +310,10 @@ bool GameHost::pumpWindowEvents() {
 
 void GameHost::playInWindow() {
     // Frame n runs at n/60 s of the clock; the renderer draws and presents it only when
-    // something on screen changed. Between frames the loop sleeps in the event wait.
+    // something on screen changed, and the director leaves every other frame undrawn while only
+    // ambient motion changes. Between frames the loop sleeps in the event wait.
     zv::Director* director = zv::Director::getInstance();
+    director->setAmbientPacing(true);
     const double interval = director->getAnimationInterval();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     const uint64_t origin = SDL_GetPerformanceCounter();
@@ -325,7 +329,11 @@ void GameHost::playInWindow() {
             continue;
         }
         if (now < due) {
-            int ms = static_cast<int>(std::ceil((due - now) * 1000));
+            // A frame the director will leave undrawn runs with the one after it, so ambient
+            // motion wakes the loop half as often; an event still wakes it at once, and asks for
+            // the frame due first to be drawn.
+            const double until = due + (director->drawsNextFrame() ? 0 : interval);
+            int ms = static_cast<int>(std::ceil((until - now) * 1000));
             SDL_WaitEventTimeout(nullptr, std::max(1, ms));
         }
         if (!pumpWindowEvents()) break;

@@ -42,6 +42,7 @@ bool Star::initWithColor(int color) {
 
     lightSprite_ = zv::Sprite::create(kLightFrame);
     lightSprite_->setVisible(false);
+    lightSprite_->setAmbient(true);
     addChild(lightSprite_);
 
     playLightEffect();

@@ -255,6 +255,7 @@ void MenuLayer::keepGiftClearOfCountdown() {
 
 void MenuLayer::initLight() {
     light_ = zv::Sprite::createWithSpriteFrameName("light.png");
+    light_->setAmbient(true);
     const zv::Size title = title_->getContentSize();
     light_->setPosition(title.width * 0.5f, title.height);
     title_->addChild(light_);

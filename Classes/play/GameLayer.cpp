@@ -597,7 +597,7 @@ void GameLayer::onTimer(float) {
 
 void GameLayer::update(float dt) {
     if (starMatrix_) starMatrix_->updateStar(dt);
-    drawLightSweep();
+    if (zv::Director::getInstance()->drawsThisFrame()) drawLightSweep();
 }
 
 void GameLayer::buildLightSweep() {
@@ -619,6 +619,7 @@ void GameLayer::buildLightSweep() {
     lightSprite_->setBlendFunc({zv::BlendFactor::DstAlpha, zv::BlendFactor::OneMinusSrcAlpha});
     // A child of the target runs its sweep but is drawn only into the target, by hand.
     lightTarget_->addChild(lightSprite_);
+    lightSprite_->setAmbient(true);
     const float width = lightSprite_->getContentSize().width;
     lightSprite_->setPosition(-width / 2, visible.height / 2);
     lightSprite_->runAction(zv::RepeatForever::create(zv::Sequence::create(

@@ -194,14 +194,23 @@ bool Director::createView(const std::string& title) {
     return hasView_;
 }
 
+bool Director::drawsNextFrame() const {
+    // Undrawn frames never come two in a row, so a change that comes with one shows a frame late
+    // at most, and the frame after it tells whether it was ambient.
+    return !paced_ || !drawsThisFrame_ || frameRequested_ || next_ || !renderer_ ||
+           !renderer_->lastFrameWasAmbient();
+}
+
 void Director::mainLoop() {
     if (!animating_) return;
+    drawsThisFrame_ = drawsNextFrame();
+    frameRequested_ = false;
     if (next_) setNextScene();
     scheduler_->update(static_cast<float>(interval_));
     actionManager_->update(static_cast<float>(interval_));
     // A scene change asked for during this frame shows from the next one: the frame that
     // asked for it is still drawn with the scene that asked.
-    drawScene();
+    if (drawsThisFrame_) drawScene();
     ++frames_;
     Clock::advanceFrames(1);
     AutoreleasePool::getInstance().clear();

@@ -91,6 +91,17 @@ public:
 
     // Runs one frame of the frame interval (nothing while the frame loop is stopped).
     void mainLoop();
+    // Ambient pacing (a window's, off by default): a frame that follows a drawn frame whose
+    // only changes were ambient motion (Renderer::lastFrameWasAmbient) runs its game time but
+    // is not drawn, so such motion shows at half the frame rate and everything else at the full
+    // rate. requestFrame() has the next frame drawn whatever came before (after input).
+    void setAmbientPacing(bool paced) { paced_ = paced; }
+    void requestFrame() { frameRequested_ = true; }
+    // Whether the next frame is drawn, as things stand.
+    bool drawsNextFrame() const;
+    // Whether the frame being run is drawn; game code that draws into a render target for the
+    // frame's picture leaves it alone on a frame that is not.
+    bool drawsThisFrame() const { return drawsThisFrame_; }
     uint64_t getTotalFrames() const { return frames_; }
 
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
@@ -116,6 +127,9 @@ private:
     ActionManager* actionManager_;
     EventDispatcher* eventDispatcher_;
     Renderer* renderer_ = nullptr;
+    bool paced_ = false;
+    bool frameRequested_ = false;
+    bool drawsThisFrame_ = true;
 
     void applyDesignResolution();
 

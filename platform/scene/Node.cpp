@@ -6,6 +6,7 @@
 #include "platform/action/ActionManager.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Scheduler.h"
 
@@ -366,12 +367,14 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld, float
     Color3B color(static_cast<uint8_t>(parentColor.r * color_.r / 255),
                   static_cast<uint8_t>(parentColor.g * color_.g / 255),
                   static_cast<uint8_t>(parentColor.b * color_.b / 255));
+    if (ambient_ && renderer) renderer->enterAmbient();
     const std::vector<Node*>& kids = getChildren();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->localZOrder_ < 0; ++i)
         kids[i]->visit(renderer, world, opacity, color);
     draw(renderer, world, opacity, color);
     for (; i < kids.size(); ++i) kids[i]->visit(renderer, world, opacity, color);
+    if (ambient_ && renderer) renderer->leaveAmbient();
 }
 
 void Node::walk(const std::function<bool(Node*)>& visitor) {

@@ -90,6 +90,9 @@ public:
     // Look. Opacity and colour multiply down the tree when drawn.
     virtual void setVisible(bool visible) { visible_ = visible; }
     bool isVisible() const { return visible_; }
+    // Ambient: its motion, and its children's, is there for its own sake (see Renderer).
+    void setAmbient(bool ambient) { ambient_ = ambient; }
+    bool isAmbient() const { return ambient_; }
     virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
     uint8_t getOpacity() const { return opacity_; }
     virtual void setColor(const Color3B& color) { color_ = color; }
@@ -173,6 +176,7 @@ private:
     bool ignoreAnchor_ = false;
 
     bool visible_ = true;
+    bool ambient_ = false;
     uint8_t opacity_ = 255;
     Color3B color_;
     bool running_ = false;

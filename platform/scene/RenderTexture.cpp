@@ -97,6 +97,7 @@ bool RenderTexture::readPixels(Image* out) const {
 void RenderTexture::visit(Renderer* renderer, const AffineTransform& parentToWorld,
                           float parentOpacity, Color3B parentColor) {
     if (!isVisible()) return;
+    if (isAmbient() && renderer) renderer->enterAmbient();
     if (autoDraw_ && renderer && renderer->beginTarget(texture_.get())) {
         if (clearsOnAutoDraw_)
             renderer->clear(toColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a));
@@ -110,6 +111,7 @@ void RenderTexture::visit(Renderer* renderer, const AffineTransform& parentToWor
                   static_cast<uint8_t>(parentColor.g * getColor().g / 255),
                   static_cast<uint8_t>(parentColor.b * getColor().b / 255));
     sprite_->visit(renderer, world, opacity, color);
+    if (isAmbient() && renderer) renderer->leaveAmbient();
 }
 
 }  // namespace zv

@@ -151,6 +151,19 @@ public:
     // file may drop them once the renderer holds its own copy.
     virtual bool drawsFromImagePixels() const = 0;
 
+    // Ambient motion is motion for its own sake (a sparkle, a passing light): a window may show
+    // it at half the frame rate. What a node marked ambient draws, with its children, is drawn
+    // between enterAmbient() and leaveAmbient().
+    void enterAmbient() { ++ambientDepth_; }
+    void leaveAmbient() {
+        if (ambientDepth_ > 0) --ambientDepth_;
+    }
+    bool drawsAmbient() const { return ambientDepth_ > 0; }
+    // Whether the last frame shown changed nothing on the screen but ambient motion (or nothing
+    // at all), so that leaving the next frame undrawn would only slow such motion down. False
+    // from a renderer that does not tell changes apart.
+    virtual bool lastFrameWasAmbient() const { return false; }
+
 protected:
     // What this renderer keeps for a texture, or nullptr when it has nothing yet.
     void* backendData(const Texture* texture) const;
@@ -171,6 +184,7 @@ private:
     void forgetTexture(const Texture* texture);
     void unbind(const Texture* texture);
     std::unordered_set<const Texture*> bound_;
+    int ambientDepth_ = 0;
 };
 
 }  // namespace zv

@@ -95,6 +95,7 @@ struct SdlRenderer::Command {
     SoftClamp bounds;             // the pixels of its target it can change
     uint64_t hash = 0;
     bool fromTarget = false;      // draws a render target's pixels
+    bool ambient = false;         // drawn by an ambient node
 };
 
 void SdlRenderer::DrawList::reset() {
@@ -497,6 +498,7 @@ void SdlRenderer::record(DrawList& list, Command c) {
         }
     }
     c.hash = hashBytes(&c.bounds, sizeof c.bounds, c.hash);
+    c.ambient = drawsAmbient();
     list.commands.push_back(c);
 }
 
@@ -517,13 +519,15 @@ void SdlRenderer::drewAtOnce() {
     noteChanged(content, nullptr);
 }
 
-void SdlRenderer::noteChanged(TargetContent& content, const SoftClamp* region) {
+void SdlRenderer::noteChanged(TargetContent& content, const SoftClamp* region, bool ambient) {
     if (!onDemand_) return;
     if (content.changedSerial != screenSerial_) {
         content.changedSerial = screenSerial_;
         content.changedAll = false;
+        content.changedAmbient = true;
         content.changed.clear();
     }
+    content.changedAmbient = content.changedAmbient && ambient && region;
     if (!region) {
         content.changedAll = true;
     } else if (!content.changedAll) {
@@ -535,7 +539,8 @@ void SdlRenderer::finishPass(SoftRenderTarget* rt) {
     rt->recording = false;
     TargetContent& content = targetContent_[current().texture->getId()];
     std::vector<SoftClamp> regions;
-    if (content.hasShown) regions = damage(rt->pass.commands, content.shown);
+    bool ambient = true;
+    if (content.hasShown) regions = damage(rt->pass.commands, content.shown, &ambient);
     bool whole = !rt->known;
     if (!whole) {
         int64_t area = 0;
@@ -558,11 +563,12 @@ void SdlRenderer::finishPass(SoftRenderTarget* rt) {
     }
     // Against what the screen last saw of it: the previous pass, wherever its pixels are now.
     if (!content.hasShown) noteChanged(content, nullptr);
-    for (const SoftClamp& r : regions) noteChanged(content, &r);
+    for (const SoftClamp& r : regions) noteChanged(content, &r, ambient);
     rt->known = true;
     content.hasShown = true;
     content.shown.clear();
-    for (const Command& c : rt->pass.commands) content.shown.push_back(Shown{c.hash, c.bounds});
+    for (const Command& c : rt->pass.commands)
+        content.shown.push_back(Shown{c.hash, c.bounds, c.ambient});
     rt->pass.reset();
 }
 
@@ -586,8 +592,10 @@ void SdlRenderer::flushOpenPasses() {
 }
 
 std::vector<SoftClamp> SdlRenderer::damage(const std::vector<Command>& drawn,
-                                           const std::vector<Shown>& onShow) {
+                                           const std::vector<Shown>& onShow, bool* ambient) {
     std::vector<SoftClamp> regions;
+    bool unused = true;
+    bool& allAmbient = ambient ? *ambient : unused;
     // The common case, things changing in place: the same number of draws, of which a few
     // differ one by one and none reappears elsewhere. The others are the same draws in the
     // same order, so only the differing draws' old and new pixels change.
@@ -603,6 +611,7 @@ std::vector<SoftClamp> SdlRenderer::damage(const std::vector<Command>& drawn,
             for (size_t i : differing) {
                 addRegion(regions, drawn[i].bounds);
                 addRegion(regions, onShow[i].bounds);
+                allAmbient = allAmbient && drawn[i].ambient && onShow[i].ambient;
             }
             return regions;
         }
@@ -621,15 +630,25 @@ std::vector<SoftClamp> SdlRenderer::damage(const std::vector<Command>& drawn,
     size_t i = 0, j = 0;
     while (i < before.size() && j < after.size()) {
         if (before[i].first < after[j].first) {
-            addRegion(regions, onShow[before[i++].second].bounds);
+            const Shown& gone = onShow[before[i++].second];
+            addRegion(regions, gone.bounds);
+            allAmbient = allAmbient && gone.ambient;
         } else if (after[j].first < before[i].first) {
-            addRegion(regions, drawn[after[j++].second].bounds);
+            const Command& come = drawn[after[j++].second];
+            addRegion(regions, come.bounds);
+            allAmbient = allAmbient && come.ambient;
         } else {
             oldOf[after[j++].second] = before[i++].second;
         }
     }
-    for (; i < before.size(); ++i) addRegion(regions, onShow[before[i].second].bounds);
-    for (; j < after.size(); ++j) addRegion(regions, drawn[after[j].second].bounds);
+    for (; i < before.size(); ++i) {
+        addRegion(regions, onShow[before[i].second].bounds);
+        allAmbient = allAmbient && onShow[before[i].second].ambient;
+    }
+    for (; j < after.size(); ++j) {
+        addRegion(regions, drawn[after[j].second].bounds);
+        allAmbient = allAmbient && drawn[after[j].second].ambient;
+    }
     std::vector<size_t> order, orderNew;  // old index of each matched new draw, in new order
     for (size_t n = 0; n < drawn.size(); ++n)
         if (oldOf[n] != SIZE_MAX) {
@@ -657,11 +676,12 @@ std::vector<SoftClamp> SdlRenderer::damage(const std::vector<Command>& drawn,
         if (!inRun[k]) {
             addRegion(regions, drawn[orderNew[k]].bounds);
             addRegion(regions, onShow[order[k]].bounds);
+            allAmbient = allAmbient && drawn[orderNew[k]].ambient && onShow[order[k]].ambient;
         }
     return regions;
 }
 
-void SdlRenderer::addTargetChanges(std::vector<SoftClamp>& regions) {
+void SdlRenderer::addTargetChanges(std::vector<SoftClamp>& regions, bool* ambient) {
     if (gpu_) return;
     for (const Command& c : frame_.commands) {
         if (!c.fromTarget) continue;
@@ -670,6 +690,8 @@ void SdlRenderer::addTargetChanges(std::vector<SoftClamp>& regions) {
         if (!rt || it == targetContent_.end() || it->second.changedSerial != screenSerial_)
             continue;
         const TargetContent& content = it->second;
+        // What an ambient node shows is ambient whatever it shows.
+        *ambient = *ambient && (content.changedAmbient || c.ambient);
         if (content.changedAll || c.kind != Command::Kind::Quads) {
             addRegion(regions, c.bounds);
             continue;
@@ -878,10 +900,13 @@ void SdlRenderer::replay(const DrawList& list) {
 void SdlRenderer::presentRecorded() {
     std::vector<SoftClamp> regions;
     bool whole = wholeFrame_ || (gpu_ && !ensureScreenTexture());
+    lastFrameAmbient_ = false;
     if (!whole) {
-        regions = damage(frame_.commands, shown_);
-        addTargetChanges(regions);
+        bool ambient = true;
+        regions = damage(frame_.commands, shown_, &ambient);
+        addTargetChanges(regions, &ambient);
         ++screenSerial_;
+        lastFrameAmbient_ = ambient;
         int64_t area = 0;
         for (const SoftClamp& r : regions) area += areaOf(r);
         if (regions.empty()) return;  // nothing on screen changed: nothing to draw or show
@@ -914,7 +939,7 @@ void SdlRenderer::presentRecorded() {
     wholeFrame_ = false;
     shown_.clear();
     shown_.reserve(frame_.commands.size());
-    for (const Command& c : frame_.commands) shown_.push_back(Shown{c.hash, c.bounds});
+    for (const Command& c : frame_.commands) shown_.push_back(Shown{c.hash, c.bounds, c.ambient});
 }
 
 SDL_Rect SdlRenderer::letterbox(int surfaceW, int surfaceH) const {

@@ -113,6 +113,7 @@ public:
     void clear(Color4B color) override;
     bool readPixels(const Texture* target, Image* out) override;
     bool drawsFromImagePixels() const override { return !gpu_; }
+    bool lastFrameWasAmbient() const override { return lastFrameAmbient_; }
 
 protected:
     void destroyBackendData(const Texture* texture, void* data) override;
@@ -125,6 +126,7 @@ private:
     struct Shown {
         uint64_t hash;
         SoftClamp bounds;
+        bool ambient;
     };
     // Draws kept until they are drawn: a frame's on the screen, or a pass into a render target.
     struct DrawList {
@@ -142,9 +144,11 @@ private:
         // The draws of its last recorded pass, when its pixels are what they drew.
         bool hasShown = false;
         std::vector<Shown> shown;
-        // Changed since the screen's frame `changedSerial`; all of it when `changedAll`.
+        // Changed since the screen's frame `changedSerial`; all of it when `changedAll`; by
+        // ambient draws alone when `changedAmbient`.
         uint64_t changedSerial = 0;
         bool changedAll = false;
+        bool changedAmbient = true;
         std::vector<SoftClamp> changed;
     };
     using Target = RenderTargetStack::Target;
@@ -214,12 +218,14 @@ private:
     bool coversOpaquely(const Command& c, const DrawList& list, const SoftClamp& region);
     // Notes changed pixels of a render target (all of them for nullptr) for the screen's
     // next frame.
-    void noteChanged(TargetContent& content, const SoftClamp* region);
+    void noteChanged(TargetContent& content, const SoftClamp* region, bool ambient = false);
     // The regions where recorded draws differ from the ones drawn before.
+    // `ambient`, when given, is cleared if any of the differing draws is not ambient.
     static std::vector<SoftClamp> damage(const std::vector<Command>& now,
-                                         const std::vector<Shown>& before);
+                                         const std::vector<Shown>& before,
+                                         bool* ambient = nullptr);
     // Adds the screen pixels that show render targets' changes since the last frame.
-    void addTargetChanges(std::vector<SoftClamp>& regions);
+    void addTargetChanges(std::vector<SoftClamp>& regions, bool* ambient);
     void presentRecorded();
     void presentSoftware(const std::vector<SoftClamp>& regions, bool whole);
     // Where the frame goes in a window surface of the given size: all of it, or letterboxed.
@@ -246,6 +252,7 @@ private:
     bool retainTargets_ = true;
     bool recording_ = false;  // between beginFrame() and endFrame() on demand
     bool wholeFrame_ = true;  // the next frame is drawn and presented whole
+    bool lastFrameAmbient_ = false;
     bool clipping_ = false;   // software replay: only `clip_` of the screen is drawn
     SoftClamp clip_;
     DrawList frame_;                                             // the frame being drawn
