@@ -14,23 +14,16 @@
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/RenderTexture.h"
 #include "platform/scene/Sprite.h"
-#include "support/RenderFixture.h"
+#include "support/OnDemandFixture.h"
 
 using namespace zv;
 
 namespace {
 
-constexpr int kPixelsWide = 720, kPixelsHigh = 960;
-
-class AmbientPacingTest : public RenderFixture {
+class AmbientPacingTest : public OnDemandFixture {
 protected:
     void SetUp() override {
-        RenderFixture::SetUp();
-        onDemand_ = SdlRenderer::createHeadless(kPixelsWide, kPixelsHigh);
-        whole_ = SdlRenderer::createHeadless(kPixelsWide, kPixelsHigh);
-        ASSERT_TRUE(onDemand_ && whole_);
-        onDemand_->setDrawOnDemand(true);
-        whole_->setRetainedTargets(false);
+        OnDemandFixture::SetUp();
         Director::getInstance()->setRenderer(onDemand_.get());
         writeSolid("star.png", 64, 64, Color4B(40, 200, 60, 255));
         writeSolid("spark.png", 16, 16, Color4B(255, 255, 200, 200));
@@ -64,12 +57,8 @@ protected:
     }
 
     void TearDown() override {
-        Director* d = Director::getInstance();
-        d->setAmbientPacing(false);
-        d->setRenderer(renderer());
-        RenderFixture::TearDown();
-        onDemand_.reset();
-        whole_.reset();
+        Director::getInstance()->setAmbientPacing(false);
+        OnDemandFixture::TearDown();
     }
 
     // The screen drawn on demand must be the scene drawn whole.
@@ -78,16 +67,9 @@ protected:
         d->setRenderer(whole_.get());
         d->drawScene();
         d->setRenderer(onDemand_.get());
-        Image a, b;
-        ASSERT_TRUE(whole_->readPixels(nullptr, &a));
-        ASSERT_TRUE(onDemand_->readPixels(nullptr, &b));
-        int off = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) off += a.pixel(x, y) != b.pixel(x, y);
-        EXPECT_EQ(off, 0) << "pixels that differ from the scene drawn whole";
+        expectSameScreens();
     }
 
-    std::unique_ptr<SdlRenderer> onDemand_, whole_;
     Sprite* plain_ = nullptr;
     Sprite* spark_ = nullptr;
     Sprite* sparkChild_ = nullptr;

@@ -1,7 +1,6 @@
 // Drawing on demand against drawing every frame whole: after every change the screen must be
 // the same, a frame with nothing changed must not be drawn or shown, and a small change must
-// redraw a small part of the screen. The screens are scaled (720 pixels for 768 design units),
-// as in the game, so pictures land on fractional pixels.
+// redraw a small part of the screen.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,23 +13,16 @@
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/RenderTexture.h"
 #include "platform/scene/Sprite.h"
-#include "support/RenderFixture.h"
+#include "support/OnDemandFixture.h"
 
 using namespace zv;
 
 namespace {
 
-constexpr int kPixelsWide = 720, kPixelsHigh = 960;
-
-class DrawOnDemandTest : public RenderFixture {
+class DrawOnDemandTest : public OnDemandFixture {
 protected:
     void SetUp() override {
-        RenderFixture::SetUp();
-        whole_ = SdlRenderer::createHeadless(kPixelsWide, kPixelsHigh);
-        onDemand_ = SdlRenderer::createHeadless(kPixelsWide, kPixelsHigh);
-        ASSERT_TRUE(whole_ && onDemand_);
-        onDemand_->setDrawOnDemand(true);
-        whole_->setRetainedTargets(false);
+        OnDemandFixture::SetUp();
         writePicture("halves.png", 40, 30, [](int x, int y) {
             return x < 20 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, y < 15 ? 255 : 120);
         });
@@ -46,13 +38,6 @@ protected:
         });
     }
 
-    void TearDown() override {
-        Director::getInstance()->setRenderer(renderer());
-        RenderFixture::TearDown();
-        whole_.reset();
-        onDemand_.reset();
-    }
-
     // One frame of game logic, then the scene drawn by both renderers; fails where the screens
     // differ. The on-demand renderer's pixels redrawn for the frame are returned.
     uint64_t frame() {
@@ -62,21 +47,9 @@ protected:
         d->setRenderer(onDemand_.get());
         uint64_t before = onDemand_->getPixelsRedrawn();
         d->drawScene();
-        Image a, b;
-        EXPECT_TRUE(whole_->readPixels(nullptr, &a));
-        EXPECT_TRUE(onDemand_->readPixels(nullptr, &b));
-        int off = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                if (a.pixel(x, y) != b.pixel(x, y) && ++off <= 3)
-                    ADD_FAILURE() << "pixel " << x << "," << y << ": whole "
-                                  << describe(a.colorAt(x, y)) << ", on demand "
-                                  << describe(b.colorAt(x, y));
-        EXPECT_EQ(off, 0);
+        expectSameScreens();
         return onDemand_->getPixelsRedrawn() - before;
     }
-
-    std::unique_ptr<SdlRenderer> whole_, onDemand_;
 };
 
 TEST_F(DrawOnDemandTest, RedrawsOnlyWhatChangedAndMatchesAWholeFrame) {
