@@ -140,14 +140,18 @@ void Star::showTipEffect() {
     auto* pulse =
         zv::Sequence::create(zv::ScaleTo::create(0.5f, 0.5f), zv::ScaleTo::create(0.5f, 1.1f),
                              zv::ScaleTo::create(0.5f, 1.0f));
-    zv::Action* repeat = zv::Repeat::create(pulse, 5);
-    repeat->setTag(kTipEffectTag);
-    runAction(repeat);
+    // The hint pulses over a board left alone, like the sparkles: ambient while it lasts.
+    setAmbient(true);
+    zv::Action* hint = zv::Sequence::create(zv::Repeat::create(pulse, 5),
+                                            zv::CallFunc::create([this]() { setAmbient(false); }));
+    hint->setTag(kTipEffectTag);
+    runAction(hint);
 }
 
 void Star::stopTipEffect() {
     stopAllActionsByTag(kTipEffectTag);
     setScale(1.0f);
+    setAmbient(false);
 }
 
 void Star::playLightEffect() {

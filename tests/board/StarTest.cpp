@@ -213,6 +213,7 @@ TEST_F(StarTest, TheHintPulseLastsFivePulsesAndStopsBackAtFullSize) {
     s->showTipEffect();
     s->showTipEffect();  // a second one replaces the first
     EXPECT_EQ(s->getNumberOfRunningActions(), 1u);
+    EXPECT_TRUE(s->isAmbient()) << "a window may show the pulse at the ambient rate";
     frames(30);
     EXPECT_EQ(s->getScale(), 0.5f);
     frames(30);
@@ -220,13 +221,16 @@ TEST_F(StarTest, TheHintPulseLastsFivePulsesAndStopsBackAtFullSize) {
     s->stopTipEffect();
     EXPECT_EQ(s->getActionByTag(Star::kTipEffectTag), nullptr);
     EXPECT_EQ(s->getScale(), 1.0f);
+    EXPECT_FALSE(s->isAmbient());
 
     s->showTipEffect();
     frames(449);
     EXPECT_NE(s->getActionByTag(Star::kTipEffectTag), nullptr);
+    EXPECT_TRUE(s->isAmbient());
     frames(1);
     EXPECT_EQ(s->getActionByTag(Star::kTipEffectTag), nullptr);
     EXPECT_EQ(s->getScale(), 1.0f);
+    EXPECT_FALSE(s->isAmbient()) << "the star is a plain one again when the pulse ends";
 }
 
 }  // namespace
