@@ -18,6 +18,8 @@ namespace {
 constexpr float kComboScale = 0.8f;
 constexpr float kComboBlinkSeconds = 1.0f;
 constexpr int kComboBlinks = 5;
+// Above the stars, their bursts and the first level's guide, which all sit below it in the board.
+constexpr int kComboWordZ = 120;
 
 constexpr int kScoreZ = 10;
 constexpr float kScoreFlightSeconds = 1.0f;
@@ -59,7 +61,7 @@ void showComboEffect(int count, zv::Node* parent) {
     const zv::Rect visible = zv::Director::getInstance()->getVisibleRect();
     label->setPosition(parent->convertToNodeSpace(
         zv::Vec2(visible.getMidX(), visible.getMinY() + visible.size.height / 1.5f)));
-    parent->addChild(label);
+    parent->addChild(label, kComboWordZ);
     // A blinking word flashes: with reduced motion it stands still for as long.
     zv::FiniteTimeAction* show =
         ReducedMotion::isOn()

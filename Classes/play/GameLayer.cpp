@@ -597,7 +597,15 @@ void GameLayer::onTimer(float) {
 
 void GameLayer::update(float dt) {
     if (starMatrix_) starMatrix_->updateStar(dt);
-    if (zv::Director::getInstance()->drawsThisFrame()) drawLightSweep();
+}
+
+void GameLayer::visit(zv::Renderer* renderer, const zv::AffineTransform& parentToWorld,
+                      float parentOpacity, zv::Color3B parentColor) {
+    // The pass copies the boards with their numbers, words and bursts over the stars. Drawn in
+    // the frame update, before the actions stepped, that copy lagged one step behind what the
+    // layer then drew: a moving number showed twice and a blinking word sank under its copy.
+    if (isVisible() && zv::Director::getInstance()->drawsThisFrame()) drawLightSweep();
+    zv::Layer::visit(renderer, parentToWorld, parentOpacity, parentColor);
 }
 
 void GameLayer::buildLightSweep() {

@@ -187,6 +187,10 @@ public:
     BuyLayer* getBuyLayer() const { return buyLayer_; }
 
     void update(float dt) override;
+    // Draws the light's pass first, so that its copy of the boards shows them as they are drawn
+    // in this very frame, after every action has stepped.
+    void visit(zv::Renderer* renderer, const zv::AffineTransform& parentToWorld,
+               float parentOpacity, zv::Color3B parentColor) override;
     void onEnter() override;
     void onExit() override;
 
@@ -218,7 +222,7 @@ private:
     // At every level start the boss layer is shown on boss levels and moved away on others.
     void placeBoss();
     // The light sweep over the stars: built once (not at all with reduced motion), redrawn
-    // every frame.
+    // in every drawn frame.
     void buildLightSweep();
     void drawLightSweep();
     // Touches and the tool bar.

@@ -9,8 +9,11 @@
 #include "board/BoardBlobs.h"
 #include "data/UserData.h"
 #include "platform/audio/SoundPlayer.h"
+#include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/base/Clock.h"
+#include "platform/scene/Image.h"
 #include "platform/scene/LabelAtlas.h"
+#include "platform/scene/RenderTexture.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/scene/SpriteFrameCache.h"
 #include "platform/store/SettingsStore.h"
@@ -464,6 +467,53 @@ TEST_F(GameLayerTest, TheBossComesOnOnlyOnceTheLevelStartPanelHasGone) {
         layer_ = nullptr;
         frames(1);
     }
+}
+
+// The light's pass lays a copy of the boards over the stars, for the light to fall on. Drawn at
+// any other moment than the boards themselves, the copy showed the numbers flying from a clear
+// a second time a step behind, and buried the blinking praise word under its stars. Wherever
+// the copy is opaque, it must be exactly the frame drawn without it.
+TEST_F(GameLayerTest, TheLightsCopyOfTheBoardsIsTheFrameItIsDrawnIn) {
+    ReducedMotion::setStored(false);
+    auto screen = zv::SdlRenderer::createHeadless(720, 1280);
+    ASSERT_TRUE(screen);
+    director()->setRenderer(screen.get());
+    resume(bottom({"GGGGGGGGB.", "RRYBRRYBGG", "YBRRYBYRBB"}), 3, 100);
+    zv::RenderTexture* target = layer_->getLightTarget();
+    ASSERT_NE(target, nullptr);
+    LightSprite* light = layer_->getLightSprite();
+    light->stopAllActions();
+    light->setPosition(-2000, 0);
+    frames(1);
+    tapCell(7, 0);  // eight greens: a praise word, eight flying values, the points' flight
+    int framesOff = 0;
+    for (int f = 0; f < 75; ++f) {
+        frames(1);
+        zv::Image copy, bare;
+        ASSERT_TRUE(screen->readPixels(target->getTexture(), &copy));
+        // The boards alone, as the layer draws them under everything else it shows.
+        std::vector<zv::Node*> hidden;
+        for (zv::Node* child : layer_->getChildren()) {
+            if (child == layer_->getStarMatrix() || child == layer_->getPrevStarMatrix()) continue;
+            if (child->isVisible()) hidden.push_back(child);
+            child->setVisible(false);
+        }
+        director()->drawScene();
+        for (zv::Node* child : hidden) child->setVisible(true);
+        ASSERT_TRUE(screen->readPixels(nullptr, &bare));
+        ASSERT_EQ(copy.width(), bare.width());
+        ASSERT_EQ(copy.height(), bare.height());
+        int off = 0;
+        for (int y = 0; y < copy.height(); ++y)
+            for (int x = 0; x < copy.width(); ++x)
+                if (copy.colorAt(x, y).a == 255 && copy.pixel(x, y) != bare.pixel(x, y)) ++off;
+        if (off > 0) ++framesOff;
+    }
+    EXPECT_EQ(framesOff, 0) << "frames whose copy differs from the boards drawn";
+    layer_->removeFromParent();
+    layer_ = nullptr;
+    frames(1);
+    director()->setRenderer(nullptr);
 }
 
 }  // namespace

@@ -176,8 +176,9 @@ void drawRewardBar(Canvas& c) {
 }
 
 void drawShine(Canvas& c) {
-    // Stored premultiplied (grey = alpha): the sweep is blended with DST_ALPHA, so the colour
-    // channels are exactly what is added over the stars.
+    // White light with its strength in alpha. The file keeps straight colour and the game
+    // premultiplies what it loads, so the sweep adds alpha·white over the stars; a grey of the
+    // alpha's value would be premultiplied a second time and darken them.
     cairo_t* cr = c.cr();
     double w = c.width(), h = c.height();
     cairo_save(cr);
@@ -188,9 +189,9 @@ void drawShine(Canvas& c) {
         cairo_rectangle(cr, off - bw / 2, -h, bw, 2 * h);
         cairo_pattern_t* p = cairo_pattern_create_linear(off - bw / 2, 0, off + bw / 2, 0);
         double peak = i == 0 ? 0.45 : 0.3;
-        cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0.5, peak, peak, peak, peak);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0);
+        cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, peak);
+        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
         cairo_set_source(cr, p);
         cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
         cairo_fill(cr);
