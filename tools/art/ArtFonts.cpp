@@ -51,7 +51,10 @@ void drawFont(Canvas& c, const FontSpec& f) {
         cairo_save(c.cr());
         cairo_rectangle(c.cr(), f.glyphW * static_cast<double>(i), 0, f.glyphW, f.glyphH);
         cairo_clip(c.cr());
-        c.text(std::string(1, glyphs[i]), cx, f.glyphH / 2.0, st);
+        // The slot after '.' is the clock's separator: the countdown writes "%02d/%02d" and
+        // the player reads minutes and seconds apart by a colon.
+        const char shown = glyphs[i] == '/' ? ':' : glyphs[i];
+        c.text(std::string(1, shown), cx, f.glyphH / 2.0, st);
         cairo_restore(c.cr());
     }
 }
