@@ -19,8 +19,10 @@ void drawIce(Canvas& c) {
     double w = c.width(), h = c.height();
     PathFn block = [&](cairo_t* k) { roundRect(k, 2.5, 2.5, w - 5, h - 5, 11); };
     block(cr);
+    // Thin enough over the star's body that its colour still reads: the rim, the frost and the
+    // facet say "ice", the fill only tints.
     c.setLinear(0, 0, w, h,
-                {{0, hex(0xf4fdff, 0.78)}, {0.45, hex(0xbfeeff, 0.5)}, {1, hex(0x7fcff2, 0.72)}});
+                {{0, hex(0xf4fdff, 0.4)}, {0.45, hex(0xbfeeff, 0.16)}, {1, hex(0x7fcff2, 0.34)}});
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 3);
     c.setColour(hex(0x3c9fd6, 0.95));
