@@ -317,10 +317,10 @@ void addMenuPictures(std::vector<Picture>& out) {
             c, 25, 25, 50, pal::green,
             [](const Canvas& k, double x, double y, double s) { drawPlus(k, x, y, s); }, 0.7);
     }));
-    out.push_back(buttonPicture(
-        "instruction.png", 300, 96, Sheet::Public, "zh-Hans.lproj", Place::Both, pal::orange,
-        "HOW TO PLAY", 30,
-        [](const Canvas& k, double x, double y, double s) { drawQuestion(k, x, y, s); }));
+    // Beside the settings' switches, in their size and without an icon, so that its words are
+    // not squeezed into a narrower face than theirs.
+    out.push_back(buttonPicture("instruction.png", 300, 96, Sheet::Public, "zh-Hans.lproj",
+                                Place::Both, pal::orange, "HOW TO PLAY", 34));
 
     // Lucky wheel and prizes.
     out.push_back(loose("luck_wheel.png", 540, 540, "iphone", wheel));

@@ -297,8 +297,18 @@ void addPanelPictures(std::vector<Picture>& out) {
                                  hex(0xffd0e8)));
     out.push_back(captionPicture("ui_price_each.png", 180, 40, Sheet::Public, "1000 GOLD EACH", 22,
                                  kCaptionTint));
-    out.push_back(captionPicture("ui_continue_text.png", 480, 44, Sheet::Public,
-                                 "Keep your score and play again", 26, hex(0xfff1a8)));
+    // Dark ink on the panel's cream, as the exit dialog's line; it says what a continue gives:
+    // the lost level once more, with the score the level began with.
+    out.push_back(frame("ui_continue_text.png", 480, 44, Sheet::Public, [](Canvas& c) {
+        TextStyle st;
+        st.size = 26;
+        st.shadow = false;
+        st.outlineWidth = 0;
+        st.top = pal::inkSoft;
+        st.bottom = pal::ink;
+        st.maxWidth = c.width() - 6;
+        c.text("Play this level again from its start", c.width() / 2.0, c.height() / 2.0, st);
+    }));
     out.push_back(frame("ui_row_plate.png", 540, 104, Sheet::Public,
                         [](Canvas& c) { drawWell(c, 4, 4, c.width() - 8, c.height() - 8, 24); }));
     out.push_back(frame("ui_gold_pile.png", 96, 80, Sheet::Public, [](Canvas& c) {
