@@ -289,13 +289,24 @@ void addPanelPictures(std::vector<Picture>& out) {
         drawButton(c, 0, 0, c.width(), c.height(), pal::green, "PURCHASED!", 34,
                    [](const Canvas& k, double x, double y, double s) { drawCheck(k, x, y, s); });
     }));
-    out.push_back(captionPicture("ui_boss_text.png", 380, 56, Sheet::Public, "DEFEAT THE BOSS!", 34,
-                                 hex(0xffb0b0)));
+    // A boss level's goal, and how it is reached: every star cleared there hits the boss.
+    out.push_back(frame("ui_boss_text.png", 420, 80, Sheet::Public, [](Canvas& c) {
+        drawCaption(c, "DEFEAT THE BOSS!", c.width() / 2.0, 26, 34, hex(0xffb0b0), c.width() - 6);
+        TextStyle st;
+        st.size = 22;
+        st.shadow = false;
+        st.outlineWidth = 0;
+        st.top = pal::inkSoft;
+        st.bottom = pal::ink;
+        st.maxWidth = c.width() - 6;
+        c.text("Every star you clear hits it", c.width() / 2.0, 63, st);
+    }));
     out.push_back(captionPicture("ui_each_20.png", 300, 44, Sheet::Public, "20 DIAMONDS EACH", 26,
                                  hex(0xd0f4ff)));
     out.push_back(captionPicture("ui_video_5.png", 420, 44, Sheet::Public, "WATCH A VIDEO FOR", 26,
                                  hex(0xffd0e8)));
-    out.push_back(captionPicture("ui_price_each.png", 180, 40, Sheet::Public, "1000 GOLD EACH", 22,
+    // Large enough to read on the smallest phone, where the panel is drawn at 0.6 of its size.
+    out.push_back(captionPicture("ui_price_each.png", 300, 44, Sheet::Public, "1000 GOLD EACH", 30,
                                  kCaptionTint));
     // Dark ink on the panel's cream, as the exit dialog's line; it says what a continue gives:
     // the lost level once more, with the score the level began with.
