@@ -40,6 +40,8 @@ const char* const kFireworkPictures[4] = {"ani_chense1.png", "ani_chense2.png", 
 constexpr int kTrail = 3;
 
 constexpr int kBackgroundZ = -10;
+// The farthest the screen swings from its place while it shakes, with a unit to spare.
+constexpr float kShakeReach = 31;
 constexpr int kFireworkZ = -2;
 constexpr int kPanelZ = -1;
 constexpr int kScoreZ = 11;
@@ -64,10 +66,13 @@ bool OverMenu::init() {
     const bool pad = GameUtil::isPad();
 
     background_ = zv::Sprite::create("bg_overscene.png");
+    // The screen shakes (GameUtil::shake2) as the share lands; its backdrop reaches past the top
+    // and bottom edges by the shake's farthest swing, so the game under it never shows.
     background_->setAnchorPoint(Vec2(0, 0));
-    background_->setPosition(0, 0);
+    background_->setPosition(0, -kShakeReach);
     const float backgroundHeight = background_->getContentSize().height;
-    if (backgroundHeight > 0) background_->setScaleY(win.height / backgroundHeight);
+    if (backgroundHeight > 0)
+        background_->setScaleY((win.height + 2 * kShakeReach) / backgroundHeight);
     GameUtil::carryToScreenSides(background_, false);
     addChild(background_, kBackgroundZ);
 

@@ -161,6 +161,35 @@ TEST_F(OverMenuTest, TheShareLandsThenTheScreenShakesThenAnInterstitial) {
     EXPECT_EQ(hostCalls("showInterAd"), 1);
 }
 
+// The screen swings up and down as the share lands: at no moment of the shake may an edge of
+// the game beneath show above or below it.
+TEST_F(OverMenuTest, TheShakeNeverUncoversTheScreensEdges) {
+    OverMenu* menu = overAt(1, 30000);
+    menu->enter();
+    menu->percentEffect();
+    frames(30);
+    const zv::Rect visible = director()->getVisibleRect();
+    zv::Sprite* backdrop = nullptr;
+    for (zv::Node* child : menu->getChildren())
+        if (child->getLocalZOrder() == -10) backdrop = dynamic_cast<zv::Sprite*>(child);
+    ASSERT_NE(backdrop, nullptr);
+    float lowest = 0, highest = 0;
+    for (int f = 0; f < 40; ++f) {
+        frames(1);
+        lowest = std::min(lowest, menu->getPositionY());
+        highest = std::max(highest, menu->getPositionY());
+        const zv::Size size = backdrop->getContentSize();
+        const zv::Vec2 low = backdrop->convertToWorldSpace(zv::Vec2(0, 0));
+        const zv::Vec2 high = backdrop->convertToWorldSpace(zv::Vec2(size.width, size.height));
+        EXPECT_LE(low.y, visible.getMinY()) << "frame " << f;
+        EXPECT_GE(high.y, visible.getMaxY()) << "frame " << f;
+        EXPECT_LE(low.x, visible.getMinX()) << "frame " << f;
+        EXPECT_GE(high.x, visible.getMaxX()) << "frame " << f;
+    }
+    EXPECT_LT(lowest, -20) << "the screen did shake";
+    EXPECT_GT(highest, 20) << "the screen did shake";
+}
+
 TEST_F(OverMenuTest, FireworksLoopWhileShownAndStopWithExit) {
     OverMenu* menu = overAt(1, 30000);
     EXPECT_EQ(fireworks(menu), 0);
