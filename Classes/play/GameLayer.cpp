@@ -112,8 +112,12 @@ void GameLayer::buildScenery() {
     zv::Sprite* background = zv::Sprite::create("bg_mainscene.png");
     background->setAnchorPoint(Vec2(0.5f, 0));
     background->setPosition(visible.width / 2, 0);
-    const float pictureHeight = background->getContentSize().height;
-    if (phone && pictureHeight > 0) background->setScale(visible.height / pictureHeight);
+    // On a phone the picture is fitted to the screen's height, but never left narrower than
+    // the screen: a shorter phone would show the flat backdrop in bands at both sides.
+    const zv::Size picture = background->getContentSize();
+    if (phone && picture.height > 0 && picture.width > 0)
+        background->setScale(
+            std::max(visible.height / picture.height, visible.width / picture.width));
     GameUtil::carryToScreenSides(background, true);
     addChild(background, kBackgroundZ);
 

@@ -469,6 +469,36 @@ TEST_F(GameLayerTest, TheBossComesOnOnlyOnceTheLevelStartPanelHasGone) {
     }
 }
 
+// The scenery's picture covers the whole screen at every shape the game runs on: on a short
+// phone, fitted to the height alone, it left flat bands of the backdrop at both sides.
+TEST_F(GameLayerTest, TheSceneryCoversTheScreenAtEveryShape) {
+    const zv::Size shapes[] = {{480, 800},  {720, 1280}, {1080, 2340}, {1440, 3200},
+                               {800, 1200}, {768, 1024}, {1280, 720},  {1920, 1080}};
+    for (const zv::Size& shape : shapes) {
+        director()->setFrameSize(shape.width, shape.height);
+        GameUtil::resetScreenClass();
+        GameLayer* layer = GameLayer::create();
+        ASSERT_NE(layer, nullptr);
+        zv::Node* scenery = nullptr;
+        for (zv::Node* child : layer->getChildren())
+            if (child->getLocalZOrder() == -1) scenery = child;
+        ASSERT_NE(scenery, nullptr);
+        const zv::Size size = scenery->getContentSize();
+        const zv::Vec2 low = scenery->convertToWorldSpace(zv::Vec2(0, 0));
+        const zv::Vec2 high = scenery->convertToWorldSpace(zv::Vec2(size.width, size.height));
+        const zv::Rect visible = director()->getVisibleRect();
+        const std::string at =
+            std::to_string(int(shape.width)) + "x" + std::to_string(int(shape.height));
+        EXPECT_LE(low.x, visible.getMinX() + 0.01f) << at;
+        EXPECT_GE(high.x, visible.getMaxX() - 0.01f) << at;
+        EXPECT_LE(low.y, visible.getMinY() + 0.01f) << at;
+        EXPECT_GE(high.y, visible.getMaxY() - 0.01f) << at;
+        frames(1);
+    }
+    director()->setFrameSize(720, 1280);
+    GameUtil::resetScreenClass();
+}
+
 // The light's pass lays a copy of the boards over the stars, for the light to fall on. Drawn at
 // any other moment than the boards themselves, the copy showed the numbers flying from a clear
 // a second time a step behind, and buried the blinking praise word under its stars. Wherever
