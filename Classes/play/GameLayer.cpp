@@ -423,6 +423,13 @@ void GameLayer::showReword(bool show, int left) {
     leftLabel_->setPositionX(
         win.width / 2 - 100 -
         (leftLabel_->getContentSize().width + leftNumber_->getContentSize().width + 5));
+    // The bonus group starts as far right of the centre, unless its widest number (2000) would
+    // then run into the bar's rounded end or off the screen: it moves left to keep clear.
+    constexpr float kBarEndRoom = 28;
+    const float bonusWidth =
+        rewardLabel_->getContentSize().width + 5 + rewardNumber_->getContentSize().width;
+    rewardLabel_->setPositionX(std::min(
+        win.width / 2 + 100, rewardBar_->getContentSize().width - kBarEndRoom - bonusWidth));
 
     rewardShowing_ = true;
     auto fly = []() { Audio::getInstance()->playFly(); };

@@ -469,6 +469,27 @@ TEST_F(GameLayerTest, TheBossComesOnOnlyOnceTheLevelStartPanelHasGone) {
     }
 }
 
+// The end-of-level bar says the stars left and the bonus; the largest bonus (2000, for none left)
+// ran into the bar's right end. Both groups stay clear of the bar's ends, and on screen.
+TEST_F(GameLayerTest, TheRewardBarsWordsStayInsideIt) {
+    for (const int left : {0, 3, 9, 15, 100}) {
+        if (layer_) layer_->removeFromParent();
+        resume(bottom({"GBY......."}), 0, 5000);
+        layer_->floatLeftStarMsg(left);  // before the board's own report, which then waits
+        zv::Sprite* bar = layer_->getRewardBar();
+        const float barWidth = bar->getContentSize().width;
+        for (zv::Node* group : bar->getChildren()) {
+            float right = group->getPositionX() + group->getContentSize().width;
+            for (zv::Node* number : group->getChildren())
+                right = std::max(right, group->getPositionX() + number->getPositionX() +
+                                            number->getContentSize().width * number->getScaleX());
+            EXPECT_GE(group->getPositionX(), 20) << left << " left";
+            EXPECT_LE(right, barWidth - 20) << left << " left";
+        }
+        frames(1);
+    }
+}
+
 // The scenery's picture covers the whole screen at every shape the game runs on: on a short
 // phone, fitted to the height alone, it left flat bands of the backdrop at both sides.
 TEST_F(GameLayerTest, TheSceneryCoversTheScreenAtEveryShape) {
