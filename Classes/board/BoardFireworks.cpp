@@ -1,5 +1,6 @@
 #include "board/BoardFireworks.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ const char* const kFireworkSpark = "ani_chense_fire.png";
 constexpr int kFireworkFrames = 9;
 constexpr float kFireworkDelay = 0.1f;
 constexpr float kFireworkSeconds = 5;
+// Bursts of types 1 and 3 open this far above where their spark ends.
+constexpr float kBurstRaise = 130;
+// A burst's frame, square.
+constexpr float kBurstSize = 180;
 
 }  // namespace
 
@@ -59,9 +64,25 @@ void BoardFireworks::playFirework(zv::Node* board, int type, bool rise, bool low
             ? zv::Sprite::create()
             : zv::Sprite::createWithSpriteFrame(spark->getFrames().front().spriteFrame.get());
     const int column = GameUtil::getRandomNum(1, 9);
-    const float x = column * 0.1f * win.width;
-    const float y = low ? static_cast<float>(GameUtil::getRandomNum(400, 448))
-                        : GameUtil::getRandomNum(6, 9) * 0.1f * win.height;
+    float x = column * 0.1f * win.width;
+    float y = low ? static_cast<float>(GameUtil::getRandomNum(400, 448))
+                  : GameUtil::getRandomNum(6, 9) * 0.1f * win.height;
+    // The place is drawn in the board's space, which sits away from the screen's corner; a
+    // burst at the outer columns or high on a tall screen would open half or wholly off
+    // screen. It is moved in just far enough that the whole burst, raised or not, shows.
+    const bool still = ReducedMotion::isOn();
+    const float raise = type != 2 && !still ? kBurstRaise : 0;
+    const zv::Rect visible = zv::Director::getInstance()->getVisibleRect();
+    const zv::Vec2 burstAt = board->convertToWorldSpace(zv::Vec2(x, y + raise));
+    const zv::Vec2 half(kBurstSize / 2, kBurstSize / 2);
+    const zv::Vec2 kept(
+        std::clamp(burstAt.x, visible.getMinX() + half.x, visible.getMaxX() - half.x),
+        std::clamp(burstAt.y, visible.getMinY() + half.y, visible.getMaxY() - half.y));
+    if (kept != burstAt) {
+        const zv::Vec2 local = board->convertToNodeSpace(kept);
+        x = local.x;
+        y = local.y - raise;
+    }
     sprite->setPosition(x, y);
     board->addChild(sprite, kFireworkZ);
     const std::string burstName = "ani_chense" + std::to_string(type) + ".png";
@@ -71,7 +92,6 @@ void BoardFireworks::playFirework(zv::Node* board, int type, bool rise, bool low
     // With reduced motion nothing rises or plays frames: the burst's middle frame appears when
     // the rise would end and fades out while the burst would play. The sound and its random
     // draw keep their moment.
-    const bool still = ReducedMotion::isOn();
     zv::RefPtr<zv::SpriteFrame> stillFrame =
         still && !burst->getFrames().empty()
             ? burst->getFrames()[burst->getFrames().size() / 2].spriteFrame
@@ -86,7 +106,7 @@ void BoardFireworks::playFirework(zv::Node* board, int type, bool rise, bool low
     steps.push_back(zv::CallFuncN::create([type, still, stillFrame](zv::Node* node) {
         Audio::getInstance()->playFireWork1(GameUtil::getRandomNum(1, 3));
         if (!still) {
-            if (type != 2) node->setPositionY(node->getPositionY() + 130);
+            if (type != 2) node->setPositionY(node->getPositionY() + kBurstRaise);
             return;
         }
         if (stillFrame) static_cast<zv::Sprite*>(node)->setSpriteFrame(stillFrame.get());
