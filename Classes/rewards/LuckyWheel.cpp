@@ -220,8 +220,19 @@ void LuckyWheel::spin(EnumLuckyAward award) {
     const int whole = static_cast<int>(wheel_->getRotation());
     const int now = ((whole % 360) + 360) % 360;
     const int at = GameUtil::getRandomNum(stop.lo, stop.hi);
-    auto* turn = zv::EaseExponentialInOut(
-        zv::RotateBy::create(kSpinSeconds, static_cast<float>(kSpinTurnsDegrees - now + at)));
+    // Eased in and out over the whole 8 s, the wheel hardly moved for its first two seconds
+    // after the player asked for the spin. It now spins up in its first second (sine in) and
+    // slows down for the other seven (exponential out), the two joined at the same speed, and
+    // still turns exactly as far in as long.
+    const float degrees = static_cast<float>(kSpinTurnsDegrees - now + at);
+    constexpr float kUp = kSpinUpSeconds, kDown = kSpinSeconds - kSpinUpSeconds;
+    // Speeds at the join: sine-in ends at (pi/2)·d/T, exponential-out starts at 10·ln2·d/T.
+    constexpr float kSineEnd = 1.5707963f, kExpStart = 6.9314718f;
+    const float upShare = kExpStart * kUp / (kSineEnd * kDown + kExpStart * kUp);
+    const float up = degrees * upShare;
+    auto* turn =
+        zv::Sequence::create(zv::EaseSineIn(zv::RotateBy::create(kUp, up)),
+                             zv::EaseExponentialOut(zv::RotateBy::create(kDown, degrees - up)));
     auto* done = zv::CallFunc::create([this, award] { showObtainAward(award); });
     wheel_->runAction(zv::Sequence::create(turn, done));
 }

@@ -26,6 +26,8 @@ public:
     // The spin lasts 8 seconds and makes seven full turns before the stop angle.
     static constexpr float kSpinSeconds = 8.0f;
     static constexpr int kSpinTurnsDegrees = 2520;
+    // The first second of the spin brings the wheel up to speed.
+    static constexpr float kSpinUpSeconds = 1.0f;
 
     // Nothing when either layout cannot be built.
     static LuckyWheel* create();

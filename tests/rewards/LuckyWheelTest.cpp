@@ -105,6 +105,34 @@ TEST_F(LuckyWheelTest, EverySpinStopsOnItsSectorAndThePanelOffersThatPrize) {
     }
 }
 
+// A spin answers the tap at once: the wheel is up to speed within its first second and makes
+// more than a full turn in it, then slows down without a jerk until it stops on time.
+TEST_F(LuckyWheelTest, TheWheelSpinsUpAtOnceAndSlowsDownSmoothly) {
+    openWheel();
+    wheel_->startAward_Bomb();
+    zv::Node* wheel = wheel_->getWheel();
+    std::vector<float> angles{wheel->getRotation()};
+    for (int f = 0; f < kSpinFrames; ++f) {
+        frames(1);
+        angles.push_back(wheel->getRotation());
+    }
+    EXPECT_GT(angles[60] - angles[0], 360.0f) << "degrees in the first second";
+    EXPECT_GT(angles[120] - angles[0], 1000.0f) << "degrees in the first two seconds";
+    float fastest = 0;
+    int fastestAt = 0;
+    for (size_t f = 1; f < angles.size(); ++f) {
+        const float step = angles[f] - angles[f - 1];
+        EXPECT_GE(step, 0.0f) << "frame " << f;
+        if (step > fastest) fastest = step, fastestAt = static_cast<int>(f);
+    }
+    // Once slowing down, no frame turns faster than the one before it (the last frame may
+    // settle the final degree).
+    for (size_t f = fastestAt + 1; f + 1 < angles.size(); ++f)
+        EXPECT_LE(angles[f] - angles[f - 1], angles[f - 1] - angles[f - 2] + 0.01f)
+            << "frame " << f;
+    EXPECT_NEAR(fastestAt, 60, 2) << "the top speed comes as the spin-up ends";
+}
+
 TEST_F(LuckyWheelTest, ARewardedVideoPaysForTheSpin) {
     host_.setVideoAvailable(true);
     openWheel();
