@@ -9,6 +9,7 @@
 #include "data/UserData.h"
 #include "host/DomobAdvertisement.h"
 #include "platform/action/CompositeActions.h"
+#include "platform/action/EaseActions.h"
 #include "platform/action/InstantActions.h"
 #include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
@@ -22,6 +23,7 @@
 #include "state/Audio.h"
 #include "state/GAMEDATA.h"
 #include "state/GameUtil.h"
+#include "state/ReducedMotion.h"
 
 using zv::Vec2;
 
@@ -248,8 +250,29 @@ void INPayLayer::showVideoRewardHint() {
     light->setName(kRewardHintName);
     placeRewardHint(light);
     addChild(light, kRewardHintZ);
-    light->runAction(
-        zv::Sequence::create(zv::DelayTime::create(kRewardHintSeconds), zv::RemoveSelf::create()));
+    // The reward comes on with a pop and, in its last moments, flies up towards the top right,
+    // where the diamond balance stands; with reduced motion it stands still and fades there.
+    // Either way it is gone after kRewardHintSeconds.
+    constexpr float kPopSeconds = 0.25f, kFlySeconds = 0.6f;
+    const float scale = light->getScale();
+    zv::FiniteTimeAction* arrive = nullptr;
+    zv::FiniteTimeAction* leave = nullptr;
+    if (ReducedMotion::isOn()) {
+        arrive = zv::DelayTime::create(kPopSeconds);
+        leave = zv::FadeOut::create(kFlySeconds);
+    } else {
+        light->setScale(0);
+        arrive = zv::EaseBackOut(zv::ScaleTo::create(kPopSeconds, scale));
+        const zv::Rect visible = zv::Director::getInstance()->getVisibleRect();
+        const Vec2 balance =
+            convertToNodeSpace(Vec2(visible.getMaxX() - 120, visible.getMaxY() - 60));
+        leave = zv::Spawn::create({zv::EaseSineIn(zv::MoveTo::create(kFlySeconds, balance)),
+                                   zv::ScaleTo::create(kFlySeconds, scale * 0.3f),
+                                   zv::FadeOut::create(kFlySeconds)});
+    }
+    light->runAction(zv::Sequence::create(
+        arrive, zv::DelayTime::create(kRewardHintSeconds - kPopSeconds - kFlySeconds), leave,
+        zv::RemoveSelf::create()));
     GAMEDATA::getInstance()->addDiamond(kVideoDiamonds);
 }
 

@@ -109,6 +109,29 @@ TEST_F(INPayLayerTest, EachWatchedVideoGivesFiveDiamondsAndShowsThemForTwoSecond
     EXPECT_EQ(shop_->getChildrenCount(), children);
 }
 
+// The reward does not stand still: it pops in, then flies up towards the balance and fades
+// before it goes.
+TEST_F(INPayLayerTest, TheVideoRewardPopsInAndFliesUpToTheBalance) {
+    shop_->moveOnScreen();
+    shop_->showBuyDiamondUI();
+    onCloseVideoAd();
+    zv::Node* reward = zv::findByName(shop_, "video_reward");
+    ASSERT_NE(reward, nullptr);
+    frames(1);
+    const float popping = reward->getScale();
+    frames(30);
+    const float shown = reward->getScale();
+    const zv::Vec2 held = reward->getPosition();
+    EXPECT_LT(popping, shown * 0.5f);
+    frames(50);
+    EXPECT_EQ(reward->getPosition(), held) << "held for the player to see";
+    frames(30);
+    EXPECT_GT(reward->getPositionY(), held.y + 50) << "on its way up";
+    EXPECT_LT(reward->getOpacity(), 200);
+    frames(10);
+    EXPECT_EQ(zv::findByName(shop_, "video_reward"), nullptr);
+}
+
 TEST_F(INPayLayerTest, TheCloseButtonsParkTheShopAndAGoneShopGetsNoReward) {
     shop_->moveOnScreen();
     shop_->showBuyGoldUI();
