@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "data/UserData.h"
 #include "host/DomobAdvertisement.h"
@@ -250,29 +251,31 @@ void INPayLayer::showVideoRewardHint() {
     light->setName(kRewardHintName);
     placeRewardHint(light);
     addChild(light, kRewardHintZ);
-    // The reward comes on with a pop and, in its last moments, flies up towards the top right,
-    // where the diamond balance stands; with reduced motion it stands still and fades there.
-    // Either way it is gone after kRewardHintSeconds.
-    constexpr float kPopSeconds = 0.25f, kFlySeconds = 0.6f;
-    const float scale = light->getScale();
-    zv::FiniteTimeAction* arrive = nullptr;
-    zv::FiniteTimeAction* leave = nullptr;
+    // The reward comes on with a pop, swells once while it is held, and shrinks away as it
+    // fades; with reduced motion it stands still and fades. It keeps to its place under the
+    // row the player used, and is gone after kRewardHintSeconds either way.
+    constexpr float kPopSeconds = 0.25f, kSwellSeconds = 0.5f, kGoSeconds = 0.5f;
+    // Held a little smaller than the room it was fitted to, so that the pop's overshoot and the
+    // swell stay clear of the row above.
+    const float scale = light->getScale() * 0.9f;
+    light->setScale(scale);
+    std::vector<zv::FiniteTimeAction*> steps;
     if (ReducedMotion::isOn()) {
-        arrive = zv::DelayTime::create(kPopSeconds);
-        leave = zv::FadeOut::create(kFlySeconds);
+        steps.push_back(zv::DelayTime::create(kRewardHintSeconds - kGoSeconds));
+        steps.push_back(zv::FadeOut::create(kGoSeconds));
     } else {
         light->setScale(0);
-        arrive = zv::EaseBackOut(zv::ScaleTo::create(kPopSeconds, scale));
-        const zv::Rect visible = zv::Director::getInstance()->getVisibleRect();
-        const Vec2 balance =
-            convertToNodeSpace(Vec2(visible.getMaxX() - 120, visible.getMaxY() - 60));
-        leave = zv::Spawn::create({zv::EaseSineIn(zv::MoveTo::create(kFlySeconds, balance)),
-                                   zv::ScaleTo::create(kFlySeconds, scale * 0.3f),
-                                   zv::FadeOut::create(kFlySeconds)});
+        steps.push_back(zv::EaseBackOut(zv::ScaleTo::create(kPopSeconds, scale)));
+        steps.push_back(zv::EaseSineInOut(zv::ScaleTo::create(kSwellSeconds / 2, scale * 1.08f)));
+        steps.push_back(zv::EaseSineInOut(zv::ScaleTo::create(kSwellSeconds / 2, scale)));
+        steps.push_back(
+            zv::DelayTime::create(kRewardHintSeconds - kPopSeconds - kSwellSeconds - kGoSeconds));
+        steps.push_back(
+            zv::Spawn::create({zv::EaseSineIn(zv::ScaleTo::create(kGoSeconds, scale * 0.4f)),
+                               zv::FadeOut::create(kGoSeconds)}));
     }
-    light->runAction(zv::Sequence::create(
-        arrive, zv::DelayTime::create(kRewardHintSeconds - kPopSeconds - kFlySeconds), leave,
-        zv::RemoveSelf::create()));
+    steps.push_back(zv::RemoveSelf::create());
+    light->runAction(zv::Sequence::create(steps));
     GAMEDATA::getInstance()->addDiamond(kVideoDiamonds);
 }
 

@@ -109,26 +109,27 @@ TEST_F(INPayLayerTest, EachWatchedVideoGivesFiveDiamondsAndShowsThemForTwoSecond
     EXPECT_EQ(shop_->getChildrenCount(), children);
 }
 
-// The reward does not stand still: it pops in, then flies up towards the balance and fades
-// before it goes.
-TEST_F(INPayLayerTest, TheVideoRewardPopsInAndFliesUpToTheBalance) {
+// The reward does not stand still for its two seconds: it pops in, swells once, and shrinks
+// away as it fades, all in its place under the row.
+TEST_F(INPayLayerTest, TheVideoRewardPopsInAndShrinksAwayInPlace) {
     shop_->moveOnScreen();
     shop_->showBuyDiamondUI();
     onCloseVideoAd();
     zv::Node* reward = zv::findByName(shop_, "video_reward");
     ASSERT_NE(reward, nullptr);
+    const zv::Vec2 at = reward->getPosition();
     frames(1);
     const float popping = reward->getScale();
-    frames(30);
+    frames(14);
     const float shown = reward->getScale();
-    const zv::Vec2 held = reward->getPosition();
     EXPECT_LT(popping, shown * 0.5f);
-    frames(50);
-    EXPECT_EQ(reward->getPosition(), held) << "held for the player to see";
-    frames(30);
-    EXPECT_GT(reward->getPositionY(), held.y + 50) << "on its way up";
+    frames(15);
+    EXPECT_GT(reward->getScale(), shown * 1.03f) << "swelling";
+    frames(80);
+    EXPECT_LT(reward->getScale(), shown * 0.95f) << "going";
     EXPECT_LT(reward->getOpacity(), 200);
-    frames(10);
+    EXPECT_EQ(reward->getPosition(), at);
+    frames(11);
     EXPECT_EQ(zv::findByName(shop_, "video_reward"), nullptr);
 }
 
