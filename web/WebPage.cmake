@@ -1,14 +1,10 @@
 # The page: the game linked with the page's program into site/zelvora.js and zelvora.wasm, the
 # native build's resources preloaded as site/zelvora.data, and our index.html beside them.
 set(ZELVORA_SITE ${CMAKE_BINARY_DIR}/site)
-# The runner's shared pieces (dump, scripts, touch commands, ...) come along; only its
-# command line and its SDL window stay behind.
-file(GLOB _zelvora_app_shared CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
-list(FILTER _zelvora_app_shared EXCLUDE REGEX "/app/(main|GameHost|RunnerOptions)\\.cpp$")
-add_executable(zelvora_web
-  ${CMAKE_SOURCE_DIR}/web/main.cpp ${CMAKE_SOURCE_DIR}/web/WebGame.cpp ${_zelvora_app_shared})
-target_include_directories(zelvora_web PRIVATE ${CMAKE_SOURCE_DIR}/app)
-target_link_libraries(zelvora_web PRIVATE zelvora_lib)
+# The runner's shared pieces (dump, scripts, touch commands, ...) come from its library
+# (zelvora_app, without its command line and its SDL window).
+add_executable(zelvora_web ${CMAKE_SOURCE_DIR}/web/main.cpp ${CMAKE_SOURCE_DIR}/web/WebGame.cpp)
+target_link_libraries(zelvora_web PRIVATE zelvora_app)
 set_target_properties(zelvora_web PROPERTIES OUTPUT_NAME zelvora SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${ZELVORA_SITE})
 target_link_options(zelvora_web PRIVATE
