@@ -60,7 +60,9 @@ int64_t steadyMs() {
 }  // namespace
 
 GameHost::GameHost(const RunnerOptions& options)
-    : options_(options), rendererChoice_(options.renderer) {}
+    : options_(options),
+      rendererChoice_(options.renderer,
+                      GlProbe::awaitsRelease() ? INT64_MAX : RendererChoice::kDefaultWaitMs) {}
 
 GameHost::~GameHost() {
     shutdown();

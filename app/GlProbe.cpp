@@ -48,6 +48,11 @@ std::optional<std::string> GlProbe::poll() {
     return std::nullopt;
 }
 
+bool GlProbe::awaitsRelease() {
+    const char* release = std::getenv(kReleaseVariable);
+    return release && *release;
+}
+
 std::string GlProbe::result(int timeoutMs) {
     if (!done_ && !collect(timeoutMs)) finish(true, false);
     return answer_;
@@ -89,10 +94,18 @@ void GlProbe::finish(bool kill, bool ended) {
 }
 
 int GlProbe::runHelper() {
-    // Tests stand in for a display's driver: the name it gives, and how long it takes.
-    const char* stand = std::getenv("ZELVORA_GL_PROBE_ANSWER");
-    if (const char* delay = std::getenv("ZELVORA_GL_PROBE_DELAY_MS"))
-        usleep(static_cast<useconds_t>(std::strtol(delay, nullptr, 10)) * 1000);
+    // Tests stand in for a display's driver: the name it gives, and the moment it gives it (once
+    // the test has made the release file), so that what the window does before the answer is
+    // seen however slow the machine is.
+    const char* stand = std::getenv(kAnswerVariable);
+    if (const char* release = std::getenv(kReleaseVariable)) {
+        const pid_t parent = getppid();
+        while (::access(release, F_OK) != 0) {
+            // A runner that ended (or was ended) takes its question with it.
+            if (getppid() != parent) _exit(1);
+            usleep(5000);
+        }
+    }
     std::string name = stand ? stand : zv::SdlRenderer::probeGlRenderer();
     if (name.empty()) _exit(1);
     std::printf("%s\n", name.c_str());

@@ -25,6 +25,13 @@ public:
     // The helper's side: prints the GL_RENDERER string and returns the exit status.
     static int runHelper();
 
+    // For tests, the helper answers with the name in kAnswerVariable instead of asking GL, and
+    // with kReleaseVariable naming a file, only once that file exists.
+    static constexpr const char* kAnswerVariable = "ZELVORA_GL_PROBE_ANSWER";
+    static constexpr const char* kReleaseVariable = "ZELVORA_GL_PROBE_RELEASE";
+    // Whether the answer waits for a release: the window then waits for it as long as it takes.
+    static bool awaitsRelease();
+
 private:
     // Reads what the helper wrote, waiting at most `timeoutMs` for it to finish; true once it
     // has, with `answer_` set.

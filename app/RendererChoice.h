@@ -15,8 +15,11 @@ class RendererChoice {
 public:
     enum class Outcome { Waiting, Software, Gpu };
 
+    // How long an auto choice waits for the driver's name by default.
+    static constexpr int64_t kDefaultWaitMs = 3000;
+
     // `option` is gpu, software or auto (anything else reads as auto).
-    explicit RendererChoice(std::string option, int64_t waitMs = 3000);
+    explicit RendererChoice(std::string option, int64_t waitMs = kDefaultWaitMs);
 
     // Whether the GL driver's name is wanted (auto only).
     bool wantsProbe() const { return option_ == Option::Auto; }

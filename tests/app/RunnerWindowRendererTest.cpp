@@ -184,15 +184,18 @@ TEST_F(RunnerWindowRendererTest, ADisplayWhoseGlDrawsOnTheCpuNeverLoadsItIntoThe
 
 TEST_F(RunnerWindowRendererTest, AHardwareDriverNamedLateMovesTheWindowToTheGpu) {
     TempDir dir;
+    // The helper names the driver only once the test has let it.
+    const std::string release = dir.file("release");
     WindowRunner runner(
         dir, {"SDL_AUDIODRIVER=dummy", kLeaks, "ZELVORA_GL_PROBE_ANSWER=Test Hardware GL",
-              "ZELVORA_GL_PROBE_DELAY_MS=400"});
+              "ZELVORA_GL_PROBE_RELEASE=" + release});
     ASSERT_TRUE(runner.started());
     runner.run("frames 2\n");
     // The window is up and drawing before the answer, in software.
     EXPECT_EQ(runner.errors().find("window renderer:"), std::string::npos) << runner.errors();
     EXPECT_FALSE(glLoaded(runner.maps()));
-    ASSERT_TRUE(runner.untilRendererChosen(20)) << runner.errors();
+    std::ofstream(release) << "go\n";
+    ASSERT_TRUE(runner.untilRendererChosen(60)) << runner.errors();
     const std::string errors = runner.errors();
     if (errors.find("the GPU renderer cannot draw here") != std::string::npos)
         GTEST_SKIP() << "no GPU renderer on this display";
