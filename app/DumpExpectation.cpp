@@ -1,6 +1,9 @@
 #include "DumpExpectation.h"
 
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/RapidJson.h"
 
@@ -28,6 +31,27 @@ const rapidjson::Value* step(const rapidjson::Value& value, const std::string& n
         return index < value.Size() ? &value[static_cast<rapidjson::SizeType>(index)] : nullptr;
     }
     return nullptr;
+}
+
+// No dump nests as deep as this; a wanted value that does can never match, and printing or
+// comparing it would recurse once per level.
+constexpr int kMaxDepth = 64;
+
+// Whether `value` nests arrays or objects deeper than kMaxDepth, found without recursion.
+bool nestsTooDeep(const rapidjson::Value& value) {
+    std::vector<std::pair<const rapidjson::Value*, int>> pending{{&value, 1}};
+    while (!pending.empty()) {
+        auto [at, depth] = pending.back();
+        pending.pop_back();
+        if (depth > kMaxDepth) return true;
+        if (at->IsArray())
+            for (const rapidjson::Value& element : at->GetArray())
+                pending.emplace_back(&element, depth + 1);
+        else if (at->IsObject())
+            for (const auto& member : at->GetObject())
+                pending.emplace_back(&member.value, depth + 1);
+    }
+    return false;
 }
 
 }  // namespace
@@ -70,7 +94,14 @@ bool DumpExpectation::check(const std::string& dumpJson, const std::string& key,
     rapidjson::Document want;
     want.Parse<kParseFlags>(wanted.c_str(), wanted.size());
     if (want.HasParseError()) {
-        *error = "expect " + key + ": " + wanted + " is not JSON";
+        // A long line is shown by its start: the message stays one readable line.
+        const std::string shown = wanted.size() <= 60 ? wanted : wanted.substr(0, 57) + "...";
+        *error = "expect " + key + ": " + shown + " is not JSON";
+        return false;
+    }
+    if (nestsTooDeep(want)) {
+        *error = "expect " + key + ": the wanted value nests deeper than " +
+                 std::to_string(kMaxDepth) + " levels, as no dump does";
         return false;
     }
     if (*at == want) return true;

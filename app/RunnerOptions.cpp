@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,39 @@ bool readableScript(const std::string& path, std::string* why) {
     }
     return true;
 }
+
+// A recording is written as the run goes, so its folder must be there when the run starts.
+bool writableFile(const std::string& path, std::string* why) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        *why = "it is a folder";
+        return false;
+    }
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    if (::stat(folder.c_str(), &st) != 0) {
+        *why = "the folder " + folder + " does not exist";
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        *why = folder + " is not a folder";
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        *why = "the folder " + folder + " cannot be written (" + std::strerror(errno) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool isEnvironmentName(const std::string& name) {
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
 }  // namespace
 
 const char* RunnerOptions::usage() {
@@ -42,26 +76,67 @@ const char* RunnerOptions::usage() {
            "               [--renderer gpu|software|auto]";
 }
 
-std::vector<std::string> RunnerOptions::scriptHeader(const std::string& path,
-                                                     std::vector<std::string>* env) {
-    std::vector<std::string> words;
+bool RunnerOptions::scriptHeader(const std::string& path, std::vector<std::string>* words,
+                                 std::vector<std::string>* env, std::string* error) {
     std::ifstream in(path);
     std::string line;
+    int number = 0;
     while (std::getline(in, line)) {
+        ++number;
         size_t start = line.find_first_not_of(" \t\r");
         if (start == std::string::npos) continue;
         if (line[start] != '#') break;
         if (line.compare(start, 3, "#! ") != 0) continue;
         std::istringstream rest(line.substr(start + 3));
+        std::vector<std::string> found;
         std::string w;
-        if (line.compare(start, 7, "#! env ") == 0) {
-            rest >> w;
-            if (rest >> w) env->push_back(w);
+        while (rest >> w) found.push_back(w);
+        if (found.empty() || found[0] != "env") {
+            words->insert(words->end(), found.begin(), found.end());
             continue;
         }
-        while (rest >> w) words.push_back(w);
+        const size_t eq = found.size() == 2 ? found[1].find('=') : std::string::npos;
+        if (eq == std::string::npos || !isEnvironmentName(found[1].substr(0, eq))) {
+            std::string given;
+            for (size_t i = 1; i < found.size(); ++i) given += (i > 1 ? " " : "") + found[i];
+            *error = "--script " + path + " line " + std::to_string(number) +
+                     ": \"#! env\" wants one NAME=VALUE, got \"" + given + "\"";
+            return false;
+        }
+        env->push_back(found[1]);
     }
-    return words;
+    return true;
+}
+
+bool RunnerOptions::checkKillAt(const char* value, std::string* error) {
+    int64_t n = 0;
+    if (!value || !*value || StrictNumber::parseInt(value, 0, INT64_MAX, &n)) return true;
+    *error =
+        std::string("ZELVORA_KILL_AT_IO wants a count of writes in digits, got \"") + value + "\"";
+    return false;
+}
+
+bool RunnerOptions::parseWithScriptHeader(int argc, char** argv, RunnerOptions* out,
+                                          std::vector<std::string>* env, std::string* error) {
+    if (!parse(argc, argv, out, error)) return false;
+    if (out->script.empty() || out->script == "-") return true;
+    std::vector<std::string> words;
+    if (!scriptHeader(out->script, &words, env, error)) return false;
+    if (words.empty()) return true;
+    // The header's options alone first, so that a fault in them is named by the file.
+    std::vector<char*> own{argv[0]};
+    for (std::string& w : words) own.push_back(w.data());
+    own.push_back(nullptr);
+    RunnerOptions header;
+    std::string why;
+    if (!parse(static_cast<int>(own.size()) - 1, own.data(), &header, &why)) {
+        *error = "--script " + out->script + ": its \"#!\" options: " + why;
+        return false;
+    }
+    std::vector<char*> all(own.begin(), own.end() - 1);
+    for (int i = 1; i < argc; ++i) all.push_back(argv[i]);
+    all.push_back(nullptr);
+    return parse(static_cast<int>(all.size()) - 1, all.data(), out, error);
 }
 
 std::string RunnerOptions::defaultDataDir() {
@@ -83,14 +158,27 @@ bool RunnerOptions::parse(int argc, char** argv, RunnerOptions* out, std::string
             *v = argv[++i];
             return true;
         };
+        // A folder or file option given an empty name would fall back to a default (the home
+        // folder's store among them) without a word.
+        auto path = [&](const char** v, const char* what) {
+            if (!value(v)) return false;
+            if (**v) return true;
+            *error = arg + " wants " + what + ", got an empty name";
+            return false;
+        };
         const char* v = nullptr;
         if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--reduce-motion") {
             o.reduceMotion = true;
         } else if (arg == "--record") {
-            if (!value(&v)) return false;
+            if (!path(&v, "a file")) return false;
             o.recordFile = v;
+            std::string why;
+            if (!writableFile(o.recordFile, &why)) {
+                *error = "--record: cannot write " + o.recordFile + " (" + why + ")";
+                return false;
+            }
         } else if (arg == "--video") {
             o.video = true;
         } else if (arg == "--size") {
@@ -107,10 +195,10 @@ bool RunnerOptions::parse(int argc, char** argv, RunnerOptions* out, std::string
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
         } else if (arg == "--data") {
-            if (!value(&v)) return false;
+            if (!path(&v, "a folder")) return false;
             o.dataDir = v;
         } else if (arg == "--resources") {
-            if (!value(&v)) return false;
+            if (!path(&v, "a folder")) return false;
             o.resourceDir = v;
         } else if (arg == "--clock") {
             if (!value(&v)) return false;
@@ -122,7 +210,7 @@ bool RunnerOptions::parse(int argc, char** argv, RunnerOptions* out, std::string
             }
             o.fixedClock = true;
         } else if (arg == "--script") {
-            if (!value(&v)) return false;
+            if (!path(&v, "a file")) return false;
             o.script = v;
             std::string why;
             if (o.script != "-" && !readableScript(o.script, &why)) {
@@ -134,7 +222,7 @@ bool RunnerOptions::parse(int argc, char** argv, RunnerOptions* out, std::string
             if (!StoreSeed::check(v, error)) return false;
             o.storeValues.push_back(v);
         } else if (arg == "--shots") {
-            if (!value(&v)) return false;
+            if (!path(&v, "a folder")) return false;
             o.shotsDir = v;
         } else if (arg == "--renderer") {
             if (!value(&v)) return false;

@@ -28,15 +28,25 @@ struct RunnerOptions {
     static constexpr int64_t kMaxScreenSide = 8192;
 
     // Parses argv; on failure returns false with a message for standard error. Numbers are
-    // plain digits within their range; a script must be a readable file (or "-").
+    // plain digits within their range; a script must be a readable file (or "-"); a folder or
+    // file named by an option may not be empty, and a recording goes into a folder that exists.
     static bool parse(int argc, char** argv, RunnerOptions* out, std::string* error);
+    // parse(), then the options of the script file's header (scriptHeader) put before those of
+    // argv, so that the command line has the last word. `env` gets the header's NAME=VALUE
+    // assignments for the caller to set. A fault in the header is named by the file and line.
+    static bool parseWithScriptHeader(int argc, char** argv, RunnerOptions* out,
+                                      std::vector<std::string>* env, std::string* error);
     // The usage lines printed after a refused command line.
     static const char* usage();
     // The options a script file gives itself: its `#! OPTIONS` lines before the first command,
     // as words in order (`#! env NAME=VALUE` lines go to `env` instead). An unreadable file
-    // gives none.
-    static std::vector<std::string> scriptHeader(const std::string& path,
-                                                 std::vector<std::string>* env);
+    // gives none. False with a message naming the file and line for an `env` line that is not
+    // one NAME=VALUE.
+    static bool scriptHeader(const std::string& path, std::vector<std::string>* words,
+                             std::vector<std::string>* env, std::string* error);
+    // The kill switch's count from the environment (StoreKillSwitch): unset or empty, or a
+    // count of writes in plain digits; false with a message for anything else.
+    static bool checkKillAt(const char* value, std::string* error);
     // $XDG_DATA_HOME/zelvora, else ~/.local/share/zelvora.
     static std::string defaultDataDir();
 };

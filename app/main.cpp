@@ -1,37 +1,33 @@
 // The desktop runner: plays the game in a window, or headless for tests, bots and benchmarks.
-#include <fstream>
-#include <iostream>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <iostream>
+#include <string>
 #include <vector>
 
 #include "GameHost.h"
 #include "GlProbe.h"
 #include "RunnerOptions.h"
 #include "ScriptRunner.h"
+#include "platform/store/StoreKillSwitch.h"
 
 int main(int argc, char** argv) {
     // The window's GL question, asked by the runner of itself (see GlProbe).
     if (argc == 2 && std::string(argv[1]) == "--gl-probe") return GlProbe::runHelper();
     RunnerOptions options;
     std::string error;
-    bool ok = RunnerOptions::parse(argc, argv, &options, &error);
     // A script file (a recorded game among them) can name the options it was written for; the
     // command line still has the last word.
-    if (ok && !options.script.empty() && options.script != "-") {
-        std::vector<std::string> env;
-        std::vector<std::string> words = RunnerOptions::scriptHeader(options.script, &env);
+    std::vector<std::string> env;
+    bool ok = RunnerOptions::parseWithScriptHeader(argc, argv, &options, &env, &error);
+    if (ok) {
         for (const std::string& assignment : env) {
-            size_t eq = assignment.find('=');
-            if (eq != std::string::npos && eq > 0)
-                setenv(assignment.substr(0, eq).c_str(), assignment.substr(eq + 1).c_str(), 1);
+            const size_t eq = assignment.find('=');
+            setenv(assignment.substr(0, eq).c_str(), assignment.substr(eq + 1).c_str(), 1);
         }
         tzset();
-        std::vector<char*> all{argv[0]};
-        for (std::string& w : words) all.push_back(w.data());
-        for (int i = 1; i < argc; ++i) all.push_back(argv[i]);
-        all.push_back(nullptr);
-        ok = RunnerOptions::parse(static_cast<int>(all.size()) - 1, all.data(), &options, &error);
+        ok = RunnerOptions::checkKillAt(std::getenv(StoreKillSwitch::kVariable), &error);
     }
     if (!ok) {
         std::cerr << error << std::endl;

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/base/RapidJson.h"
 #include "support/RunnerProcess.h"
@@ -114,6 +117,64 @@ TEST(Runner, ABadCommandLineStopsWithItsReasonAndTheUsage) {
     }
     RunnerResult r = runRunnerArgs({"--data", data.path(), "--script", folder.path()});
     EXPECT_NE(r.err.find("it is a folder"), std::string::npos) << r.err;
+}
+
+// Inputs that the runner once took without a word, or crashed on: each is refused before the
+// game starts, with one line naming the option, the file or the variable, and status 2.
+TEST(Runner, InputsThatCannotBeMeantAreRefusedByName) {
+    TempDir data, played, files;
+    const std::string deep = "expect score " + std::string(100000, '[') + std::string(100000, ']');
+    const std::string envWithoutValue = files.write("env.zvs", "#! env FOO\nframes 1\n");
+    const std::string envWithTwo = files.write("two.zvs", "#! env A=1 B=2\nframes 1\n");
+    const std::string badHeader = files.write("size.zvs", "# a recorded game\n#! --size big\n");
+    const std::string killInHeader =
+        files.write("kill.zvs", "#! env ZELVORA_KILL_AT_IO=soon\nframes 1\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string script;  // on standard input when not empty
+        std::vector<std::string> environment;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{"--data", played.path()},
+         deep + "\n",
+         {},
+         "line 1: expect score: the wanted value nests"},
+        {{"--data", ""}, "", {}, "--data wants a folder, got an empty name"},
+        {{"--data", data.path(), "--resources", ""}, "", {}, "--resources wants a folder"},
+        {{"--data", data.path(), "--record", files.file("absent/game.zvs")},
+         "",
+         {},
+         "--record: cannot write " + files.file("absent/game.zvs") + " (the folder " +
+             files.file("absent") + " does not exist)"},
+        {{"--data", data.path(), "--record", files.path()}, "", {}, "(it is a folder)"},
+        {{"--data", data.path(), "--script", envWithoutValue},
+         "",
+         {},
+         "--script " + envWithoutValue + " line 1: \"#! env\" wants one NAME=VALUE, got \"FOO\""},
+        {{"--data", data.path(), "--script", envWithTwo}, "", {}, "got \"A=1 B=2\""},
+        {{"--data", data.path(), "--script", badHeader},
+         "",
+         {},
+         "--script " + badHeader + ": its \"#!\" options: --size wants WxH"},
+        {{"--data", data.path()},
+         "frames 1\n",
+         {"ZELVORA_KILL_AT_IO=abc"},
+         "ZELVORA_KILL_AT_IO wants a count of writes in digits, got \"abc\""},
+        {{"--data", data.path()}, "frames 1\n", {"ZELVORA_KILL_AT_IO=-3"}, "got \"-3\""},
+        {{"--data", data.path(), "--script", killInHeader}, "", {}, "got \"soon\""},
+    };
+    for (const Case& c : cases) {
+        RunnerResult r = c.script.empty() && c.environment.empty()
+                             ? runRunnerArgs(c.args)
+                             : runRunnerWithEnvironment(c.args, c.script, c.environment);
+        EXPECT_EQ(r.status, 2) << c.line << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << c.line << "\n" << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.line;
+    }
+    // Each but the script's line was refused before the game started: the data folder was never
+    // opened.
+    EXPECT_TRUE(std::filesystem::is_empty(data.path()));
 }
 
 TEST(Runner, ShotWritesTheFrameAsAPngOfTheScreenSize) {
