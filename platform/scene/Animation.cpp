@@ -1,5 +1,8 @@
 #include "platform/scene/Animation.h"
 
+#include <string>
+#include <unordered_set>
+
 #include "platform/base/Log.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteFrame.h"
@@ -27,12 +30,23 @@ Animation* Animation::createWithStrip(const std::string& image, int count, float
     a->setDelayPerUnit(delayPerUnit);
     a->setLoops(loops);
     SpriteFrame* whole = Sprite::findFrame(image);
-    if (!whole || count <= 0) {
-        if (whole) logf("animation strip \"%s\": %d frames cannot be cut", image.c_str(), count);
+    const Size s = whole ? whole->getOriginalSize() : Size();
+    const float w = count > 0 ? s.width / static_cast<float>(count) : 0;
+    // A picture that is missing (logged where it was looked for) or too small for its frames (a
+    // stand-in, a damaged file) shows nothing rather than slivers of less than a pixel, for as
+    // long as the strip would have played: what waits for its end still waits as long. A strip
+    // plays at every cleared star: it is named once.
+    if (!whole || w < 1 || s.height < 1) {
+        static std::unordered_set<std::string> reported;
+        if (whole && reported.insert(image).second)
+            logf(
+                "animation strip \"%s\": its picture of %gx%g cannot be cut into %d frames; "
+                "it is left blank",
+                image.c_str(), static_cast<double>(s.width), static_cast<double>(s.height), count);
+        for (int i = 0; i < count; ++i)
+            a->addSpriteFrame(SpriteFrame::create(nullptr, Rect(), false, Vec2(), Size()));
         return a;
     }
-    const Size& s = whole->getOriginalSize();
-    float w = s.width / static_cast<float>(count);
     for (int i = 0; i < count; ++i) a->addSpriteFrame(whole->crop(Rect(i * w, 0, w, s.height)));
     return a;
 }

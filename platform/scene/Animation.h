@@ -24,7 +24,8 @@ public:
     static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
                                              float delayPerUnit, unsigned loops = 1);
     // A strip picture (sheet frame or file) cut into `count` frames of equal width, left to
-    // right. A missing picture gives an animation without frames (logged).
+    // right. A missing picture, or one too small to give each frame a pixel of width and height,
+    // gives `count` blank frames that last as long (logged, the small one once per picture).
     static Animation* createWithStrip(const std::string& image, int count, float delayPerUnit,
                                       unsigned loops = 1);
 

@@ -84,6 +84,46 @@ TEST_F(AnimateTest, ShowsEachFrameForItsDelayAndKeepsTheLast) {
     EXPECT_EQ(s->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(AnimateTest, AStripPictureTooSmallOrMissingShowsNothingForAsLongAndIsNamedOnce) {
+    struct Case {
+        const char* picture;
+        int width, height;  // 0: no file
+        bool cut;
+    };
+    const Case cases[] = {
+        {"one-pixel.png", 1, 1, false},  // a stand-in for the real strip
+        {"narrow.png", 5, 10, false},    // less than a pixel a frame
+        {"absent.png", 0, 0, false},
+        {"exact.png", 60, 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        if (c.width > 0) writeSolid(c.picture, c.width, c.height, Color4B(255, 0, 0, 255));
+        LogLines log;
+        for (int played = 0; played < 3; ++played) {
+            Animation* animation = Animation::createWithStrip(c.picture, 6, 0.05f);
+            // The game times what follows a strip by its end: it lasts 0.3 s either way.
+            ASSERT_EQ(animation->getFrames().size(), 6u);
+            EXPECT_FLOAT_EQ(animation->getDuration(), 0.3f);
+            for (const Animation::Frame& f : animation->getFrames())
+                EXPECT_EQ(f.spriteFrame->getTexture() != nullptr, c.cut);
+            Sprite* s = restingSprite();
+            s->runAction(Animate::create(animation));
+            frames(17);
+            EXPECT_EQ(shown(s), c.cut ? 0 : -1);
+            EXPECT_EQ(s->getNumberOfRunningActions(), 1u);
+            frames(2);
+            EXPECT_EQ(s->getNumberOfRunningActions(), 0u);
+            s->removeFromParent();
+        }
+        const int named = log.count({"animation strip", c.picture, "cannot be cut into 6 frames"});
+        EXPECT_EQ(named, c.cut || c.width == 0 ? 0 : 1) << log.joined();
+        if (c.width == 0) {
+            EXPECT_EQ(log.count({c.picture, "not found"}), 1) << log.joined();
+        }
+    }
+}
+
 TEST_F(AnimateTest, RestoresTheOriginalFrameWhenAsked) {
     RefPtr<Animation> animation = Animation::createWithStrip("strip.png", 3, 0.1f, 2);
     animation->setRestoreOriginalFrame(true);
