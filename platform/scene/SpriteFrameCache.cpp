@@ -1,6 +1,7 @@
 #include "platform/scene/SpriteFrameCache.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "platform/base/FileUtils.h"
@@ -175,29 +176,42 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         return false;
     }
     std::unordered_set<std::string> names;
+    // A damaged sheet tends to be wrong in every frame: its skipped frames make one line, with
+    // the first of them and why.
+    size_t skipped = 0;
+    std::string firstSkipped;
     for (const auto& kv : frames->dict) {
         FrameSpec spec;
         std::string why;
         if (kv.first.empty()) {
-            logf("sprite sheet \"%s\": a frame without a name is skipped", plist.c_str());
+            why = "a frame without a name";
+        } else if (readFrame(kv.second, format, &spec, &why) && fitsTexture(spec, texture, &why)) {
+            SpriteFrame* frame = SpriteFrame::create(texture, spec.rect, spec.rotated, spec.offset,
+                                                     spec.originalSize);
+            frames_[kv.first] = frame;
+            names.insert(kv.first);
+            for (const std::string& alias : spec.aliases) {
+                frames_[alias] = frame;
+                names.insert(alias);
+            }
             continue;
+        } else {
+            why = "frame \"" + kv.first + "\": " + why;
         }
-        if (!readFrame(kv.second, format, &spec, &why) || !fitsTexture(spec, texture, &why)) {
-            logf("sprite sheet \"%s\": frame \"%s\" skipped: %s", plist.c_str(), kv.first.c_str(),
-                 why.c_str());
-            continue;
-        }
-        SpriteFrame* frame =
-            SpriteFrame::create(texture, spec.rect, spec.rotated, spec.offset, spec.originalSize);
-        frames_[kv.first] = frame;
-        names.insert(kv.first);
-        for (const std::string& alias : spec.aliases) {
-            frames_[alias] = frame;
-            names.insert(alias);
-        }
+        if (skipped++ == 0) firstSkipped = why;
+    }
+    if (skipped > 0) {
+        char picture[64];
+        std::snprintf(picture, sizeof picture, "%dx%d", texture->getPixelsWide(),
+                      texture->getPixelsHigh());
+        logf(
+            "sprite sheet \"%s\"%s: %zu of %zu frames skipped (its picture \"%s\" is %s), "
+            "the first: %s",
+            plist.c_str(), names.empty() ? " has no usable frame" : "", skipped,
+            frames->dict.size(), texturePath.c_str(), picture, firstSkipped.c_str());
     }
     if (names.empty()) {
-        logf("sprite sheet \"%s\" has no usable frame", plist.c_str());
+        if (skipped == 0) logf("sprite sheet \"%s\" has no usable frame", plist.c_str());
         return false;
     }
     sheets_[path] = std::move(names);

@@ -12,9 +12,9 @@ namespace zv {
 
 // Sheets are property lists with a "frames" dictionary (formats 0 to 3 of the standard layout)
 // and "metadata" naming the picture, relative to the sheet's own folder. A sheet that is missing
-// or broken, or whose picture cannot be read, adds no frame and logs one line with its name; a
-// single malformed frame is logged and skipped. A frame name that several sheets use keeps the
-// frame of the sheet loaded last.
+// or broken, or whose picture cannot be read, adds no frame and logs one line with its name;
+// malformed frames are skipped, with one line for the sheet that counts them and names the first. A
+// frame name that several sheets use keeps the frame of the sheet loaded last.
 class SpriteFrameCache {
 public:
     static SpriteFrameCache& getInstance();

@@ -182,8 +182,32 @@ TEST_F(SpriteFrameCacheTest, SkipsAMalformedFrameAndKeepsTheRest) {
     LogLines log;
     ASSERT_TRUE(cache().addSpriteFramesWithFile("all.plist"));
     EXPECT_EQ(cache().size(), 3u);
-    EXPECT_EQ(log.count({"outside.png", "outside the sheet"}), 1) << log.joined();
-    EXPECT_EQ(log.count({"garbled.png", "malformed"}), 1) << log.joined();
+    // One line for the sheet: how many were skipped, and the first with its reason.
+    ASSERT_EQ(log.lines().size(), 1u) << log.joined();
+    EXPECT_EQ(log.count({"sprite sheet \"all.plist\": 2 of 5 frames skipped", "is 64x32",
+                         "the first: frame \"outside.png\": it lies outside the sheet"}),
+              1)
+        << log.joined();
+    EXPECT_EQ(cache().getSpriteFrameByName("garbled.png"), nullptr);
+}
+
+TEST_F(SpriteFrameCacheTest, ASheetOverATinyPictureIsNamedOnceNotOncePerFrame) {
+    // The sheet's picture replaced by a single pixel: every one of 69 frames lies outside it.
+    writeSolid("sheets/tiny.png", 1, 1, kRed);
+    std::string many;
+    for (int i = 0; i < 69; ++i)
+        many += frameEntry("f" + std::to_string(i) + ".png",
+                           format2("{{0,0},{16,16}}", false, "{0,0}", "{16,16}"));
+    writeText("sheets/tiny.plist", sheet(many, "tiny.png", 2));
+    LogLines log;
+    EXPECT_FALSE(cache().addSpriteFramesWithFile("sheets/tiny.plist"));
+    EXPECT_EQ(cache().size(), 0u);
+    ASSERT_EQ(log.lines().size(), 1u) << log.joined();
+    EXPECT_EQ(log.count({"sprite sheet \"sheets/tiny.plist\" has no usable frame",
+                         "69 of 69 frames skipped", "tiny.png\" is 1x1",
+                         "the first: frame \"f0.png\": it lies outside"}),
+              1)
+        << log.joined();
 }
 
 TEST_F(SpriteFrameCacheTest, AMissingPictureGivesAnEmptySpriteAndOneLogLine) {
