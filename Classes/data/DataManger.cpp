@@ -109,6 +109,15 @@ void fillRecord(LevelData& record, const rapidjson::Value& object, size_t elemen
     }
 }
 
+const char* kindOf(const rapidjson::Value& v) {
+    if (v.IsObject()) return "an object";
+    if (v.IsArray()) return "a list";
+    if (v.IsString()) return "a string";
+    if (v.IsNumber()) return "a number";
+    if (v.IsBool()) return "true or false";
+    return "null";
+}
+
 }  // namespace
 
 DataManger* DataManger::getInstance() {
@@ -159,19 +168,48 @@ void DataManger::parseJsonText(const char* text, size_t length) {
                  rapidjson::GetParseError_En(doc.GetParseError()));
         return;
     }
-    if (!doc.IsObject()) return;
+    if (!doc.IsObject()) {
+        zv::logf(
+            "DataManger: %s holds %s, not an object with a \"%s\" list; no level records loaded",
+            kFileName, kindOf(doc), kListMember);
+        return;
+    }
     auto list = doc.FindMember(kListMember);
-    if (list == doc.MemberEnd() || !list->value.IsArray()) return;
+    if (list == doc.MemberEnd()) {
+        zv::logf("DataManger: %s has no \"%s\" list; no level records loaded", kFileName,
+                 kListMember);
+        return;
+    }
+    if (!list->value.IsArray()) {
+        zv::logf("DataManger: %s: \"%s\" is %s, not a list; no level records loaded", kFileName,
+                 kListMember, kindOf(list->value));
+        return;
+    }
 
     const rapidjson::Value& elements = list->value;
+    if (elements.Empty())
+        zv::logf("DataManger: %s: the \"%s\" list is empty; no level records loaded", kFileName,
+                 kListMember);
+    // Skipped elements make one line: a damaged file tends to repeat its fault.
+    size_t skipped = 0;
+    rapidjson::SizeType firstSkipped = 0;
     for (rapidjson::SizeType i = 0; i < elements.Size(); ++i) {
-        if (!elements[i].IsObject()) continue;
+        if (!elements[i].IsObject()) {
+            if (skipped++ == 0) firstSkipped = i;
+            continue;
+        }
         auto* record = new LevelData();
         record->init();
         fillRecord(*record, elements[i], i);
         levels_.emplace_back(record);
         record->release();  // the list's reference is now the only one
     }
+    if (skipped > 0)
+        zv::logf(
+            "DataManger: %s: %zu of %u elements of \"%s\" are not objects and are skipped, the "
+            "first at position %u (%s)",
+            kFileName, skipped, elements.Size(), kListMember, firstSkipped,
+            kindOf(elements[firstSkipped]));
 }
 
 LevelData* DataManger::getLevelRecord(int levelIndex) {

@@ -24,11 +24,12 @@ public:
     virtual bool init();
 
     // Appends the records of "LevelParam.json", looked up through the resource search paths.
-    // Never clears the list: a file that cannot be read or parsed logs a line and adds nothing;
-    // a root without a "LevelParam" array adds nothing silently; elements that are not objects
-    // are skipped, so later records move up. A record keeps its position even when damaged: a
-    // key that is missing or not a 32-bit integer reads as 0 and weights that break the weight
-    // invariant of LevelData are repaired, each with a log line.
+    // Never clears the list: a file that cannot be read or parsed, a root without a
+    // "LevelParam" array or an empty one logs a line naming the file and adds nothing; elements
+    // that are not objects are skipped (one line for all of them), so later records move up. A
+    // record keeps its position even when damaged: a key that is missing or not a 32-bit integer
+    // reads as 0 and weights that break the weight invariant of LevelData are repaired, each with a
+    // log line.
     void parseJsonFile();
     // The same, reading through the given file lookup instead of the process-wide one.
     void parseJsonFile(const zv::FileUtils& files);

@@ -35,6 +35,11 @@ public:
             if (l.find(part) != std::string::npos) return true;
         return false;
     }
+    std::string joined() const {
+        std::string s;
+        for (const std::string& l : lines_) s += l + "\n";
+        return s;
+    }
 
 private:
     std::vector<std::string> lines_;
@@ -147,14 +152,17 @@ TEST_F(DataMangerTest, ReadsEveryKeyIntoItsFieldAndIgnoresOtherMembers) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(DataMangerTest, ElementsThatAreNotObjectsAreSkipped) {
+TEST_F(DataMangerTest, ElementsThatAreNotObjectsAreSkippedWithOneLine) {
     LogLines log;
     load(levelFile({record(1), "7", record(2), "\"s\"", "null", "[" + record(9) + "]", record(3)}));
     ASSERT_EQ(levels().size(), 3u);
     EXPECT_EQ(levels()[0]->getLevelID(), 1);
     EXPECT_EQ(levels()[1]->getLevelID(), 2);
     EXPECT_EQ(levels()[2]->getLevelID(), 3);
-    EXPECT_TRUE(log.lines().empty());
+    ASSERT_EQ(log.lines().size(), 1u) << log.joined();
+    EXPECT_EQ(log.lines()[0],
+              "DataManger: LevelParam.json: 4 of 7 elements of \"LevelParam\" are not objects and "
+              "are skipped, the first at position 1 (a number)");
 }
 
 TEST_F(DataMangerTest, ABrokenOrMissingFileLogsAndLeavesTheListAsItWas) {
@@ -184,22 +192,44 @@ TEST_F(DataMangerTest, ABrokenOrMissingFileLogsAndLeavesTheListAsItWas) {
     EXPECT_TRUE(levels().empty());
 }
 
-TEST_F(DataMangerTest, WithoutALevelArrayThereAreNoRecordsAndNoMessage) {
-    const std::string texts[] = {
-        "{}",
-        "{\"levelparam\":[" + record(1) + "]}",
-        "{\"LevelParam\":3}",
-        "{\"LevelParam\":" + record(1) + "}",
-        "{\"LevelParam\":[]}",
-        "[" + levelFile({record(1)}) + "]",
-        "\"LevelParam\"",
+TEST_F(DataMangerTest, WithoutALevelArrayThereAreNoRecordsAndOneLineNamingTheFile) {
+    const std::string deepObject = [] {
+        std::string s;
+        for (int i = 0; i < 200000; ++i) s += "{\"a\":";
+        return s + "1" + std::string(200000, '}');
+    }();
+    const std::string deepList = std::string(200000, '[') + std::string(200000, ']');
+    struct Case {
+        std::string text;
+        std::string line;
     };
-    for (const std::string& text : texts) {
+    const Case cases[] = {
+        {"{}", "LevelParam.json has no \"LevelParam\" list"},
+        {"{\"levelparam\":[" + record(1) + "]}", "LevelParam.json has no \"LevelParam\" list"},
+        {"{\"LevelParam\":5}", "LevelParam.json: \"LevelParam\" is a number, not a list"},
+        {"{\"LevelParam\":" + record(1) + "}",
+         "LevelParam.json: \"LevelParam\" is an object, not a list"},
+        {"{\"LevelParam\":[]}", "LevelParam.json: the \"LevelParam\" list is empty"},
+        {"[" + levelFile({record(1)}) + "]",
+         "LevelParam.json holds a list, not an object with a \"LevelParam\" list"},
+        {"\"LevelParam\"", "LevelParam.json holds a string, not an object"},
+        // Nested far deeper than a recursive reader's stack would take.
+        {deepObject, "LevelParam.json has no \"LevelParam\" list"},
+        {deepList, "LevelParam.json holds a list, not an object"},
+        {"{\"LevelParam\":" + deepList + "}",
+         "LevelParam.json: 1 of 1 elements of \"LevelParam\" are not objects"},
+    };
+    for (const Case& c : cases) {
         LogLines log;
-        load(text);
-        EXPECT_TRUE(levels().empty()) << text;
-        EXPECT_TRUE(log.lines().empty()) << text;
+        load(c.text);
+        const std::string shown = c.text.substr(0, 40);
+        EXPECT_TRUE(levels().empty()) << shown;
+        ASSERT_EQ(log.lines().size(), 1u) << shown << "\n" << log.joined();
+        EXPECT_NE(log.lines()[0].find(c.line), std::string::npos) << shown << "\n" << log.joined();
     }
+    // The game still starts a level: every level plays a stand-in record.
+    LogLines log;
+    expectDrawableWeights(*store()->getLevelRecord(0));
 }
 
 TEST_F(DataMangerTest, AByteOrderMarkBeforeTheTextIsAccepted) {
