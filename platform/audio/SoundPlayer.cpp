@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/Mp3Check.h"
 #include "platform/audio/SilentDevice.h"
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
@@ -50,6 +51,7 @@ void SoundPlayer::reset() {
     useDevice(std::make_unique<SilentDevice>());
     counts_.clear();
     reportedMissing_.clear();
+    checked_.clear();
 }
 
 bool SoundPlayer::isSilent() const {
@@ -62,9 +64,38 @@ const char* SoundPlayer::backendName() const {
 
 std::string SoundPlayer::find(const std::string& file) {
     std::string path = FileUtils::getInstance().fullPathForFilename(file);
-    if (path.empty() && reportedMissing_.insert(file).second)
-        logf("sound: cannot find \"%s\"", file.c_str());
-    return path;
+    if (path.empty()) {
+        if (reportedMissing_.insert(file).second) logf("sound: cannot find \"%s\"", file.c_str());
+        return path;
+    }
+    return usable(path) ? path : std::string();
+}
+
+bool SoundPlayer::usable(const std::string& path) {
+    auto known = checked_.find(path);
+    if (known != checked_.end()) return known->second;
+    // Decoders pass over damage without a word (or with one that names no file), and the
+    // silent device reads no file at all: every MP3 is looked over once, wherever it plays.
+    bool ok = true;
+    const bool mp3 = path.size() > 4 && (path.compare(path.size() - 4, 4, ".mp3") == 0 ||
+                                         path.compare(path.size() - 4, 4, ".MP3") == 0);
+    std::string bytes;
+    if (mp3 && !FileUtils::readFile(path, &bytes)) {
+        logf("sound: cannot read \"%s\"; it plays nothing", path.c_str());
+        ok = false;
+    } else if (mp3) {
+        const Mp3Check::Result r = Mp3Check::check(bytes);
+        if (!r.audio) {
+            logf("sound: cannot decode \"%s\": %s; it plays nothing", path.c_str(),
+                 r.problem.c_str());
+            ok = false;
+        } else if (!r.problem.empty()) {
+            logf("sound: \"%s\" is damaged: %s; what decodes of it plays", path.c_str(),
+                 r.problem.c_str());
+        }
+    }
+    checked_.emplace(path, ok);
+    return ok;
 }
 
 void SoundPlayer::preloadBackgroundMusic(const std::string& file) {

@@ -20,8 +20,9 @@ namespace zv {
 // can be stopped, paused or resumed without touching whatever plays now. kNoSound (0) comes
 // back when nothing could be started.
 //
-// A file that is not found, or that the backend cannot decode, is logged once and plays
-// nothing; the game goes on.
+// A file that is not found, that holds no MP3 audio, or that the backend cannot decode, is
+// logged once and plays nothing; one that is damaged in part is logged once and plays what
+// decodes of it. The game goes on.
 //
 // Backends: a window plays through SDL_mixer; headless runs, and windows on machines where no
 // sound output opens (one log line), use the silent device, which counts plays and keeps the
@@ -101,13 +102,19 @@ private:
     // The sound output of the platform this build is for, defined by its backend
     // (platform/backend/*); null with the reason when none opens.
     static std::unique_ptr<SoundDevice> openOutput(std::string* reason);
-    // The full path of `file`, or "" (logged the first time) when no search folder holds it.
+    // The full path of `file`, or "" (logged the first time) when no search folder holds it or
+    // it holds nothing to play.
     std::string find(const std::string& file);
+    // Whether the file at `path` has anything to play; an MP3 is looked over once (Mp3Check)
+    // and one that is damaged, or holds no audio, is named in one line.
+    bool usable(const std::string& path);
 
     // Never null: the silent device until init() picks another.
     std::unique_ptr<SoundDevice> device_;
     std::map<std::string, int> counts_;
     std::set<std::string> reportedMissing_;
+    // Full path → whether it has anything to play.
+    std::map<std::string, bool> checked_;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
     SoundHandle lastHandle_ = kNoSound;

@@ -30,8 +30,10 @@ public:
     SoundFolder(const SoundFolder&) = delete;
     SoundFolder& operator=(const SoundFolder&) = delete;
 
-    // Writes Music/<name> and returns its full path.
-    std::string add(const std::string& name, const std::string& contents = "sound") const {
+    // Writes Music/<name> and returns its full path; an MP3 without contents given is a short
+    // silent one (silentMp3), so that it reads as whole.
+    std::string add(const std::string& name) const;
+    std::string add(const std::string& name, const std::string& contents) const {
         return dir_.write("Music/" + name, contents);
     }
 
@@ -40,6 +42,24 @@ private:
     std::string oldRoot_;
     std::vector<std::string> oldPaths_;
 };
+
+// `frames` MPEG-1 layer III frames of silence (128 kbit/s, 44.1 kHz: 417 bytes each, about
+// 26 ms), each a valid header over zeros.
+inline std::string silentMp3(int frames) {
+    std::string frame(417, '\0');
+    frame[0] = static_cast<char>(0xFF);
+    frame[1] = static_cast<char>(0xFB);
+    frame[2] = static_cast<char>(0x90);
+    frame[3] = static_cast<char>(0xC4);
+    std::string out;
+    for (int i = 0; i < frames; ++i) out += frame;
+    return out;
+}
+
+inline std::string SoundFolder::add(const std::string& name) const {
+    const bool mp3 = name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0;
+    return add(name, mp3 ? silentMp3(8) : std::string("sound"));
+}
 
 // A mono 16-bit PCM WAV file holding `ms` milliseconds of a quiet 440 Hz tone.
 inline std::string toneWav(int ms) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "support/SoundTestSupport.h"
 #include "support/LogCapture.h"
 
@@ -167,6 +170,52 @@ TEST_F(SoundPlayerTest, VolumesAreClampedAndOutliveABackendChange) {
     player().init(std::move(device));
     EXPECT_FLOAT_EQ(held->musicVolume, 0.72f);
     EXPECT_FLOAT_EQ(held->effectsVolume, 0.8f);
+}
+
+// Headless nothing decodes a sound, and a decoder passes over damage without naming the file:
+// each damaged MP3 is named once, by its path, wherever it plays. One with no audio at all
+// plays nothing (still counted); one damaged in part is handed on to play what decodes.
+TEST_F(SoundPlayerTest, ADamagedMp3IsNamedOnceAndOneWithNoAudioPlaysNothing) {
+    const std::string good = silentMp3(6);
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const char* line;  // nullptr: whole, no line
+        bool plays;
+    };
+    const Case cases[] = {
+        {"whole.mp3", good, nullptr, true},
+        {"empty.mp3", "", "cannot decode \"%s\": the file is empty; it plays nothing", false},
+        {"junk.mp3", std::string(3000, 'x'),
+         "cannot decode \"%s\": it holds no MP3 audio (3000 bytes); it plays nothing", false},
+        {"cut.mp3", good.substr(0, 1000),
+         "\"%s\" is damaged: it is cut short in frame 3, 251 bytes before the frame's end; what "
+         "decodes of it plays",
+         true},
+        {"scribbled.mp3", good.substr(0, 834) + std::string(40, '\x55') + good.substr(874),
+         "\"%s\" is damaged: 417 bytes of junk at byte 834 of 2502, after 2 frames; what decodes "
+         "of it plays",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = folder_.add(c.file, c.bytes);
+        LogCapture log;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(player().playEffect(c.file) != zv::kNoSound, c.plays);
+            player().playBackgroundMusic(c.file, true);
+            EXPECT_EQ(player().getBackgroundMusicState() == SoundState::Playing, c.plays);
+        }
+        EXPECT_EQ(player().playCount(c.file), 6);
+        if (!c.line) {
+            EXPECT_TRUE(log.lines().empty()) << log.joined();
+            continue;
+        }
+        ASSERT_EQ(log.lines().size(), 1u) << log.joined();
+        char expected[512];
+        std::snprintf(expected, sizeof expected, c.line, path.c_str());
+        EXPECT_EQ(log.lines()[0], std::string("sound: ") + expected);
+    }
 }
 
 TEST(SoundPlayerBackend, SilentUntilInitAndWhenHeadless) {
