@@ -98,7 +98,8 @@ int GlProbe::runHelper() {
     // the test has made the release file), so that what the window does before the answer is
     // seen however slow the machine is.
     const char* stand = std::getenv(kAnswerVariable);
-    if (const char* release = std::getenv(kReleaseVariable)) {
+    if (awaitsRelease()) {
+        const char* release = std::getenv(kReleaseVariable);
         const pid_t parent = getppid();
         while (::access(release, F_OK) != 0) {
             // A runner that ended (or was ended) takes its question with it.
