@@ -5,6 +5,9 @@
 
 #include "data/ResourceUtil.h"
 #include "data/UserData.h"
+#include "platform/action/CompositeActions.h"
+#include "platform/action/EaseActions.h"
+#include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/event/EventListener.h"
@@ -16,6 +19,7 @@
 #include "state/Audio.h"
 #include "state/GAMEDATA.h"
 #include "state/GameUtil.h"
+#include "state/ReducedMotion.h"
 
 namespace {
 
@@ -25,6 +29,7 @@ const char* const kBackdrop = "bg_pause.png";
 // The layout sits higher on a phone's taller screen.
 constexpr float kPhoneRaise = 0.13f;
 constexpr float kTabletRaise = 0.05f;
+constexpr int kTodayMarkZ = 1;
 
 // Positions of the four menu controls handed over by setMenu.
 enum MenuControl { NewGameColumn = 0, ResumeColumn = 1, NewGameSettings = 2, ResumeSettings = 3 };
@@ -145,6 +150,37 @@ void SignLayer::InitToolsState() {
         saveLoginData();
     for (int day = 0; day < SignInCycle::kDays; ++day)
         setToolsState(marks_[day], cycle_.getGfitState(day));
+    markToday();
+}
+
+void SignLayer::markToday() {
+    const int day = cycle_.readyDay();
+    zv::Node* days = layout_ ? zv::findByName(layout_, "days") : nullptr;
+    zv::Node* tile = days ? zv::findByName(days, "day" + std::to_string(day + 1)) : nullptr;
+    if (!tile) {
+        if (todayMark_) todayMark_->setVisible(false);
+        return;
+    }
+    const char* picture =
+        day == SignInCycle::kDays - 1 ? "ui_sign_today_wide.png" : "ui_sign_today.png";
+    if (!todayMark_ || todayMarkPicture_ != picture) {
+        if (todayMark_) todayMark_->removeFromParent();
+        todayMark_ = zv::Sprite::createWithSpriteFrameName(picture);
+        todayMarkPicture_ = picture;
+        // Over the tiles; the "taken" stamps lie above the whole row of days.
+        days->addChild(todayMark_, kTodayMarkZ);
+    }
+    todayMark_->setPosition(tile->getPosition());
+    todayMark_->setVisible(true);
+    todayMark_->stopAllActions();
+    todayMark_->setScale(1);
+    // The frame breathes gently so the eye finds today's gift; with reduced motion it stands.
+    if (!ReducedMotion::isOn()) {
+        todayMark_->setAmbient(true);
+        todayMark_->runAction(zv::RepeatForever::create(
+            zv::Sequence::create(zv::EaseSineInOut(zv::ScaleTo::create(0.7f, 1.04f)),
+                                 zv::EaseSineInOut(zv::ScaleTo::create(0.7f, 1.0f)))));
+    }
 }
 
 void SignLayer::setToolsState(zv::Node* mark, EnumDayGiftState state) {
@@ -187,6 +223,7 @@ void SignLayer::grant(int day) {
     addGift(SignInCycle::gift(day));
     cycle_.claim(GameUtil::getTodayStamp());
     setToolsState(marks_[day], DayGiftTaken);
+    markToday();
     saveLoginData();
     if (!batch.commit()) zv::logf("sign-in: the gift of day %d could not be stored", day + 1);
 }

@@ -1,12 +1,15 @@
 // The daily sign-in panel of the main menu: one gift a day over a cycle of seven days.
 #pragma once
 
+#include <string>
+
 #include "platform/scene/Scene.h"
 #include "rewards/SignInCycle.h"
 
 namespace zv {
 class Node;
-}
+class Sprite;
+}  // namespace zv
 
 // Built with every main menu, off screen (x = −screen width); the day calculation runs once,
 // when it is built. The menu's sign-in button brings it on screen; it also brings itself on
@@ -32,6 +35,8 @@ public:
     EnumDayGiftState getGfitState(int day) const { return cycle_.getGfitState(day); }
     // Shows the mark of a taken day, hides it otherwise.
     void setToolsState(zv::Node* mark, EnumDayGiftState state);
+    // Frames the day whose gift is ready, or hides the frame when no gift is.
+    void markToday();
     // Stores the stamp, the days reached and the seven taken flags, in that order.
     void saveLoginData();
 
@@ -43,6 +48,9 @@ public:
     const SignInCycle& getCycle() const { return cycle_; }
     zv::Node* getTomorrow() const { return tomorrow_; }
     zv::Node* getMark(int day) const;
+    // The frame around the day whose gift can be claimed today; hidden (or nullptr) when none
+    // can.
+    zv::Sprite* getTodayMark() const { return todayMark_; }
 
 private:
     SignLayer() = default;
@@ -55,5 +63,7 @@ private:
     zv::Node* tomorrow_ = nullptr;
     zv::Node* tip_ = nullptr;
     zv::Node* marks_[SignInCycle::kDays] = {};
+    zv::Sprite* todayMark_ = nullptr;  // a child of the layout
+    std::string todayMarkPicture_;
     zv::Node* menus_[4] = {};
 };

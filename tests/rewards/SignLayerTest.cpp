@@ -4,6 +4,7 @@
 
 #include "data/UserData.h"
 #include "platform/scene/Button.h"
+#include "platform/scene/Sprite.h"
 #include "rewards/StoredTime.h"
 #include "state/GAMEDATA.h"
 #include "state/GameUtil.h"
@@ -91,6 +92,30 @@ TEST_F(SignLayerTest, ADayAfterTheSeventhStartsANewCycleAtOnce) {
     claim(sign);
     EXPECT_EQ(UserData::getGold(), 2000);
     EXPECT_EQ(UserData::getLoginTime(), stamp(0));
+}
+
+// The panel shows which day's gift is today's: a frame around that day's tile, gone once it is
+// claimed. Table: the day reached (0-based) after the days before it were claimed.
+TEST_F(SignLayerTest, TodaysGiftIsFramedUntilItIsClaimed) {
+    for (const int today : {0, 1, 6}) {
+        SCOPED_TRACE("day " + std::to_string(today + 1));
+        UserData::setLoginTime(stamp(today == 0 ? 0 : -1));
+        UserData::setLoginDays(today);
+        for (int day = 0; day < 7; ++day) UserData::setGiftDay(day, day < today);
+        SignLayer* sign = show()->getSignLayer();
+        ASSERT_EQ(sign->getGfitState(today), DayGiftReady);
+        zv::Sprite* mark = sign->getTodayMark();
+        ASSERT_NE(mark, nullptr);
+        EXPECT_TRUE(mark->isVisible());
+        const zv::Node* tile = named<zv::Node>(sign, ("day" + std::to_string(today + 1)).c_str());
+        ASSERT_NE(tile, nullptr);
+        const zv::Rect box = mark->getWorldBoundingBox();
+        const zv::Rect under = tile->getWorldBoundingBox();
+        EXPECT_TRUE(box.containsPoint(zv::Vec2(under.getMidX(), under.getMidY())));
+        EXPECT_GE(box.size.width, under.size.width) << "the frame goes around the whole tile";
+        claim(sign);
+        EXPECT_FALSE(sign->getTodayMark()->isVisible()) << "nothing more to claim today";
+    }
 }
 
 TEST_F(SignLayerTest, TheSignInButtonHidesTheMenuAndClosingShowsTheSavedGamesColumn) {

@@ -281,6 +281,25 @@ void addPanelPictures(std::vector<Picture>& out) {
     for (int day = 1; day <= 7; ++day)
         out.push_back(frame("ui_sign_day" + std::to_string(day) + ".png", day == 7 ? 272 : 128, 150,
                             Sheet::Public, [day](Canvas& c) { dayTile(c, day); }));
+    // Around the day whose gift can be claimed today: a glowing gold frame, one for the small
+    // tiles and one for the wide seventh.
+    for (const bool wide : {false, true}) {
+        out.push_back(frame(wide ? "ui_sign_today_wide.png" : "ui_sign_today.png",
+                            (wide ? 272 : 128) + 24, 150 + 24, Sheet::Public, [](Canvas& c) {
+                                const double w = c.width(), h = c.height();
+                                for (int k = 0; k < 4; ++k) {
+                                    roundRect(c.cr(), 2 + k, 2 + k, w - 4 - 2 * k, h - 4 - 2 * k,
+                                              22 - k);
+                                    c.setColour(hex(0xffe27a, 0.18 + 0.12 * k));
+                                    cairo_set_line_width(c.cr(), 3);
+                                    cairo_stroke(c.cr());
+                                }
+                                roundRect(c.cr(), 8, 8, w - 16, h - 16, 18);
+                                c.setColour(pal::gold);
+                                cairo_set_line_width(c.cr(), 5);
+                                cairo_stroke(c.cr());
+                            }));
+    }
     out.push_back(frame("ui_tip_bubble.png", 420, 90, Sheet::Public, [](Canvas& c) {
         drawBubble(c, 0, 0, c.width(), c.height(), true, "Come back every day", "for bigger gifts!",
                    22);
