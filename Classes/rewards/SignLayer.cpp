@@ -30,6 +30,7 @@ const char* const kBackdrop = "bg_pause.png";
 constexpr float kPhoneRaise = 0.13f;
 constexpr float kTabletRaise = 0.05f;
 constexpr int kTodayMarkZ = 1;
+constexpr unsigned kTodayBreaths = 3;
 
 // Positions of the four menu controls handed over by setMenu.
 enum MenuControl { NewGameColumn = 0, ResumeColumn = 1, NewGameSettings = 2, ResumeSettings = 3 };
@@ -174,12 +175,15 @@ void SignLayer::markToday() {
     todayMark_->setVisible(true);
     todayMark_->stopAllActions();
     todayMark_->setScale(1);
-    // The frame breathes gently so the eye finds today's gift; with reduced motion it stands.
+    // The frame breathes a few times as the panel comes up, so that the eye finds today's
+    // gift, then stands: a panel left open costs nothing to show. With reduced motion it stands
+    // from the start.
     if (!ReducedMotion::isOn()) {
         todayMark_->setAmbient(true);
-        todayMark_->runAction(zv::RepeatForever::create(
+        todayMark_->runAction(zv::Repeat::create(
             zv::Sequence::create(zv::EaseSineInOut(zv::ScaleTo::create(0.7f, 1.04f)),
-                                 zv::EaseSineInOut(zv::ScaleTo::create(0.7f, 1.0f)))));
+                                 zv::EaseSineInOut(zv::ScaleTo::create(0.7f, 1.0f))),
+            kTodayBreaths));
     }
 }
 
