@@ -3,12 +3,14 @@
 #include <string>
 
 #include "platform/action/CompositeActions.h"
+#include "platform/action/EaseActions.h"
 #include "platform/action/IntervalActions.h"
 #include "platform/scene/Director.h"
 #include "state/DigitFonts.h"
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
 #include "state/GameUtil.h"
+#include "state/ReducedMotion.h"
 
 using zv::Vec2;
 
@@ -20,6 +22,9 @@ constexpr int kPlateZ = 0;
 // The score pulse: up to 1.5, down to 0.8, then back to rest.
 constexpr float kPulseHigh = 1.5f;
 constexpr float kPulseLow = 0.8f;
+// The check that says the level's target is reached: beside the target's caption.
+constexpr float kReachedOffsetX = 86;
+constexpr float kReachedScale = 1.0f;
 
 }  // namespace
 
@@ -71,6 +76,18 @@ void ScoreLayer::buildTargetPlane() {
     targetNumber_->setScale(0.7f);
     targetNumber_->setPosition(targetCaption_->getPositionX(), plate.height * 0.45f);
     topPlate_->addChild(targetNumber_);
+
+    // Hidden until the running score reaches the level's target.
+    reachedMark_ = zv::Sprite::create("target_reached.png");
+    if (reachedMark_->getTexture()) {
+        // In the caption's row, at the box's right: clear of the longest target number.
+        reachedMark_->setPosition(targetCaption_->getPositionX() + kReachedOffsetX,
+                                  targetCaption_->getPositionY());
+        reachedMark_->setVisible(false);
+        topPlate_->addChild(reachedMark_, 1);
+    } else {
+        reachedMark_ = nullptr;
+    }
 }
 
 void ScoreLayer::buildScorePlane() {
@@ -88,10 +105,42 @@ void ScoreLayer::refresh() {
           static_cast<zv::Node*>(targetNumber_), static_cast<zv::Node*>(scoreNumber_)}) {
         part->setVisible(!boss);
     }
-    if (boss) return;
+    if (boss) {
+        if (reachedMark_) reachedMark_->setVisible(false);
+        return;
+    }
     updateLevel();
     updateBest();
     updateScore();
+    updateReached();
+}
+
+void ScoreLayer::updateReached() {
+    if (!reachedMark_) return;
+    GAMEDATA* game = GAMEDATA::getInstance();
+    const int target = GameUtil::getTarget(GameUtil::getTargetIndex(game->getCurLevel() + 1));
+    const bool reached = game->getCurScore() >= target;
+    if (!reached) {
+        reachedMark_->stopAllActions();
+        reachedMark_->setVisible(false);
+        reachedShown_ = false;
+        return;
+    }
+    if (reachedShown_) return;
+    // The moment the running score passes the target: a check pops up beside the target and
+    // stays for the rest of the level, and the target swells once.
+    reachedShown_ = true;
+    reachedMark_->setVisible(true);
+    if (ReducedMotion::isOn()) {
+        reachedMark_->setScale(kReachedScale);
+        return;
+    }
+    reachedMark_->setScale(0);
+    reachedMark_->runAction(zv::EaseBackOut(zv::ScaleTo::create(0.3f, kReachedScale)));
+    const float base = targetNumber_->getScale();
+    targetNumber_->runAction(
+        zv::Sequence::create(zv::EaseSineOut(zv::ScaleTo::create(0.15f, base * 1.35f)),
+                             zv::EaseSineIn(zv::ScaleTo::create(0.25f, base))));
 }
 
 void ScoreLayer::updateLevel() {

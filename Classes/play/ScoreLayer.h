@@ -30,6 +30,10 @@ public:
     void updateBest();
     // Redraws the score and pulses it.
     void updateScore();
+    // The target-reached check: popped up once when the running score first reaches the level's
+    // target, kept for the rest of the level, hidden while the score is below it.
+    void updateReached();
+    zv::Sprite* getReachedMark() const { return reachedMark_; }
     // The target fades out and in four times (2.4 s), when the level-start panel is closed.
     void targetBlink();
 
@@ -61,6 +65,8 @@ private:
     zv::Sprite* topPlate_ = nullptr;
     zv::Sprite* targetCaption_ = nullptr;
     zv::LabelAtlas* targetNumber_ = nullptr;
+    zv::Sprite* reachedMark_ = nullptr;  // a child of the plate; nullptr without its picture
+    bool reachedShown_ = false;
     zv::LabelAtlas* scoreNumber_ = nullptr;
     zv::RefPtr<zv::EventListenerCustom> listener_;
     GameLayer* gameLayer_ = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/Node.h"
+#include "platform/scene/Sprite.h"
 #include "state/GAMEDATA.h"
 #include "support/GameScreenFixture.h"
 
@@ -53,6 +54,34 @@ TEST_F(ScoreLayerTest, IsHiddenWholeOnABossLevelAndBackOnTheNext) {
     EXPECT_EQ(p->getLevelNumber()->getString(), "6");
     EXPECT_EQ(p->getTargetNumber()->getString(), "8560");
     EXPECT_EQ(p->getScoreNumber()->getString(), "9100");
+}
+
+// Passing the target is a moment of its own: a check pops up beside the target once, and stays
+// for the level; the next level's target, not yet reached, has none.
+TEST_F(ScoreLayerTest, ReachingTheTargetPopsACheckThatStaysForTheLevel) {
+    ScoreLayer* p = panel(1, 2400);  // level 2: target 2500
+    zv::Sprite* mark = p->getReachedMark();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->isVisible());
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setCurScore(2500);
+    p->refresh();
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_LT(mark->getScale(), 0.1f) << "popping up";
+    frames(30);
+    const float standing = mark->getScale();
+    EXPECT_GT(standing, 0.3f);
+    EXPECT_FLOAT_EQ(p->getTargetNumber()->getScale(), 0.7f) << "the target swelled and settled";
+    game->setCurScore(2600);
+    p->refresh();
+    EXPECT_FLOAT_EQ(mark->getScale(), standing) << "one pop per level";
+    const zv::Rect box = mark->getWorldBoundingBox();
+    const zv::Rect number = p->getTargetNumber()->getWorldBoundingBox();
+    EXPECT_FALSE(box.intersectsRect(number)) << "clear of the target's number";
+
+    game->setCurLevel(2);  // the next level's target (4000 and more) is ahead again
+    p->refresh();
+    EXPECT_FALSE(mark->isVisible());
 }
 
 TEST_F(ScoreLayerTest, TheScorePulsesAndSettlesByScreenClass) {

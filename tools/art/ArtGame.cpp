@@ -353,6 +353,9 @@ void addGamePictures(std::vector<Picture>& out) {
         captionPicture("label_level.png", 130, 42, Sheet::Phone, "LEVEL", 30, hex(0xc8ff9a)));
     out.push_back(
         captionPicture("target_score.png", 140, 36, Sheet::Phone, "TARGET", 28, hex(0xfff1a8)));
+    // Beside the target once the running score has reached it.
+    out.push_back(frame("target_reached.png", 36, 36, Sheet::Phone,
+                        [](Canvas& c) { drawCheck(c, 18, 18, 34); }));
     out.push_back(frame("label_beat.png", 330, 54, Sheet::Phone, [](Canvas& c) {
         roundRect(c.cr(), 3, 5, c.width() - 6, c.height() - 10, 22);
         c.setColour(hex(0x241c5e, 0.7));
