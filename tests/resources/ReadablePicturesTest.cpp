@@ -7,8 +7,16 @@
 #include "platform/base/FileUtils.h"
 #include "platform/scene/Image.h"
 #include "support/GameResources.h"
+#include "support/SceneFixture.h"
 
 namespace {
+
+// The built pictures, loaded as the game loads them; the scene's frames let go of what the
+// loading left to the frame's pool.
+class ReadablePicturesTest : public SceneFixture {
+protected:
+    GameResources resources_;
+};
 
 zv::Image loadPicture(const std::string& name) {
     zv::Image image;
@@ -35,9 +43,8 @@ int inkedRowRuns(const zv::Image& font, int cell, int glyphW) {
 
 // The countdown writes minutes and seconds as "%02d/%02d": the font's '/' cell must read as the
 // clock's colon (two dots one above the other), not a slash.
-TEST(ReadablePicturesTest, TheCountdownsSeparatorIsAColon) {
-    GameResources resources;
-    ASSERT_TRUE(resources.loaded());
+TEST_F(ReadablePicturesTest, TheCountdownsSeparatorIsAColon) {
+    ASSERT_TRUE(resources_.loaded());
     const zv::Image font = loadPicture("number_white.png");
     constexpr int kGlyphW = 15;  // cells: '.', '/', '0' ... '9'
     ASSERT_EQ(font.width(), 12 * kGlyphW);
@@ -47,9 +54,8 @@ TEST(ReadablePicturesTest, TheCountdownsSeparatorIsAColon) {
 
 // An iced star is still a star of its colour: over the star's body (the middle half of the cell)
 // the ice only tints, so that the five colours stay apart at a glance.
-TEST(ReadablePicturesTest, IceLetsTheStarsColourThrough) {
-    GameResources resources;
-    ASSERT_TRUE(resources.loaded());
+TEST_F(ReadablePicturesTest, IceLetsTheStarsColourThrough) {
+    ASSERT_TRUE(resources_.loaded());
     const zv::Image ice = loadPicture("ice.png");
     ASSERT_GT(ice.width(), 8);
     double cover = 0;
