@@ -49,7 +49,8 @@ struct SoftVertex {
 // inside the shape, and a centre exactly on an edge belongs to the shape on that edge's right
 // or lower side only (the top-left rule), so shapes that share edges cover every pixel exactly
 // once. Texels are sampled at the pixel centre, nearest. Blending is exact to the rounding of
-// each product to 8 bits.
+// each product to 8 bits. Upright quads are drawn by SoftSpan's loops, on the widest
+// instruction set the processor has.
 class SoftRasterizer {
 public:
     // Corners in order round the quad (a sprite's bottom-left, bottom-right, top-right,
@@ -61,12 +62,6 @@ public:
     static void drawTriangle(const SoftTarget& target, const SoftSource* source,
                              const SoftVertex& a, const SoftVertex& b, const SoftVertex& c,
                              const SoftClamp& clamp, const BlendFunc& blend);
-
-    // Whether the inner loops that work on several pixels at once (SSE2) are built in, and
-    // whether draws use them (the default) or the portable loops every build has. Both give
-    // the same pixels for premultiplied sources; the switch is there to compare them.
-    static bool hasVectorLoops();
-    static void setVectorLoops(bool on);
 };
 
 }  // namespace zv

@@ -1,6 +1,6 @@
 // The rasterizer against a plain per-pixel reference written from the rules in
-// SoftRasterizer.h: every pixel of every draw must come out the same, whichever inner loops
-// (several pixels at once, or one at a time) the build and the switch choose.
+// SoftRasterizer.h: every pixel of every draw must come out the same through each set of inner
+// loops (one pixel at a time, or several with each instruction set) the processor can run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend/sdl/SoftRasterizer.h"
+#include "platform/backend/sdl/SoftSpan.h"
 #include "support/ReferenceBlend.h"
 
 using namespace zv;
@@ -230,8 +231,9 @@ struct Canvas {
     }
 };
 
-// Draws with the rasterizer (in each kind of inner loop the build has) and with the reference
-// onto copies of one backdrop; every pixel must agree. Returns the failures, for the trace.
+// Draws with the rasterizer (through each set of inner loops the processor can run) and with the
+// reference onto copies of one backdrop; every pixel must agree. Returns the failures, for the
+// trace.
 int compareDraw(const Canvas& canvas, const SoftTarget& shape, const SoftSource* src,
                 const SoftVertex* v, int corners, const SoftClamp& clamp, const BlendFunc& blend,
                 const std::string& what) {
@@ -243,9 +245,9 @@ int compareDraw(const Canvas& canvas, const SoftTarget& shape, const SoftSource*
     else
         referenceTriangle(wt, src, v[0], v[1], v[2], clamp, blend);
     int failures = 0;
-    for (bool vector : {true, false}) {
-        if (vector && !SoftRasterizer::hasVectorLoops()) continue;
-        SoftRasterizer::setVectorLoops(vector);
+    const SoftSpan::Path widest = SoftSpan::widest();
+    for (SoftSpan::Path path : SoftSpan::kPaths) {
+        if (!SoftSpan::use(path)) continue;
         std::vector<uint32_t> got = canvas.before;
         SoftTarget gt = shape;
         gt.pixels = got.data();
@@ -256,14 +258,14 @@ int compareDraw(const Canvas& canvas, const SoftTarget& shape, const SoftSource*
         for (size_t i = 0; i < got.size(); ++i)
             if (got[i] != want[i]) {
                 ++failures;
-                ADD_FAILURE() << what << (vector ? " (vector loops)" : " (scalar loops)")
+                ADD_FAILURE() << what << " (" << SoftSpan::name(path) << " loops)"
                               << ": pixel " << i % shape.stride << "," << i / shape.stride << " is "
                               << std::hex << got[i] << " instead of " << want[i] << " (was "
                               << canvas.before[i] << ")";
                 break;
             }
     }
-    SoftRasterizer::setVectorLoops(true);
+    SoftSpan::use(widest);
     return failures;
 }
 
