@@ -19,6 +19,7 @@
 
 #include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/backend/sdl/SoftRasterizer.h"
+#include "platform/backend/sdl/SoftSpan.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Image.h"
@@ -339,7 +340,25 @@ void BM_SdlSoftwareRendererFloor(benchmark::State& state) {
 BENCHMARK(BM_SdlSoftwareRendererFloor)->Unit(benchmark::kMicrosecond);
 
 // The rasterizer alone. Each benchmark draws one kind of the busy frame's draws into a
-// 720 × 1280 buffer; items/s counts the pixels the draws cover.
+// 720 × 1280 buffer; items/s counts the pixels the draws cover. Each runs through every set of
+// inner loops the processor has (path:0 scalar, 1 SSE2, 2 AVX2, 3 NEON, 4 WebAssembly SIMD;
+// the label names it).
+void everyPath(benchmark::internal::Benchmark* b) {
+    b->ArgName("path");
+    for (zv::SoftSpan::Path p : zv::SoftSpan::kPaths)
+        if (zv::SoftSpan::available(p)) b->Arg(static_cast<int>(p));
+}
+
+// The loops of the benchmark's path while it runs; then the widest again.
+struct UsePath {
+    explicit UsePath(benchmark::State& state) {
+        const auto path = static_cast<zv::SoftSpan::Path>(state.range(0));
+        zv::SoftSpan::use(path);
+        state.SetLabel(zv::SoftSpan::name(path));
+    }
+    ~UsePath() { zv::SoftSpan::use(zv::SoftSpan::widest()); }
+};
+
 struct RasterBench {
     Pictures pics;
     std::vector<uint32_t> screen = std::vector<uint32_t>(kWidth * kHeight, 0xFF203040u);
@@ -396,25 +415,28 @@ struct RasterBench {
 
 // Scaled pictures with clear, opaque and translucent texels: the board and its overlays.
 void BM_RasterScaledSprites(benchmark::State& state) {
+    UsePath path(state);
     RasterBench b;
     int64_t covered = 0;
     for (auto _ : state) covered += b.board(b.target, true);
     state.SetItemsProcessed(covered);
 }
-BENCHMARK(BM_RasterScaledSprites)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasterScaledSprites)->Apply(everyPath)->Unit(benchmark::kMicrosecond);
 
 // The same stars turned a little, so each is two triangles.
 void BM_RasterTurnedSprites(benchmark::State& state) {
+    UsePath path(state);
     RasterBench b;
     int64_t covered = 0;
     for (auto _ : state) covered += b.board(b.target, false, 0.3f);
     state.SetItemsProcessed(covered);
 }
-BENCHMARK(BM_RasterTurnedSprites)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasterTurnedSprites)->Apply(everyPath)->Unit(benchmark::kMicrosecond);
 
 // A full-screen render target holding the board shown pixel for pixel over the screen; only
 // its drawn part (the board's box) is visited.
 void BM_RasterTargetOntoScreen(benchmark::State& state) {
+    UsePath path(state);
     RasterBench b;
     std::vector<uint32_t> layer(kWidth * kHeight, 0);
     zv::SoftTarget into{layer.data(), kWidth, kHeight, kWidth};
@@ -430,10 +452,11 @@ void BM_RasterTargetOntoScreen(benchmark::State& state) {
         b.draw(b.target, s, 0, 0, kWidth, kHeight, zv::BlendFunc::ALPHA_PREMULTIPLIED);
     state.SetItemsProcessed(int64_t(state.iterations()) * (s.active.y1 - s.active.y0) * kWidth);
 }
-BENCHMARK(BM_RasterTargetOntoScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasterTargetOntoScreen)->Apply(everyPath)->Unit(benchmark::kMicrosecond);
 
 // The light sweep's column blended {DstAlpha, OneMinusSrcAlpha} over the board.
 void BM_RasterLightSweep(benchmark::State& state) {
+    UsePath path(state);
     RasterBench b;
     std::vector<uint32_t> layer(kWidth * kHeight, 0);
     zv::SoftTarget into{layer.data(), kWidth, kHeight, kWidth};
@@ -449,10 +472,11 @@ void BM_RasterLightSweep(benchmark::State& state) {
     }
     state.SetItemsProcessed(covered);
 }
-BENCHMARK(BM_RasterLightSweep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasterLightSweep)->Apply(everyPath)->Unit(benchmark::kMicrosecond);
 
 // Small tinted particles added up, as the bursts draw them.
 void BM_RasterTintedParticles(benchmark::State& state) {
+    UsePath path(state);
     RasterBench b;
     zv::SoftSource dot = RasterBench::sourceOf(b.pics.particle.get());
     int64_t covered = 0;
@@ -467,10 +491,11 @@ void BM_RasterTintedParticles(benchmark::State& state) {
         }
     state.SetItemsProcessed(covered);
 }
-BENCHMARK(BM_RasterTintedParticles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasterTintedParticles)->Apply(everyPath)->Unit(benchmark::kMicrosecond);
 
 // A full-screen opaque backdrop scaled up from a smaller picture, as every screen starts.
 void BM_RasterOpaqueBackdrop(benchmark::State& state) {
+    UsePath path(state);
     RasterBench b;
     zv::Image backdrop(640, 1136);
     for (int i = 0; i < 640 * 1136; ++i) backdrop.data()[i] = 0xFF000000u | (i * 2654435761u >> 8);
@@ -482,10 +507,11 @@ void BM_RasterOpaqueBackdrop(benchmark::State& state) {
         b.draw(b.target, s, 0, 0, kWidth, kHeight, zv::BlendFunc::ALPHA_PREMULTIPLIED);
     state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
 }
-BENCHMARK(BM_RasterOpaqueBackdrop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasterOpaqueBackdrop)->Apply(everyPath)->Unit(benchmark::kMicrosecond);
 
 // A translucent colour over the whole screen, the dimming behind a panel.
 void BM_RasterTranslucentFill(benchmark::State& state) {
+    UsePath path(state);
     RasterBench b;
     zv::SoftVertex corners[4] = {{0, kHeight, 0, 0, 0x99000000u},
                                  {kWidth, kHeight, 0, 0, 0x99000000u},
@@ -496,6 +522,6 @@ void BM_RasterTranslucentFill(benchmark::State& state) {
                                      zv::BlendFunc::ALPHA_PREMULTIPLIED);
     state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
 }
-BENCHMARK(BM_RasterTranslucentFill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasterTranslucentFill)->Apply(everyPath)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

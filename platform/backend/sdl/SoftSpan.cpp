@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/backend/sdl/SoftSpanOps.h"
+#include "platform/base/Log.h"
 
 namespace zv {
 namespace {
@@ -44,7 +47,28 @@ bool hasAvx2() {
 #endif
 }
 
-std::atomic<SoftSpan::Path> g_path{SoftSpan::widest()};
+// The widest loops, or those ZELVORA_SPANS names.
+SoftSpan::Path initialPath() {
+    const SoftSpan::Path widest = SoftSpan::widest();
+    const char* asked = std::getenv("ZELVORA_SPANS");
+    if (!asked || !*asked) return widest;
+    for (SoftSpan::Path p : SoftSpan::kPaths)
+        if (std::strcmp(asked, SoftSpan::name(p)) == 0) {
+            if (SoftSpan::available(p)) return p;
+            logf("ZELVORA_SPANS=%s: this processor or build has no such loops; drawing with %s",
+                 asked, SoftSpan::name(widest));
+            return widest;
+        }
+    logf("ZELVORA_SPANS=%s: no such loops (scalar, sse2, avx2, neon, wasm-simd); drawing with %s",
+         asked, SoftSpan::name(widest));
+    return widest;
+}
+
+// Chosen on the first draw, so that a line about the environment goes to the log as set up.
+std::atomic<SoftSpan::Path>& current() {
+    static std::atomic<SoftSpan::Path> path{initialPath()};
+    return path;
+}
 
 }  // namespace
 
@@ -85,12 +109,12 @@ SoftSpan::Path SoftSpan::widest() {
 }
 
 SoftSpan::Path SoftSpan::path() {
-    return g_path.load(std::memory_order_relaxed);
+    return current().load(std::memory_order_relaxed);
 }
 
 bool SoftSpan::use(Path path) {
     if (!available(path)) return false;
-    g_path.store(path, std::memory_order_relaxed);
+    current().store(path, std::memory_order_relaxed);
     return true;
 }
 

@@ -39,7 +39,8 @@ struct SpanRect {
 // Every set of loops gives the same pixels as the scalar loops, which every build has and
 // which stay the reference, for premultiplied sources and colours; the others exist where the
 // build and the processor allow. The widest available is used unless a test or a benchmark
-// asks for another.
+// asks for another, or ZELVORA_SPANS in the environment names one (scalar, sse2, avx2, neon,
+// wasm-simd) to compare them in the game itself.
 class SoftSpan {
 public:
     enum class Path { Scalar, Sse2, Avx2, Neon, Wasm };

@@ -16,6 +16,7 @@
 #endif
 
 #include "platform/backend/sdl/SoftSpanRows.h"
+#include "platform/backend/sdl/SoftSpanSse2.h"
 
 namespace zv {
 namespace {
@@ -24,15 +25,20 @@ struct Avx2 {
     using R = __m256i;
     using M = __m256i;
     static constexpr int kLanes = 8;
-    // The last pixels of a row go through masked loads and stores, which never touch the
-    // pixels masked off.
-    static constexpr int kMaskedTail = 1;
+    using Half = Sse2;
+    // Masked loads and stores never touch the pixels masked off.
+    static constexpr bool kMaskedTail = true;
 
     static R load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const R*>(p)); }
     static void store(uint32_t* p, R v) { _mm256_storeu_si256(reinterpret_cast<R*>(p), v); }
-    static void store(int* p, R v) { _mm256_storeu_si256(reinterpret_cast<R*>(p), v); }
-    // Loads one by one: the gather instruction measured slower on the processors at hand.
+    // A picture drawn a little smaller or larger than it is reads runs of consecutive texels
+    // between the columns it skips or repeats: such a run of eight is one load. Otherwise the
+    // texels are loaded one by one (the gather instruction measured slower).
     static R gather(const uint32_t* s, const int* cols) {
+        const R at = load(cols);
+        const R run =
+            _mm256_add_epi32(_mm256_set1_epi32(cols[0]), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(at, run)) == -1) return load(s + cols[0]);
         return _mm256_setr_epi32(static_cast<int>(s[cols[0]]), static_cast<int>(s[cols[1]]),
                                  static_cast<int>(s[cols[2]]), static_cast<int>(s[cols[3]]),
                                  static_cast<int>(s[cols[4]]), static_cast<int>(s[cols[5]]),
@@ -46,16 +52,6 @@ struct Avx2 {
     }
     static R loadSome(const uint32_t* p, int n) {
         return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), first(n));
-    }
-    // The columns past n are read as the first one, so that no texel outside the row is
-    // touched, and their texels then cleared. (Texels written one by one and loaded back as
-    // one register would wait for the stores to land.)
-    static R gatherSome(const uint32_t* s, const int* cols, int n) {
-        const R mask = first(n);
-        alignas(32) int at[8];
-        store(at, _mm256_blendv_epi8(_mm256_set1_epi32(cols[0]), _mm256_maskload_epi32(cols, mask),
-                                     mask));
-        return _mm256_and_si256(gather(s, at), mask);
     }
     static void storeSome(uint32_t* p, R v, int n) {
         _mm256_maskstore_epi32(reinterpret_cast<int*>(p), first(n), v);

@@ -13,7 +13,7 @@ struct Neon {
     using R = uint8x16_t;
     using M = uint8x8_t;  // the colour's bytes, once for each of two pixels
     static constexpr int kLanes = 4;
-    static constexpr int kMaskedTail = 0;
+    static constexpr bool kMaskedTail = false;
 
     static R load(const uint32_t* p) { return vreinterpretq_u8_u32(vld1q_u32(p)); }
     static void store(uint32_t* p, R v) { vst1q_u32(p, vreinterpretq_u32_u8(v)); }

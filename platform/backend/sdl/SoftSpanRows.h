@@ -9,10 +9,11 @@
 // (these templates are then built for it) and gives drawWide its register type V:
 //   R, M                 kLanes pixels; a colour's channels laid out to multiply them
 //   kLanes               pixels in a register
-//   kMaskedTail          0, or from how many pixels on the last ones of a row are done at once,
-//                        masked (fewer go one by one)
+//   kMaskedTail          whether the last pixels of a fill or of a row of consecutive texels
+//                        are done at once, masked
 //   load store gather splat colour allZero allOpaque modulate over add dstAlpha
-//   loadSome gatherSome storeSome (with kMaskedTail, for the first n < kLanes pixels)
+//   loadSome storeSome   (with kMaskedTail) for the first n < kLanes pixels
+//   Half                 optionally, a register half as wide for the rest of a row
 // Each blend keeps the rounding of its scalar form to the bit: products of two bytes are held
 // in 16-bit lanes, and (t + (t >> 8)) >> 8 with t = x + 128 is x / 255 rounded for every x up
 // to 65025, which products of premultiplied pixels never exceed.
@@ -36,40 +37,65 @@ inline typename V::R blendWide(ReplaceOp, typename V::R s, typename V::R) {
     return s;
 }
 
-// One row of a textured draw.
+// V::Half, when V has one: a narrower register for what is left of a row after V's groups.
+template <class V, class = void>
+struct HalfOf {
+    using type = void;
+};
+template <class V>
+struct HalfOf<V, std::void_t<typename V::Half>> {
+    using type = typename V::Half;
+};
+
+// One group of V::kLanes pixels of a textured draw: s is where the group's texels start when
+// they are contiguous, the row's start (read through cols) when they are not.
 template <class V, class Op, bool kContiguous, bool kModulate>
-inline void rowWide(uint32_t* d, const uint32_t* s, const int* cols, int n, uint32_t color,
-                    typename V::M m, Op op) {
+inline void groupWide(uint32_t* d, const uint32_t* s, const int* cols, typename V::M m, Op op) {
     using R = typename V::R;
     constexpr bool kOver = std::is_same<Op, NormalOp>::value;
     constexpr bool kReplace = std::is_same<Op, ReplaceOp>::value;
     constexpr bool kDstAlpha = std::is_same<Op, DstAlphaOp>::value;
+    R v = kContiguous ? V::load(s) : V::gather(s, cols);
+    // Clear texels are common (trimmed corners, the empty parts of a target): where they
+    // change nothing the destination is not even read.
+    if (Op::kSkipsClear && V::allZero(v)) return;
+    if (kModulate) v = V::modulate(v, m);
+    if (kReplace || (kOver && V::allOpaque(v))) {
+        V::store(d, v);
+        return;
+    }
+    const R under = V::load(d);
+    // The light sweep lights only what is drawn: a clear destination stays clear.
+    if (kDstAlpha && V::allZero(under)) return;
+    V::store(d, blendWide<V>(op, v, under));
+}
+
+// One row of a textured draw.
+template <class V, class Op, bool kContiguous, bool kModulate>
+inline void rowWide(uint32_t* d, const uint32_t* s, const int* cols, int n, uint32_t color,
+                    typename V::M m, Op op) {
     int i = 0;
-    for (; i + V::kLanes <= n; i += V::kLanes) {
-        R v = kContiguous ? V::load(s + i) : V::gather(s, cols + i);
-        // Clear texels are common (trimmed corners, the empty parts of a target): where they
-        // change nothing the destination is not even read.
-        if (Op::kSkipsClear && V::allZero(v)) continue;
-        if (kModulate) v = V::modulate(v, m);
-        if (kReplace || (kOver && V::allOpaque(v))) {
-            V::store(d + i, v);
-            continue;
+    for (; i + V::kLanes <= n; i += V::kLanes)
+        groupWide<V, Op, kContiguous, kModulate>(d + i, kContiguous ? s + i : s, cols + i, m, op);
+    using H = typename HalfOf<V>::type;
+    if constexpr (!std::is_void<H>::value) {
+        if (i + H::kLanes <= n) {
+            groupWide<H, Op, kContiguous, kModulate>(d + i, kContiguous ? s + i : s, cols + i,
+                                                     H::colour(color), op);
+            i += H::kLanes;
         }
-        const R under = V::load(d + i);
-        // The light sweep lights only what is drawn: a clear destination stays clear.
-        if (kDstAlpha && V::allZero(under)) continue;
-        V::store(d + i, blendWide<V>(op, v, under));
     }
     if (i == n) return;
     const int k = n - i;
-    if constexpr (V::kMaskedTail > 0) {
-        if (k >= V::kMaskedTail) {
-            R v = kContiguous ? V::loadSome(s + i, k) : V::gatherSome(s, cols + i, k);
-            if (Op::kSkipsClear && V::allZero(v)) return;
-            if (kModulate) v = V::modulate(v, m);
-            V::storeSome(d + i, kReplace ? v : blendWide<V>(op, v, V::loadSome(d + i, k)), k);
-            return;
-        }
+    // Texels read through the column table are fetched one by one anyway: the scalar loop
+    // finishes those rows at less cost.
+    if constexpr (V::kMaskedTail && kContiguous) {
+        constexpr bool kReplace = std::is_same<Op, ReplaceOp>::value;
+        typename V::R v = V::loadSome(s + i, k);
+        if (Op::kSkipsClear && V::allZero(v)) return;
+        if (kModulate) v = V::modulate(v, m);
+        V::storeSome(d + i, kReplace ? v : blendWide<V>(op, v, V::loadSome(d + i, k)), k);
+        return;
     }
     rowScalar<Op, kContiguous, kModulate>(d + i, kContiguous ? s + i : s, cols + i, k, color, op);
 }
@@ -80,13 +106,18 @@ inline void fillWide(uint32_t* d, int n, uint32_t color, Op op) {
     const typename V::R v = V::splat(color);
     int i = 0;
     for (; i + V::kLanes <= n; i += V::kLanes) V::store(d + i, blendWide<V>(op, v, V::load(d + i)));
+    using H = typename HalfOf<V>::type;
+    if constexpr (!std::is_void<H>::value) {
+        if (i + H::kLanes <= n) {
+            H::store(d + i, blendWide<H>(op, H::splat(color), H::load(d + i)));
+            i += H::kLanes;
+        }
+    }
     if (i == n) return;
     const int k = n - i;
-    if constexpr (V::kMaskedTail > 0) {
-        if (k >= V::kMaskedTail) {
-            V::storeSome(d + i, blendWide<V>(op, v, V::loadSome(d + i, k)), k);
-            return;
-        }
+    if constexpr (V::kMaskedTail) {
+        V::storeSome(d + i, blendWide<V>(op, v, V::loadSome(d + i, k)), k);
+        return;
     }
     fillScalar(d + i, k, color, op);
 }

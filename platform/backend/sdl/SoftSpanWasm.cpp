@@ -13,7 +13,7 @@ struct Wasm {
     using R = v128_t;
     using M = v128_t;
     static constexpr int kLanes = 4;
-    static constexpr int kMaskedTail = 0;
+    static constexpr bool kMaskedTail = false;
 
     static R load(const uint32_t* p) { return wasm_v128_load(p); }
     static void store(uint32_t* p, R v) { wasm_v128_store(p, v); }
