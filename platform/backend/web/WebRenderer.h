@@ -1,4 +1,4 @@
-// The page's renderer: our CPU rasterizer draws, and each frame's pixels go onto a canvas.
+// The page's renderer: our CPU rasterizer draws, and the changed parts go onto a canvas.
 #pragma once
 
 #include <cstdint>
@@ -6,19 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/sdl/SoftDraw.h"
-#include "platform/backend/sdl/SoftTargetPixels.h"
-#include "platform/scene/RenderTargetStack.h"
-#include "platform/scene/Renderer.h"
+#include "platform/backend/soft/OnDemandRenderer.h"
 
 namespace zv {
 
-// Every pixel is made exactly as the headless runner makes it (the same SoftRasterizer, the
-// same mapping from design units to pixels, the same bookkeeping of the drawn part of a render
-// target), so a frame in the browser and the runner's shot of the same frame agree. Showing a
-// frame converts the premultiplied 0xAARRGGBB screen into the canvas's RGBA bytes in wasm and
-// hands them to the canvas in one putImageData.
-class WebRenderer : public Renderer {
+// Every pixel is made exactly as the headless runner makes it (the same OnDemandRenderer, the
+// same mapping from design units to pixels), so a frame in the browser and the runner's shot of
+// the same frame agree. Drawing on demand (on by default) leaves a frame that changes nothing
+// undrawn and unshown, and shows one that does by converting only its changed regions from
+// the premultiplied 0xAARRGGBB screen into the canvas's RGBA bytes and putting each onto the
+// canvas as a dirty rectangle.
+class WebRenderer : public OnDemandRenderer {
 public:
     // Draws into a screen of the given size shown on the canvas with the element id `canvasId`
     // (its backing size is set to match).
@@ -26,42 +24,25 @@ public:
                                                int pixelsHigh);
     ~WebRenderer() override;
 
-    void beginFrame() override;
-    void endFrame() override;
-    Size getOutputSize() const override;
-    Rect getViewRect() const override;
-    void drawQuads(const Texture* texture, const TexturedQuad* quads, size_t count,
-                   const BlendFunc& blend) override;
-    void drawTriangles(const Texture* texture, const TexturedVertex* vertices, size_t count,
-                       const BlendFunc& blend) override;
-    using Renderer::drawTriangles;
-    bool beginTarget(Texture* target) override;
-    void endTarget() override;
-    void clear(Color4B color) override;
-    bool readPixels(const Texture* target, Image* out) override;
-    bool drawsFromImagePixels() const override { return true; }
+    // A new screen size (the page was resized or turned): the canvas follows and the next
+    // frame is drawn whole.
+    void resize(int pixelsWide, int pixelsHigh);
+    // Rectangles put onto the canvas since the renderer was made.
+    uint64_t getCanvasUpdates() const { return canvasUpdates_; }
 
 protected:
-    void destroyBackendData(const Texture* texture, void* data) override;
+    void presentWhole() override;
+    void presentRegions(const std::vector<SoftClamp>& regions, bool whole) override;
 
 private:
-    // Pixels of the screen or of a render target, and the part drawn into.
-    struct Pixels : SoftTargetPixels {
-        std::vector<uint32_t> data;
-        void allocate(int width, int height, uint32_t value);
-    };
-
     WebRenderer() = default;
-    // The design point at the current target's lower-left corner.
-    Vec2 currentOrigin() const { return targets_.currentOrigin(getScreenOrigin()); }
-    Pixels* pixelsOf(const Texture* target);
-    // Readies a draw into the current target; false when it draws nothing.
-    bool prepare(const Texture* texture, const BlendFunc& blend, SoftDraw* draw);
+    // Converts a rectangle of the screen to RGBA and puts it on the canvas.
+    void show(const SoftClamp& r);
 
     std::string canvasId_;
-    Pixels screen_;
-    std::vector<uint32_t> rgba_;  // the canvas's copy of the screen, RGBA bytes
-    RenderTargetStack targets_;
+    std::vector<uint32_t> screen_;  // the screen, 0xAARRGGBB premultiplied
+    std::vector<uint32_t> rgba_;    // the canvas's copy of the screen, RGBA bytes
+    uint64_t canvasUpdates_ = 0;
 };
 
 }  // namespace zv

@@ -1,0 +1,234 @@
+// A renderer that draws only what changed: frames diffed, regions redrawn, render targets replayed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend/sdl/SoftRasterizer.h"
+#include "platform/backend/sdl/SoftTargetPixels.h"
+#include "platform/scene/RenderTargetStack.h"
+#include "platform/scene/Renderer.h"
+
+namespace zv {
+
+class SoftDraw;
+
+// Everything a back end has in common up to the pixels it shows: the design-to-pixel mapping,
+// the recording and diffing of frames, and the CPU rasterizer's drawing into the screen's pixels
+// and into render targets. A back end hands it the screen's pixels (setScreen) and shows what it
+// drew (presentRegions, presentWhole); one that draws with a GPU instead says so (setAccelerated)
+// and draws the primitives itself (drawQuadsNow, drawTrianglesNow, clearNow).
+//
+// Drawing on demand: what a frame draws on the screen is recorded and compared with the frame
+// on show. A frame that draws the same is neither drawn nor presented; otherwise the CPU path
+// redraws and presents only the regions that differ, an accelerated one the whole frame. A
+// render target counts as changed only when what was drawn into it since it was last cleared
+// differs from the time before, so a target redrawn from unchanged inputs leaves the pictures
+// that show it unchanged.
+//
+// Retained render targets (CPU path, on by default, drawing on demand or not): a pass into a
+// render target that starts with a clear is recorded and drawn at endTarget(), only in the
+// regions where it differs from the target's previous pass, so a target redrawn with one small
+// thing moved costs that thing. On the screen, a picture of a render target then changes only
+// where the target changed, not over all of the picture.
+class OnDemandRenderer : public Renderer {
+public:
+    ~OnDemandRenderer() override;
+
+    // Drawing on demand (see above); switching it on or off makes the next frame whole.
+    void setDrawOnDemand(bool onDemand);
+    bool isDrawOnDemand() const { return onDemand_; }
+    // Retained render targets (see above); off, every pass is drawn whole as it comes.
+    void setRetainedTargets(bool retained);
+    // The next frame is drawn and presented whole (after an expose or a lost surface).
+    void invalidate() { wholeFrame_ = true; }
+    // Frames presented, and screen pixels redrawn for them, since the renderer was made.
+    uint64_t getFramesPresented() const { return framesPresented_; }
+    uint64_t getPixelsRedrawn() const { return pixelsRedrawn_; }
+    // Pixels of render targets redrawn by recorded passes (CPU path) since it was made.
+    uint64_t getTargetPixelsRedrawn() const { return targetPixelsRedrawn_; }
+
+    void beginFrame() override;
+    void endFrame() override;
+    Size getOutputSize() const override;
+    Rect getViewRect() const override;
+    void drawQuads(const Texture* texture, const TexturedQuad* quads, size_t count,
+                   const BlendFunc& blend) override;
+    void drawTriangles(const Texture* texture, const TexturedVertex* vertices, size_t count,
+                       const BlendFunc& blend) override;
+    using Renderer::drawTriangles;
+    bool beginTarget(Texture* target) override;
+    void endTarget() override;
+    void clear(Color4B color) override;
+    bool readPixels(const Texture* target, Image* out) override;
+    bool drawsFromImagePixels() const override { return !accelerated_; }
+    bool lastFrameWasAmbient() const override { return lastFrameAmbient_; }
+
+protected:
+    using Target = RenderTargetStack::Target;
+
+    OnDemandRenderer();
+
+    // The screen's pixels for the CPU path, 0xAARRGGBB premultiplied; the back end owns them.
+    // A change of pixels makes the next frame whole.
+    void setScreen(const SoftTarget& pixels);
+    const SoftTarget& screenPixels() const { return screen_; }
+    // The screen's size, for an accelerated back end that holds no pixels here.
+    void setScreenSize(int width, int height);
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    // A GPU draws: no regions, no retained targets; the primitives are the back end's.
+    void setAccelerated(bool accelerated) { accelerated_ = accelerated; }
+    bool accelerated() const { return accelerated_; }
+    const Target& current() const { return targets_.current(); }
+    // The design point at the current target's lower-left corner.
+    Vec2 currentOrigin() const;
+
+    // The back end's part of a frame. frameStarts() before anything is drawn; clearWholeScreen()
+    // starts a frame not drawn on demand; presentWhole() shows such a frame; presentRegions()
+    // shows a frame drawn on demand by the CPU path, only `regions` of it unless `whole`;
+    // redrawAccelerated() draws (replayFrame()) and shows an accelerated frame drawn on demand.
+    virtual void frameStarts() {}
+    virtual void clearWholeScreen();
+    virtual void presentWhole() {}
+    virtual void presentRegions(const std::vector<SoftClamp>& regions, bool whole) {
+        (void)regions;
+        (void)whole;
+    }
+    virtual void redrawAccelerated() {}
+    // False when the screen cannot be drawn (an accelerated one lost its texture); the frame is
+    // then drawn whole.
+    virtual bool screenReady() { return true; }
+    // Readies a render target to be drawn into; false when it cannot be.
+    virtual bool acquireTarget(const Texture* target);
+    // The current target changed (opened, closed): an accelerated back end binds it.
+    virtual void targetChanged() {}
+    // Drawing at once into the current target, with the CPU rasterizer here.
+    virtual void drawQuadsNow(const Texture* texture, const TexturedQuad* quads, size_t count,
+                              const BlendFunc& blend);
+    virtual void drawTrianglesNow(const Texture* texture, const TexturedVertex* vertices,
+                                  size_t count, const BlendFunc& blend);
+    virtual void clearNow(Color4B color);
+    // Draws the recorded frame at once (for redrawAccelerated()).
+    void replayFrame();
+    void destroyBackendData(const Texture* texture, void* data) override;
+    void textureDestroyed(const Texture* texture) override;
+
+    RenderTargetStack targets_;
+
+private:
+    struct Command;
+    struct TargetPixels;
+    // A recorded draw as it was last drawn: what it looked like and the pixels it could change.
+    struct Shown {
+        uint64_t hash;
+        SoftClamp bounds;
+        bool ambient;
+    };
+    // Draws kept until they are drawn: a frame's on the screen, or a pass into a render target.
+    struct DrawList {
+        std::vector<Command> commands;
+        std::vector<TexturedQuad> quads;
+        std::vector<TexturedVertex> vertices;
+        void reset();
+    };
+    // A render target's content, named by the hash of what was drawn into it since it was
+    // last cleared: the same draws give the same name. Kept by texture, so that it outlives
+    // the target's pixels when the texture moves between renderers.
+    struct TargetContent {
+        uint64_t drawn = 0;  // so far
+        uint64_t ended = 0;  // when the target was last closed
+        // The draws of its last recorded pass, when its pixels are what they drew.
+        bool hasShown = false;
+        std::vector<Shown> shown;
+        // Changed since the screen's frame `changedSerial`; all of it when `changedAll`; by
+        // ambient draws alone when `changedAmbient`.
+        uint64_t changedSerial = 0;
+        bool changedAll = false;
+        bool changedAmbient = true;
+        std::vector<SoftClamp> changed;
+    };
+
+    // Readies a draw of the CPU rasterizer into the current target, within the clip when
+    // replaying a region.
+    bool prepareSoftDraw(const Texture* texture, const BlendFunc& blend, SoftDraw* out);
+    // The pixels of a render target (made on first use), or nullptr when there is no memory
+    // or this is no CPU render target.
+    TargetPixels* targetPixelsOf(const Texture* target);
+    // A render target's pixels when it has some already (nullptr on an accelerated back end).
+    TargetPixels* targetOf(const Texture* target) const;
+
+    // Where the current draw goes to be kept (the screen's frame, or a render target's pass);
+    // nullptr when it is drawn at once.
+    DrawList* recordingList();
+    // Whether draws into render targets are hashed for their content.
+    bool tracksTargets() const { return onDemand_ || (retainTargets_ && !accelerated_); }
+    // Hash of a draw as it looks: texture (with a target's content unless `withContent` is
+    // false), blend, geometry.
+    uint64_t drawHash(const Texture* texture, const BlendFunc& blend, const void* data,
+                      size_t bytes, bool withContent) const;
+    // Notes a draw or clear into the current render target for its content hash.
+    void noteTargetDraw(uint64_t hash, bool clears);
+    // Pixels of the current target that vertices can reach.
+    template <typename Positions>
+    SoftClamp boundsOf(size_t n, Positions at) const;
+    void record(DrawList& list, Command c);
+    // Hashes a draw of quads or triangles for the current target's content and keeps it in the
+    // list being recorded; false when it is to be drawn at once instead.
+    template <typename Item>
+    bool recordDraw(const Texture* texture, const BlendFunc& blend, const Item* items,
+                    size_t count);
+    // The current target drew at once: its history is unknown and all of it changed.
+    void drewAtOnce();
+    // Draws the recorded passes of render targets that are still open, at once, so that their
+    // pixels are current (before another target is drawn, or a target's pixels are read).
+    void flushOpenPasses();
+    // The end of a recorded pass into the current target: drawn where it differs.
+    void finishPass(TargetPixels* rt);
+    void replay(const DrawList& list);
+    // The pixels of the current render target a recorded draw marks as drawn into.
+    SoftClamp touchOf(const Command& c, const DrawList& list, const TargetPixels* rt) const;
+    // Whether the texels of a picture's source rect are all opaque (remembered per picture).
+    bool isOpaque(const Texture* texture, const Rect& sourceRect);
+    // Whether a recorded draw sets every pixel of a region of the screen regardless of what
+    // was there: an upright quad over all of it, blended normally or replacing, whose texels
+    // there are opaque (a render target's as they are now).
+    bool coversOpaquely(const Command& c, const DrawList& list, const SoftClamp& region);
+    // Notes changed pixels of a render target (all of them for nullptr) for the screen's
+    // next frame.
+    void noteChanged(TargetContent& content, const SoftClamp* region, bool ambient = false);
+    // The regions where recorded draws differ from the ones drawn before.
+    // `ambient`, when given, is cleared if any of the differing draws is not ambient.
+    static std::vector<SoftClamp> damage(const std::vector<Command>& now,
+                                         const std::vector<Shown>& before, bool* ambient = nullptr);
+    // Adds the screen pixels that show render targets' changes since the last frame.
+    void addTargetChanges(std::vector<SoftClamp>& regions, bool* ambient);
+    void presentRecorded();
+
+    SoftTarget screen_;
+    int screenWidth_ = 0, screenHeight_ = 0;
+    bool accelerated_ = false;
+
+    bool onDemand_ = false;
+    bool retainTargets_ = true;
+    bool recording_ = false;  // between beginFrame() and endFrame() on demand
+    bool wholeFrame_ = true;  // the next frame is drawn and presented whole
+    bool lastFrameAmbient_ = false;
+    bool clipping_ = false;  // CPU replay: only `clip_` of the current target is drawn
+    SoftClamp clip_;
+    DrawList frame_;                      // the frame being drawn
+    std::vector<Shown> shown_;            // the frame on show
+    std::vector<SoftClamp> passTouches_;  // per draw of a pass redrawn in regions: what it marks
+    uint64_t screenSerial_ = 1;           // counts the screen's frames, for targets' changes
+    std::unordered_map<uint64_t, TargetContent> targetContent_;  // by texture id
+    // Pictures' source rects (texture id, x0, y0, x1, y1): whether all their texels are opaque.
+    std::map<std::array<int64_t, 5>, bool> opaque_;
+    uint64_t framesPresented_ = 0;
+    uint64_t pixelsRedrawn_ = 0;
+    uint64_t targetPixelsRedrawn_ = 0;
+};
+
+}  // namespace zv
