@@ -11,6 +11,7 @@
 #include "platform/scene/Animation.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Sprite.h"
+#include "state/ReducedMotion.h"
 
 using zv::Vec2;
 
@@ -41,7 +42,8 @@ void FirstLevelGuide::build(zv::Node* board) {
             : zv::Sprite::createWithSpriteFrame(hand->getFrames().front().spriteFrame.get());
     pointer->setAnchorPoint(Vec2(0, 1));
     node_->addChild(pointer);
-    if (!hand->getFrames().empty())
+    // The hand taps on its own unless motion is reduced: then it points, still.
+    if (!hand->getFrames().empty() && !ReducedMotion::isOn())
         pointer->runAction(zv::RepeatForever::create(zv::Animate::create(hand)));
 
     // Each caption stands just clear of the stars its step points at, never over them: above

@@ -207,6 +207,11 @@ void GameUtil::shake2(zv::Node* node) {
 
 void GameUtil::jump(zv::Node* node, float height, bool repeat, float delay) {
     if (!node) return;
+    // A bounce is what reduced motion stops: the node stands larger instead, as jellyJump's.
+    if (ReducedMotion::isOn()) {
+        node->setScale(kStillJumpScale);
+        return;
+    }
     zv::Sequence* one =
         zv::Sequence::create(ScaleTo::create(0.2f, 1.1f, 0.9f),
                              Spawn::create(EaseExponentialOut(ScaleTo::create(0.1f, 0.9f, 1.1f)),

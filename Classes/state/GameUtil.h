@@ -91,7 +91,8 @@ public:
     static void shake(zv::Node* node);
     // A longer, stronger vertical shake of 0.6 s that ends where it began.
     static void shake2(zv::Node* node);
-    // A squash-and-stretch jump of 0.7 s; with repeat, forever, `delay` seconds apart.
+    // A squash-and-stretch jump of 0.7 s; with repeat, forever, `delay` seconds apart. While
+    // motion is reduced the node stands kStillJumpScale larger instead.
     static void jump(zv::Node* node, float height, bool repeat, float delay);
     // The same jump around the base scale `scale`, with a wobble on landing (0.9 s); with
     // repeat, forever, `delay` seconds apart, the jump's steps tagged `tag` when it is not 0.
