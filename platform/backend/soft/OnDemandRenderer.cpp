@@ -694,13 +694,23 @@ void OnDemandRenderer::presentRecorded() {
         regions = damage(frame_.commands, shown_, &ambient);
         addTargetChanges(regions, &ambient);
         ++screenSerial_;
+        for (const SoftClamp& r : heldRegions_) addRegion(regions, r);
+        heldRegions_.clear();
         lastFrameAmbient_ = ambient;
+        if (regions.empty()) return;  // nothing on screen changed: nothing to draw or show
+        if (ambient && !ambientShown_) {
+            // The frame on show stays; what render targets changed meanwhile is redrawn with
+            // the next frame that is shown (the screen's own draws are diffed against the
+            // frame on show anyway).
+            heldRegions_ = std::move(regions);
+            return;
+        }
         int64_t area = 0;
         for (const SoftClamp& r : regions) area += areaOf(r);
-        if (regions.empty()) return;  // nothing on screen changed: nothing to draw or show
         whole = accelerated_ || area * 10 > static_cast<int64_t>(screenWidth_) * screenHeight_ * 6;
     } else {
         ++screenSerial_;
+        heldRegions_.clear();
     }
     if (whole) regions.assign(1, SoftClamp{0, 0, screenWidth_, screenHeight_});
     if (accelerated_) {

@@ -43,6 +43,10 @@ public:
     bool isDrawOnDemand() const { return onDemand_; }
     // Retained render targets (see above); off, every pass is drawn whole as it comes.
     void setRetainedTargets(bool retained);
+    // Whether ambient motion is shown (by default). Off, a frame drawn on demand whose only
+    // changes are ambient motion is neither drawn nor presented: such motion shows only along
+    // with other changes, and an idle screen with nothing but ambient motion stays still.
+    void setAmbientShown(bool shown) { ambientShown_ = shown; }
     // The next frame is drawn and presented whole (after an expose or a lost surface).
     void invalidate() { wholeFrame_ = true; }
     // Frames presented, and screen pixels redrawn for them, since the renderer was made.
@@ -217,6 +221,9 @@ private:
     bool recording_ = false;  // between beginFrame() and endFrame() on demand
     bool wholeFrame_ = true;  // the next frame is drawn and presented whole
     bool lastFrameAmbient_ = false;
+    bool ambientShown_ = true;
+    // Regions of frames left unshown for their ambient motion, to be redrawn with the next.
+    std::vector<SoftClamp> heldRegions_;
     bool clipping_ = false;  // CPU replay: only `clip_` of the current target is drawn
     SoftClamp clip_;
     DrawList frame_;                      // the frame being drawn

@@ -11,6 +11,7 @@
 #include "platform/action/IntervalActions.h"
 #include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/Image.h"
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/RenderTexture.h"
 #include "platform/scene/Sprite.h"
@@ -92,19 +93,21 @@ TEST_F(AmbientPacingTest, AFrameIsAmbientWhenEveryChangeItShowsIsDrawnByAnAmbien
         {"the ambient sprite turns", [&] { spark_->setRotation(20); }, true},
         {"its child moves", [&] { sparkChild_->setPositionX(34.5f); }, true},
         {"a plain sprite moves", [&] { plain_->setPositionX(152); }, false},
-        {"a plain and the ambient sprite move", [&] {
+        {"a plain and the ambient sprite move",
+         [&] {
              plain_->setPositionX(154);
              spark_->setRotation(25);
          },
          false},
-        {"the ambient light moves inside the render target",
-         [&] { light_->setPositionX(486.5f); }, true},
+        {"the ambient light moves inside the render target", [&] { light_->setPositionX(486.5f); },
+         true},
         {"a plain sprite moves inside the render target", [&] { inside_->setPositionX(503); },
          false},
         {"the ambient sprite fades", [&] { spark_->setOpacity(120); }, true},
         {"the ambient sprite hidden", [&] { spark_->setVisible(false); }, true},
         {"and shown again", [&] { spark_->setVisible(true); }, true},
-        {"a plain sprite added", [&] {
+        {"a plain sprite added",
+         [&] {
              Sprite* s = Sprite::create("spark.png");
              s->setPosition(600, 100);
              scene()->addChild(s);
@@ -135,7 +138,8 @@ TEST_F(AmbientPacingTest, PacedFramesSkipEveryOtherAmbientFrameOnlyAndKeepGameTi
     const float turned = spark_->getRotation();
     d->setAmbientPacing(true);
     // Runs n frames, `before` ahead of each; D for a drawn frame, - for one left undrawn.
-    auto pattern = [&](int n, const std::function<void()>& before = [] {}) {
+    auto pattern = [&](
+                       int n, const std::function<void()>& before = [] {}) {
         std::string drawn;
         for (int i = 0; i < n; ++i) {
             before();
@@ -177,6 +181,44 @@ TEST_F(AmbientPacingTest, PacedFramesSkipEveryOtherAmbientFrameOnlyAndKeepGameTi
 
     d->setAmbientPacing(false);
     EXPECT_EQ(pattern(4), "DDDD");
+}
+
+TEST_F(AmbientPacingTest, UnshownAmbientMotionWaitsForTheNextChangeAndThenShowsWhole) {
+    Director* d = Director::getInstance();
+    d->mainLoop();
+    onDemand_->setAmbientShown(false);
+    const uint64_t shown = onDemand_->getFramesPresented();
+    zv::Image before;
+    ASSERT_TRUE(onDemand_->readPixels(nullptr, &before));
+    // Ambient motion alone, on the screen and inside the render target: nothing is shown, and
+    // the frames still count as ambient for the pacing.
+    for (int i = 1; i <= 5; ++i) {
+        spark_->setRotation(10.0f * i);
+        light_->setPositionX(480 + 3.5f * i);
+        d->mainLoop();
+        EXPECT_TRUE(onDemand_->lastFrameWasAmbient());
+    }
+    EXPECT_EQ(onDemand_->getFramesPresented(), shown);
+    zv::Image still;
+    ASSERT_TRUE(onDemand_->readPixels(nullptr, &still));
+    int differing = 0;
+    for (int y = 0; y < still.height(); ++y)
+        for (int x = 0; x < still.width(); ++x)
+            differing += still.pixel(x, y) != before.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "the screen keeps the frame on show";
+    // A change that is not ambient shows, and with it everything the ambient nodes did meanwhile,
+    // the light inside the target included.
+    plain_->setPositionX(160);
+    d->mainLoop();
+    EXPECT_EQ(onDemand_->getFramesPresented(), shown + 1);
+    EXPECT_FALSE(onDemand_->lastFrameWasAmbient());
+    expectSameAsWhole();
+    // Shown again, ambient motion shows on its own.
+    onDemand_->setAmbientShown(true);
+    spark_->setRotation(70);
+    d->mainLoop();
+    EXPECT_EQ(onDemand_->getFramesPresented(), shown + 2);
+    expectSameAsWhole();
 }
 
 }  // namespace
