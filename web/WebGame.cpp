@@ -20,6 +20,7 @@
 #include "platform/scene/Director.h"
 #include "platform/store/SettingsStore.h"
 #include "play/ExitDlg.h"
+#include "state/ReducedMotion.h"
 #include "state/VideoCallback.h"
 
 // clang-format off
@@ -28,6 +29,19 @@ EM_JS(void, zv_page_ready, (), {
     z.readyMs = performance.now();
     z.ready = true;
     if (z.onready) z.onready();
+});
+// A hidden page's sound stops altogether (the audio context too, which otherwise keeps its
+// thread running); shown again, a context the player had started runs again.
+EM_JS(void, zv_page_audio_hidden, (int hidden), {
+    var A = Module.zvAudio;
+    if (!A) return;
+    if (hidden) {
+        A.hiddenWhileRunning = A.ctx.state === "running";
+        if (A.hiddenWhileRunning) A.ctx.suspend();
+    } else if (A.hiddenWhileRunning) {
+        A.hiddenWhileRunning = false;
+        A.ctx.resume();
+    }
 });
 // clang-format on
 
@@ -43,6 +57,7 @@ bool WebGame::start() {
         zv::logf("settings: cannot use the data folder %s; this visit keeps its values in memory",
                  kDataDir);
     zv::SoundPlayer::getInstance().init(false);
+    if (options_.reduceMotion) ReducedMotion::setRunWish(true);
     host_.setVideoAvailable(options_.video);
     zv::HostBridge::setCurrent(&host_);
     registerVideoCallback();
@@ -55,6 +70,10 @@ bool WebGame::start() {
     zv::FileUtils::getInstance().setResourceRoot(kResourceDir);
     zv::Director* director = zv::Director::getInstance();
     director->setFrameSize(static_cast<float>(options_.width), static_cast<float>(options_.height));
+    // As in the window: a frame after one that changed only ambient motion runs undrawn, so
+    // sparkles show at half the rate and an idle screen costs little. Stepped frames (tests that
+    // compare them with the runner's shots) are all drawn.
+    director->setAmbientPacing(!options_.paused);
     director->setViewFactory([this](const std::string&) { return makeView(); });
     keyboard_ = std::make_unique<KeyboardPlay>([this](zv::Vec2 p) {
         deliverTouch(0, p.x, p.y);
@@ -71,19 +90,51 @@ bool WebGame::makeView() {
     return true;
 }
 
-void WebGame::tick(double nowMs) {
-    if (options_.paused || quit_) return;
+double WebGame::tick(double nowMs) {
+    zv::Director* director = zv::Director::getInstance();
+    if (options_.paused || quit_ || !director->isAnimating()) {
+        lastTickMs_ = -1;
+        return -1;
+    }
     if (lastTickMs_ < 0) {
         due_ = 1;
     } else {
         due_ += (nowMs - lastTickMs_) * 60.0 / 1000.0;
     }
     lastTickMs_ = nowMs;
-    // A hidden tab gets no refreshes; coming back it catches up a little, not by every frame
-    // it missed.
-    int n = std::min(4, static_cast<int>(due_));
-    due_ = std::min(due_ - n, 1.0);
-    runFrames(n);
+    // After a stall (a hidden tab, a slow frame) the game goes on from now rather than running
+    // the missed frames in a burst.
+    if (due_ > 15) due_ = 1;
+    const int n = static_cast<int>(due_);
+    due_ -= n;
+    if (n == 0) return lastWait_;  // a display faster than the game's frames
+    if (renderer_) renderer_->setAmbientShown(!ReducedMotion::isOn());
+    bool changed = false, shownAny = false;
+    for (int i = 0; i < n && !quit_; ++i) {
+        // Of a batch of frames only the last reaches the canvas, and it is drawn.
+        const bool last = i == n - 1;
+        if (renderer_) renderer_->setShowsFrames(last);
+        if (last && n > 1) director->requestFrame();
+        const uint64_t shown = renderer_ ? renderer_->getFramesPresented() : 0;
+        runFrame();
+        if (renderer_ && renderer_->getFramesPresented() != shown) {
+            shownAny = true;
+            changed = changed || !renderer_->lastFrameWasAmbient();
+        }
+    }
+    if (renderer_) renderer_->setShowsFrames(true);
+    if (quit_ || !director->isAnimating()) return -1;
+    if (shownAny) lastShownMs_ = nowMs;
+    // Motion that changes the screen wake after wake is an animation: shown at the display's
+    // rate. A blink now and then, or ambient motion, is not worth waking for every refresh.
+    changeStreak_ = changed ? changeStreak_ + 1 : 0;
+    constexpr double kLingerMs = 500;
+    if (touching_ || nowMs - lastInputMs_ < kLingerMs || changeStreak_ >= 2 ||
+        (changeStreak_ == 1 && lastWait_ == 0))
+        lastWait_ = 0;
+    else
+        lastWait_ = nowMs - lastShownMs_ < kLingerMs ? 50 : 100;
+    return lastWait_;
 }
 
 void WebGame::runFrame() {
@@ -103,6 +154,11 @@ void WebGame::runFrame() {
 }
 
 void WebGame::runFrames(int n) {
+    // Scripted frames show everything but what reduced motion keeps still, one by one.
+    if (renderer_) {
+        renderer_->setAmbientShown(!ReducedMotion::isOn());
+        renderer_->setShowsFrames(true);
+    }
     for (int i = 0; i < n && !quit_; ++i) runFrame();
 }
 
@@ -111,6 +167,11 @@ void WebGame::pointer(int phase, double fx, double fy) {
     const zv::Rect screen = zv::Director::getInstance()->getVisibleRect();
     float x = static_cast<float>(screen.getMinX() + fx * screen.size.width);
     float y = static_cast<float>(screen.getMinY() + (1.0 - fy) * screen.size.height);
+    // What the player does is answered at the full frame rate.
+    if (phase != 1 || touching_) {
+        zv::Director::getInstance()->requestFrame();
+        lastInputMs_ = emscripten_get_now();
+    }
     // A press that began elsewhere does not move or end here; a second press while one is
     // down is not a second finger.
     if (phase == 0) {
@@ -152,6 +213,8 @@ void WebGame::backKey() {
 }
 
 void WebGame::key(const std::string& name) {
+    zv::Director::getInstance()->requestFrame();
+    lastInputMs_ = emscripten_get_now();
     if (name == "back")
         backKey();
     else if (name != "f11")
@@ -160,11 +223,17 @@ void WebGame::key(const std::string& name) {
 
 void WebGame::background() {
     app_.applicationDidEnterBackground();
+    zv::SoundPlayer::getInstance().pauseAll();
+    zv_page_audio_hidden(1);
 }
 
 void WebGame::foreground() {
+    zv_page_audio_hidden(0);
+    zv::SoundPlayer::getInstance().resumeAll();
     app_.applicationWillEnterForeground();
     lastTickMs_ = -1;
+    // The page may have dropped the canvas's pixels while it was hidden.
+    if (renderer_) renderer_->invalidate();
 }
 
 void WebGame::advanceClock(double seconds) {
@@ -204,6 +273,28 @@ std::string WebGame::script(const std::string& text, std::string* error) {
         while (!error->empty() && error->back() == '\n') error->pop_back();
     }
     return out.str();
+}
+
+std::string WebGame::renderStats() const {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    w.StartObject();
+    if (renderer_) {
+        w.Key("framesPresented");
+        w.Uint64(renderer_->getFramesPresented());
+        w.Key("canvasUpdates");
+        w.Uint64(renderer_->getCanvasUpdates());
+        w.Key("pixelsRedrawn");
+        w.Uint64(renderer_->getPixelsRedrawn());
+        w.Key("width");
+        w.Int(static_cast<int>(renderer_->getOutputSize().width));
+        w.Key("height");
+        w.Int(static_cast<int>(renderer_->getOutputSize().height));
+    }
+    w.Key("frames");
+    w.Uint64(zv::Director::getInstance()->getTotalFrames());
+    w.EndObject();
+    return buffer.GetString();
 }
 
 std::string WebGame::frameStats() const {

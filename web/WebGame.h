@@ -27,6 +27,8 @@ public:
         bool video = false;
         // Frames run only when a script asks for them (tests that compare exact frames).
         bool paused = false;
+        // Less motion for this visit (the browser's reduced-motion preference).
+        bool reduceMotion = false;
     };
     // Where the page's files are: the preloaded resources and the IndexedDB-backed saves.
     static constexpr const char* kResourceDir = "/resources";
@@ -36,9 +38,16 @@ public:
     ~WebGame() override;
     // Sets up the platform and launches the game; false with a log line when it cannot.
     bool start();
-    // One display refresh: runs the frames due since the last one (60 a second, at most a few
-    // at once after a stall).
-    void tick(double nowMs);
+    // One wake-up of the page's loop: runs the frames due since the last one (60 a second of
+    // game time, not chased after a stall) and says when to wake next: 0 at the display's next
+    // refresh, a number of milliseconds, or -1 not until woken (paused, ended, hidden).
+    //
+    // The page wakes at the display's rate while an animation runs (a change other than
+    // ambient motion wake after wake) and right after input; otherwise, while anything shows
+    // (ambient motion, a blink), 20 times a second, each batch of frames reaching the canvas
+    // once; while nothing is shown, 10 times a second. Game time runs the same whatever the
+    // wakes: only when frames are seen changes.
+    double tick(double nowMs);
 
     // The page's single touch, at a point given as fractions of the canvas from its top left.
     void pointer(int phase, double fx, double fy);
@@ -47,6 +56,9 @@ public:
     std::string script(const std::string& text, std::string* error);
     // Milliseconds each recent frame took to update and draw, by scene ("menu", "game", ...).
     std::string frameStats() const;
+    // What the renderer has shown: frames presented, rectangles put on the canvas, screen
+    // pixels redrawn, and the screen's size.
+    std::string renderStats() const;
 
     void runFrames(int n) override;
     void touchDown(float x, float y) override;
@@ -78,6 +90,12 @@ private:
     bool touching_ = false;
     double lastTickMs_ = -1;
     double due_ = 0;
+    // When the player last did something and a frame last reached the canvas (page clock,
+    // ms); wake-ups in a row that showed a change other than ambient motion; the last wait.
+    double lastInputMs_ = -1e9;
+    double lastShownMs_ = -1e9;
+    int changeStreak_ = 0;
+    double lastWait_ = 0;
     // The last frames' durations by scene, oldest first, at most kKept each.
     static constexpr size_t kKept = 600;
     std::map<std::string, std::vector<double>> frameMs_;

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "WebGame.h"
+#include "front/AppDelegate.h"
+#include "platform/backend/web/WebStore.h"
 #include "platform/host/HostBridge.h"
 #include "platform/scene/Director.h"
-#include "platform/backend/web/WebStore.h"
+#include "platform/scene/ScreenFit.h"
 
 namespace {
 std::unique_ptr<WebGame>& game() {
@@ -30,18 +32,25 @@ std::string& scriptError() {
     return e;
 }
 
-void tick() {
-    if (game()) game()->tick(emscripten_get_now());
-}
 }  // namespace
 
 // The page's options from its address: ?clock=EPOCH (a fixed clock that advances with the
-// frames, as the headless runner's), size=WxH (the screen in pixels), video=1 (rewarded videos
-// available), paused=1 (frames run only through zelvora.script).
+// frames, as the headless runner's), size=WxH (the screen in pixels; otherwise the viewport's
+// device pixels), video=1 (rewarded videos available), paused=1 (frames run only through
+// zelvora.script), motion=reduce (less motion, as the browser's reduced-motion preference asks).
 // clang-format off
 EM_JS(char*, zv_page_option, (const char* name), {
     var value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
     return value === null ? 0 : allocateUTF8(value);
+});
+
+// The viewport in CSS pixels and the device's pixels per CSS pixel.
+EM_JS(double, zv_page_view_width, (), { return window.innerWidth; });
+EM_JS(double, zv_page_view_height, (), { return window.innerHeight; });
+EM_JS(double, zv_page_pixel_ratio, (), { return window.devicePixelRatio || 1; });
+EM_JS(int, zv_page_prefers_reduced_motion, (), {
+    return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1
+                                                                                              : 0;
 });
 
 // window.zelvora for tests and bug reports, and the page's input: the primary pointer is the
@@ -60,6 +69,7 @@ EM_JS(void, zv_page_connect, (), {
         return out;
     };
     z.frameStats = function() { return JSON.parse(UTF8ToString(_zv_web_frame_stats())); };
+    z.renderStats = function() { return JSON.parse(UTF8ToString(_zv_web_render_stats())); };
     z.flush = function() { return Module.zvStore ? Module.zvStore.flush() : Promise.resolve(true); };
     z.audio = function() {
         var A = Module.zvAudio;
@@ -127,6 +137,27 @@ EM_JS(void, zv_page_connect, (), {
         if (Module.zvStore) Module.zvStore.sync();
     });
 });
+// The page's loop: each wake-up runs the frames due and says when to wake next (at the next
+// refresh, after a while, or when woken). Input and a page shown again wake it at once.
+EM_JS(void, zv_page_run, (), {
+    var timer = 0, frame = 0;
+    function wake(now) {
+        timer = 0;
+        frame = 0;
+        var wait = _zv_web_tick(now);
+        if (wait === 0)
+            frame = requestAnimationFrame(wake);
+        else if (wait > 0)
+            timer = setTimeout(function() { wake(performance.now()); }, wait);
+    }
+    Module.zvWake = function() {
+        if (frame) return;
+        if (timer) clearTimeout(timer);
+        timer = 0;
+        frame = requestAnimationFrame(wake);
+    };
+    Module.zvWake();
+});
 // clang-format on
 
 namespace {
@@ -155,26 +186,43 @@ WebGame::Options pageOptions() {
         h <= 4096) {
         o.width = w;
         o.height = h;
+    } else {
+        // The game's shape in the viewport, at the device's pixels: sharp on a phone, the
+        // centred design on a wide desktop.
+        zv::ScreenFit::Limits limits;
+        limits.widestAspect = AppDelegate::kDesignWidth / AppDelegate::kDesignHeight;
+        const zv::ScreenFit::Result fit = zv::ScreenFit::fit(
+            {zv_page_view_width(), zv_page_view_height(), zv_page_pixel_ratio()}, limits);
+        o.width = fit.pixelsWide;
+        o.height = fit.pixelsHigh;
     }
     o.video = option("video") == "1";
     o.paused = option("paused") == "1";
+    o.reduceMotion = option("motion") == "reduce" || zv_page_prefers_reduced_motion();
     return o;
 }
 }  // namespace
 
 extern "C" {
+EMSCRIPTEN_KEEPALIVE double zv_web_tick(double nowMs) {
+    return game() ? game()->tick(nowMs) : -1;
+}
 EMSCRIPTEN_KEEPALIVE void zv_web_pointer(int phase, double fx, double fy) {
     if (game()) game()->pointer(phase, fx, fy);
+    EM_ASM(if (Module.zvWake) Module.zvWake(););
 }
 EMSCRIPTEN_KEEPALIVE void zv_web_key(const char* name) {
     if (game()) game()->key(name);
+    EM_ASM(if (Module.zvWake) Module.zvWake(););
 }
 EMSCRIPTEN_KEEPALIVE void zv_web_visible(int visible) {
     if (!game()) return;
-    if (visible)
+    if (visible) {
         game()->foreground();
-    else
+        EM_ASM(if (Module.zvWake) Module.zvWake(););
+    } else {
         game()->background();
+    }
 }
 EMSCRIPTEN_KEEPALIVE const char* zv_web_dump() {
     return answer(game() ? game()->dump() : "{}");
@@ -192,6 +240,9 @@ EMSCRIPTEN_KEEPALIVE const char* zv_web_script_error() {
 }
 EMSCRIPTEN_KEEPALIVE const char* zv_web_frame_stats() {
     return answer(game() ? game()->frameStats() : "{}");
+}
+EMSCRIPTEN_KEEPALIVE const char* zv_web_render_stats() {
+    return answer(game() ? game()->renderStats() : "{}");
 }
 EMSCRIPTEN_KEEPALIVE double zv_web_design_width() {
     return zv::Director::getInstance()->getWinSize().width;
@@ -211,7 +262,7 @@ int main() {
         game() = std::make_unique<WebGame>(options);
         if (!game()->start()) return;
         EM_ASM(window.zelvora.started = true;);
-        emscripten_set_main_loop(tick, 0, 0);
+        zv_page_run();
     });
     return 0;
 }

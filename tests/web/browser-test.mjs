@@ -126,6 +126,123 @@ async function closePanels(page) {
 
 const median = (xs) => [...xs].sort((p, q) => p - q)[Math.floor(xs.length / 2)];
 
+// Counts the page's putImageData calls (window.zvPuts) from before it loads.
+function countPuts() {
+  window.zvPuts = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    window.zvPuts++;
+    return put.apply(this, args);
+  };
+}
+
+// The page draws only what changes, follows its viewport at the device's pixels, and stops
+// while hidden.
+async function drawsOnDemand(browser, base) {
+  // Stepped frames on idle screens: with reduced motion nothing reaches the canvas; with motion
+  // the sparkles do.
+  const puts = {};
+  for (const motion of ["reduce", "full"]) {
+    const context = await browser.newContext({ viewport: SIZE, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    await page.addInitScript(countPuts);
+    await page.goto(`${base}/index.html?clock=${CLOCK}&size=${SIZE.width}x${SIZE.height}&paused=1` +
+                    (motion === "reduce" ? "&motion=reduce" : ""));
+    await page.waitForFunction(() => window.zelvora && window.zelvora.started, null, { timeout: 30000 });
+    const idleFor = (script) => page.evaluate((s) => {
+      window.zelvora.script(s);
+      const before = window.zvPuts;
+      window.zelvora.script("frames 180");
+      return window.zvPuts - before;
+    }, script);
+    puts[motion] = {
+      menu: await idleFor("wait 0.5\npress btn_close\nwait 2"),
+      board: await idleFor("press menu_newgame.png\nwait 1\npress btn_star\nwait 6"),
+    };
+    await context.close();
+  }
+  check(puts.reduce.menu === 0 && puts.reduce.board === 0,
+        "with reduced motion an idle menu and an idle board put nothing on the canvas for 3 s of frames",
+        `menu ${puts.reduce.menu}, board ${puts.reduce.board} putImageData calls`);
+  check(puts.full.menu > 0 && puts.full.board > 0, "with motion the idle screens' ambient motion is shown",
+        `menu ${puts.full.menu}, board ${puts.full.board} putImageData calls in 180 frames`);
+
+  // A phone: 390x844 CSS pixels at 3x, touched with a finger.
+  const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
+                                           isMobile: true, hasTouch: true });
+  const page = await phone.newPage();
+  await page.goto(`${base}/index.html?clock=${CLOCK}`);
+  await page.waitForFunction(() => window.zelvora && window.zelvora.ready, null, { timeout: 30000 });
+  const box = () => page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    const r = c.getBoundingClientRect();
+    return { w: c.width, h: c.height, left: r.left, top: r.top, cssW: r.width, cssH: r.height,
+             vw: window.innerWidth, vh: window.innerHeight };
+  });
+  const shown = await box();
+  check(shown.w === 1170 && shown.h === 2532 && shown.cssW === 390 && shown.cssH === 844,
+        "at 390x844 at 3x the canvas is drawn at the device's pixels and fills the viewport",
+        `${shown.w}x${shown.h} pixels shown at ${shown.cssW}x${shown.cssH} CSS px`);
+  const tap = async (command) => {
+    const at = await page.evaluate((c) => {
+      const p = JSON.parse(window.zelvora.script(`locate ${c}`));
+      return window.zelvora.toPage(p.x, p.y);
+    }, command);
+    await page.touchscreen.tap(at.x, at.y);
+  };
+  await sleep(600);
+  for (let i = 0; i < 4; i++) {
+    if (!(await page.evaluate(() => JSON.parse(window.zelvora.script("find btn_close")).count))) break;
+    await tap("press btn_close");
+    await sleep(300);
+  }
+  await tap("press menu_newgame.png");
+  await until(page, "the game scene on the phone", (x) => x.scene === "game" && x.ui.includes("levelstart"));
+  await sleep(800);
+  await tap("press btn_star");
+  await until(page, "the panel to close on the phone", (x) => x.ui.length === 0);
+  await sleep(500);
+  await tap("cell 0 0");
+  const scored = await until(page, "the tapped pair to clear", (x) => x.score > 0, 5000).catch(() => null);
+  check(scored && scored.score === 20, "on the phone a finger's tap lands on its star",
+        `score ${scored ? scored.score : 0}`);
+
+  // Turned to landscape and back: the canvas is fitted again, centred, its shape kept.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await sleep(200);
+  const turned = await box();
+  const centred = (b) => Math.abs(b.left * 2 + b.cssW - b.vw) < 1 && Math.abs(b.top * 2 + b.cssH - b.vh) < 1;
+  check(Math.abs(turned.cssH - 390) < 0.5 && Math.abs(turned.cssW / turned.cssH - 1170 / 2532) < 0.01 &&
+        centred(turned), "turned to landscape the canvas fits the viewport, centred, its shape kept",
+        `${turned.cssW.toFixed(1)}x${turned.cssH.toFixed(1)} at ${turned.left.toFixed(1)},${turned.top.toFixed(1)}`);
+  await page.setViewportSize({ width: 390, height: 844 });
+  await sleep(200);
+  const back = await box();
+  check(back.cssW === 390 && back.cssH === 844 && centred(back), "turned back it is at its pixels again",
+        `${back.cssW}x${back.cssH}`);
+
+  // Hidden, the page runs no frames and its sound stops; shown again, both go on.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  const hiddenAt = await dumpOf(page);
+  await sleep(600);
+  const stillHidden = await dumpOf(page);
+  const audio = await page.evaluate(() => window.zelvora.audio());
+  check(stillHidden.frame === hiddenAt.frame && audio.state !== "running",
+        "a hidden page runs no frames and its sound stops",
+        `frames ${hiddenAt.frame} -> ${stillHidden.frame}, audio ${audio.state}`);
+  await setHidden(false);
+  const resumed = await until(page, "frames after showing the page", (x) => x.frame > stillHidden.frame + 10, 5000)
+    .catch(() => null);
+  const audioBack = await page.evaluate(() => window.zelvora.audio());
+  check(resumed !== null && audioBack.state === "running", "shown again, frames and sound go on",
+        `audio ${audioBack.state}`);
+  await phone.close();
+}
+
 async function main() {
   const { server, base } = await serve();
   const browser = await chromium.launch({
@@ -279,6 +396,8 @@ async function main() {
           "the page's host shows the wheel's video and reports it watched",
           `host ${JSON.stringify(v.host)}, lucky_video ${v.store.user_data_lucky_video}, panels ${JSON.stringify(v.ui)}`);
     await videoContext.close();
+
+    await drawsOnDemand(browser, base);
   } finally {
     await browser.close();
     server.kill();

@@ -698,7 +698,7 @@ void OnDemandRenderer::presentRecorded() {
         heldRegions_.clear();
         lastFrameAmbient_ = ambient;
         if (regions.empty()) return;  // nothing on screen changed: nothing to draw or show
-        if (ambient && !ambientShown_) {
+        if (!showsFrames_ || (ambient && !ambientShown_)) {
             // The frame on show stays; what render targets changed meanwhile is redrawn with
             // the next frame that is shown (the screen's own draws are diffed against the
             // frame on show anyway).

@@ -47,6 +47,10 @@ public:
     // changes are ambient motion is neither drawn nor presented: such motion shows only along
     // with other changes, and an idle screen with nothing but ambient motion stays still.
     void setAmbientShown(bool shown) { ambientShown_ = shown; }
+    // Whether frames drawn on demand are shown (by default). Off, whatever a frame changes is
+    // held, undrawn and unshown, for the next frame that is: of a batch of frames run at once,
+    // only the last needs to reach the screen.
+    void setShowsFrames(bool shows) { showsFrames_ = shows; }
     // The next frame is drawn and presented whole (after an expose or a lost surface).
     void invalidate() { wholeFrame_ = true; }
     // Frames presented, and screen pixels redrawn for them, since the renderer was made.
@@ -222,7 +226,8 @@ private:
     bool wholeFrame_ = true;  // the next frame is drawn and presented whole
     bool lastFrameAmbient_ = false;
     bool ambientShown_ = true;
-    // Regions of frames left unshown for their ambient motion, to be redrawn with the next.
+    bool showsFrames_ = true;
+    // Regions of frames left unshown, to be redrawn with the next one shown.
     std::vector<SoftClamp> heldRegions_;
     bool clipping_ = false;  // CPU replay: only `clip_` of the current target is drawn
     SoftClamp clip_;
