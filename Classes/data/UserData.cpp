@@ -297,6 +297,14 @@ void UserData::setLevelIceColorData(const Blob& value) {
     setBlob(kLevelIceColor, value);
 }
 
+void UserData::checkpoint() {
+    store().checkpoint();
+}
+
+const zv::SettingsStore::Health& UserData::storeHealth() {
+    return store().health();
+}
+
 const std::vector<UserData::Field>& UserData::fields() {
     static const std::vector<Field> all = [] {
         std::vector<Field> list;

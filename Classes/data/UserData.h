@@ -89,6 +89,13 @@ public:
     static Blob getLevelIceColorData();
     static void setLevelIceColorData(const Blob& value);
 
+    // Folds what the game stored into the store file and refreshes its backup: at every level
+    // end, on going to the background and at exit.
+    static void checkpoint();
+    // Whether what the game stores is kept (a failing or read-only store is shown to the
+    // player).
+    static const zv::SettingsStore::Health& storeHealth();
+
     // One value of a key; `type` tells which member holds it.
     struct Value {
         zv::SettingsStore::Type type = zv::SettingsStore::Type::Bool;

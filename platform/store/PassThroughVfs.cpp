@@ -24,9 +24,10 @@ int PassThroughVfs::closeReal(sqlite3_file* f) {
 }
 
 bool PassThroughVfs::install(const char* name, size_t fileBytes, int version,
-                             int (*open)(sqlite3_vfs*, const char*, sqlite3_file*, int, int*)) {
+                             int (*open)(sqlite3_vfs*, const char*, sqlite3_file*, int, int*),
+                             sqlite3_vfs* base) {
     fileBytes_ = fileBytes;
-    root = sqlite3_vfs_find(nullptr);
+    root = base ? base : sqlite3_vfs_find(nullptr);
     vfs = *root;
     vfs.pNext = nullptr;
     vfs.zName = name;

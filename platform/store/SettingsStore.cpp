@@ -7,12 +7,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
 
+#include <set>
+
+#include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
+#include "platform/store/ChecksumVfs.h"
+#include "platform/store/WriteAheadLog.h"
 
 namespace zv {
 namespace {
@@ -73,7 +79,105 @@ int storageClassOf(SettingsStore::Type type) {
 // locks, memory) may pass, so the file is left where it is.
 bool meansDamaged(int rc) {
     int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || rc == SQLITE_IOERR_DATA;
+}
+
+// Failures of the disk, not of the value written: what failed may succeed later.
+bool worthRetrying(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_PROTOCOL:
+        case SQLITE_PERM:
+        case SQLITE_NOLFS:
+            return true;
+        default:
+            return false;
+    }
+}
+
+SettingsStore::Health::Reason reasonOf(int rc, int sysErrno) {
+    using Reason = SettingsStore::Health::Reason;
+    int primary = rc & 0xff;
+    if (primary == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT) return Reason::DiskFull;
+    if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+        sysErrno == EACCES || sysErrno == EPERM || sysErrno == EROFS)
+        return Reason::NotWritable;
+    return Reason::IoError;
+}
+
+const char* reasonText(SettingsStore::Health::Reason reason) {
+    switch (reason) {
+        case SettingsStore::Health::Reason::DiskFull:
+            return "the disk is full";
+        case SettingsStore::Health::Reason::NotWritable:
+            return "the data folder cannot be written";
+        case SettingsStore::Health::Reason::IoError:
+            return "the disk reports an error";
+        case SettingsStore::Health::Reason::None:
+            break;
+    }
+    return "no reason";
+}
+
+// SQLite says "disk I/O error" of a page that fails its checksum.
+std::string messageOf(sqlite3* db, int rc) {
+    if (rc == SQLITE_IOERR_DATA) return "a page fails its checksum";
+    // The connection's message is of its last call, which may have been another.
+    return db && sqlite3_extended_errcode(db) == rc ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
+
+// Store files open in this process: another connection's log is not ours to judge.
+std::set<std::string>& openHere() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
+// Whether another process has the store open: every connection to a file in WAL mode holds a
+// shared lock in its lock range (from 1 GiB on) for as long as it is open.
+bool openElsewhere(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    (void)path;
+    return false;
+#else
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000;
+    lock.l_len = 512 + 2;
+    bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+#endif
+}
+
+int64_t sizeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
+
+// A path as the file name of a URI.
+std::string uriPath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 bool pathExists(const std::string& path) {
@@ -124,10 +228,12 @@ bool makeDirectories(const std::string& dir, std::string* error) {
     return true;
 }
 
-// Renames the store file and its companions to a name no earlier damaged store has taken.
-// Companions go first: a main file left behind by a crash here is found damaged again next
-// time, whereas an orphaned -wal beside a fresh store would be discarded by SQLite.
-bool moveAside(const std::string& path, std::string* aside, std::string* error) {
+// Renames the store file and its companions to a name no earlier damaged store has taken
+// (only the log and its index when `logOnly`). Companions go first: a main file left behind by
+// a crash here is found damaged again next time, whereas an orphaned -wal beside a fresh store
+// would be discarded by SQLite.
+bool moveAside(const std::string& path, std::string* aside, std::string* error,
+               bool logOnly = false) {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
@@ -148,13 +254,14 @@ bool moveAside(const std::string& path, std::string* aside, std::string* error) 
         }
     }
     for (const char* sidecar : kSidecars) {
+        if (logOnly && std::strcmp(sidecar, "-journal") == 0) continue;
         std::string from = path + sidecar;
         if (pathExists(from) && ::rename(from.c_str(), (*aside + sidecar).c_str()) != 0) {
             *error = "renaming " + from + ": " + std::strerror(errno);
             return false;
         }
     }
-    if (::rename(path.c_str(), aside->c_str()) != 0) {
+    if (!logOnly && ::rename(path.c_str(), aside->c_str()) != 0) {
         *error = "renaming " + path + ": " + std::strerror(errno);
         return false;
     }
@@ -242,9 +349,10 @@ SettingsStore::~SettingsStore() {
 
 bool SettingsStore::open(const std::string& dir, const Options& options) {
     close();
+    health_ = Health();
     if (dir.empty()) {
         log("settings store: no data folder given; values are kept in memory for this run");
-        openInMemory();
+        fallBackToMemory(Health::Reason::NotWritable);
         return false;
     }
     std::string error;
@@ -253,22 +361,37 @@ bool SettingsStore::open(const std::string& dir, const Options& options) {
             "settings store: cannot create the data folder %s (%s); values are kept in memory "
             "for this run",
             dir.c_str(), error.c_str());
-        openInMemory();
+        fallBackToMemory(Health::Reason::NotWritable);
         return false;
     }
     std::string path = dir;
     if (path.back() != '/') path += '/';
     path += kFileName;
-    const char* vfs = options.vfs.empty() ? nullptr : options.vfs.c_str();
+    const char* vfs = ChecksumVfs::over(options.vfs.empty() ? nullptr : options.vfs.c_str());
+    if (!vfs) {
+        logf("settings store: no file system named \"%s\"; values are kept in memory for this run",
+             options.vfs.c_str());
+        fallBackToMemory(Health::Reason::IoError);
+        return false;
+    }
+    vfs_ = vfs;
 
+    // Only a log that no other connection is writing may be judged by its bytes.
+    if (!openHere().count(path) && !openElsewhere(path)) checkLog(path);
     bool created = !pathExists(path);
+    const bool emptyFile = !created && sizeOf(path) == 0;
     std::string reason;
     OpenResult result = openDatabase(path, vfs, &reason);
     if (result == OpenResult::Empty) {
         // A kill between creating the file and its first commit leaves it so; it holds nothing.
-        if (!created)
+        if (emptyFile)
             logf("settings store: %s is an empty file; a fresh store is started in it",
                  path.c_str());
+        else if (!created)
+            logf(
+                "settings store: %s holds no settings (its making was cut short); a fresh store "
+                "is started in it",
+                path.c_str());
         result = OpenResult::Ok;
     }
     if (result == OpenResult::ReadOnly) {
@@ -278,13 +401,15 @@ bool SettingsStore::open(const std::string& dir, const Options& options) {
                 "settings store: %s is read-only and cannot be read into memory (%s); values "
                 "are kept in memory for this run",
                 path.c_str(), oneLine(reason).c_str());
-            openInMemory();
+            fallBackToMemory(Health::Reason::NotWritable);
             return false;
         }
         logf(
-            "settings store: %s is read-only; its values are used, and what this run changes "
-            "is kept in memory only",
+            "settings store: %s is read-only; its values are used, and progress made now cannot "
+            "be kept",
             path.c_str());
+        health_.state = Health::State::ReadOnly;
+        health_.reason = Health::Reason::NotWritable;
         return false;
     }
     if (result == OpenResult::Damaged) {
@@ -294,40 +419,183 @@ bool SettingsStore::open(const std::string& dir, const Options& options) {
                 "settings store: %s is damaged (%s) and cannot be moved aside (%s); values are "
                 "kept in memory for this run",
                 path.c_str(), oneLine(reason).c_str(), error.c_str());
-            openInMemory();
+            fallBackToMemory(Health::Reason::IoError);
+            health_.damagedAtOpen = true;
             return false;
         }
-        logf("settings store: %s is damaged (%s); kept it as %s and started a fresh store",
-             path.c_str(), oneLine(reason).c_str(), aside.c_str());
         created = true;
-        result = openDatabase(path, vfs, &reason);
-        if (result == OpenResult::Empty) result = OpenResult::Ok;
+        health_.damagedAtOpen = true;
+        health_.resumed = resumeFromBackup(path, vfs);
+        if (health_.resumed) {
+            logf(
+                "settings store: %s is damaged (%s); kept it as %s and resumed the copy of the "
+                "last checkpoint, %s",
+                path.c_str(), oneLine(reason).c_str(), aside.c_str(),
+                (parentOf(path) + "/" + kBackupName).c_str());
+            result = OpenResult::Ok;
+        } else {
+            logf("settings store: %s is damaged (%s); kept it as %s and started a fresh store",
+                 path.c_str(), oneLine(reason).c_str(), aside.c_str());
+            result = db_ ? OpenResult::Ok : openDatabase(path, vfs, &reason);
+            if (result == OpenResult::Empty) result = OpenResult::Ok;
+        }
+    }
+    if (result == OpenResult::Unavailable && pathExists(path) && sizeOf(path) > 0) {
+        const Health::Reason why = reasonOf(openCode_, openErrno_);
+        if (openReadOnlyCopy(path, vfs)) {
+            logf(
+                "settings store: %s cannot be written (%s: %s); its values are used, and progress "
+                "made now cannot be kept",
+                path.c_str(), reasonText(why), oneLine(reason).c_str());
+            health_.state = Health::State::ReadOnly;
+            health_.reason = why;
+            return false;
+        }
     }
     if (result != OpenResult::Ok) {
         logf("settings store: cannot open %s (%s); values are kept in memory for this run",
              path.c_str(), oneLine(reason).c_str());
-        openInMemory();
+        fallBackToMemory(reasonOf(openCode_, openErrno_));
         return false;
     }
     // SQLite syncs the folder for the journals it creates, not for the main file; a new store
     // must not vanish in a power cut after its first value was reported durable.
     if (created) syncDirectory(parentOf(path));
     path_ = path;
+    openHere().insert(path_);
     return true;
+}
+
+void SettingsStore::fallBackToMemory(Health::Reason reason) {
+    const bool damaged = health_.damagedAtOpen;
+    openInMemory();
+    health_.state = Health::State::ReadOnly;
+    health_.reason = reason;
+    health_.damagedAtOpen = damaged;
+}
+
+void SettingsStore::checkLog(const std::string& path) {
+    const WriteAheadLog::Finding log = WriteAheadLog::inspect(path);
+    if (log.state == WriteAheadLog::State::Missing) {
+        logf("settings store: %s; the store goes on from %s as it was last folded",
+             log.problem.c_str(), path.c_str());
+        return;
+    }
+    const bool orphaned = !pathExists(path) && (log.state == WriteAheadLog::State::Sound ||
+                                                log.state == WriteAheadLog::State::Damaged);
+    if (!orphaned && log.state != WriteAheadLog::State::Damaged) return;
+    // A file that is not a database at all goes aside with its log as one damaged store.
+    std::string head;
+    if (!orphaned &&
+        (!FileUtils::readFile(path, &head) ||
+         (!head.empty() && head.compare(0, 16, std::string("SQLite format 3\0", 16)) != 0)))
+        return;
+    const std::string logPath = path + "-wal";
+    std::string aside, error;
+    if (!moveAside(path, &aside, &error, true)) {
+        logf("settings store: the write-ahead log %s is %s and cannot be moved aside (%s)",
+             logPath.c_str(), orphaned ? "orphaned" : "damaged", error.c_str());
+        return;
+    }
+    if (orphaned) {
+        logf(
+            "settings store: the write-ahead log %s has no store file beside it; kept it as "
+            "%s-wal",
+            logPath.c_str(), aside.c_str());
+        return;
+    }
+    // SQLite would read the log up to its last sound commit: that much goes on.
+    bool kept = log.soundBytes > 0 &&
+                WriteAheadLog::copyPrefix(aside + "-wal", logPath, log.soundBytes, &error);
+    if (kept) syncDirectory(parentOf(path));
+    logf("settings store: the write-ahead log %s is damaged (%s); kept it as %s-wal, and %s",
+         logPath.c_str(), log.problem.c_str(), aside.c_str(),
+         kept ? "the store goes on from its last sound commit"
+              : "the store goes on from the file as it was last folded");
+}
+
+bool SettingsStore::resumeFromBackup(const std::string& path, const char* vfs) {
+    const std::string from = parentOf(path) + "/" + kBackupName;
+    if (!pathExists(from)) return false;
+    sqlite3* copy = nullptr;
+    std::string problem;
+    int rc = sqlite3_open_v2(from.c_str(), &copy, SQLITE_OPEN_READWRITE, vfs);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(copy, 1);
+        sqlite3_file* file = nullptr;
+        bool checksummed = false;
+        std::string check;
+        rc = checkIntegrity(copy, &check);
+        if (rc != SQLITE_OK) {
+            problem = messageOf(copy, rc);
+        } else if (check != "ok") {
+            problem = "integrity_check: " + check;
+        } else if (sqlite3_file_control(copy, "main", SQLITE_FCNTL_FILE_POINTER, &file) !=
+                       SQLITE_OK ||
+                   !ChecksumVfs::verifyFile(file, &checksummed, &problem)) {
+            if (problem.empty()) problem = "it cannot be read";
+        } else if (runOnce(copy, "SELECT count(*) FROM settings", nullptr) != SQLITE_OK) {
+            problem = "not a settings store";
+        }
+    } else {
+        problem = messageOf(copy, rc);
+    }
+    std::string reason;
+    if (problem.empty() && openDatabase(path, vfs, &reason) == OpenResult::Empty) {
+        sqlite3_backup* backup = sqlite3_backup_init(db_, "main", copy, "main");
+        rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(db_);
+        if (backup) sqlite3_backup_finish(backup);
+        if (rc == SQLITE_DONE) {
+            sqlite3_close_v2(copy);
+            rows_.clear();
+            foldLog(false);
+            return true;
+        }
+        problem = "it cannot be copied: " + messageOf(db_, rc);
+        closeDatabase(false);
+    } else if (problem.empty()) {
+        problem = "the store cannot be made again: " + reason;
+    }
+    sqlite3_close_v2(copy);
+    logf("settings store: the backup %s cannot be resumed (%s); it is left as it is", from.c_str(),
+         oneLine(problem).c_str());
+    return false;
+}
+
+bool SettingsStore::openReadOnlyCopy(const std::string& path, const char* vfs) {
+    // A log beside the file is read where SQLite can; without one, the file as it stands.
+    for (const char* mode : {"mode=ro", "immutable=1"}) {
+        const std::string uri = "file:" + uriPath(path) + "?" + mode;
+        int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
+        std::string check;
+        if (rc == SQLITE_OK) sqlite3_extended_result_codes(db_, 1);
+        if (rc == SQLITE_OK) rc = checkIntegrity(db_, &check);
+        if (rc == SQLITE_OK && check == "ok" &&
+            runOnce(db_, "SELECT count(*) FROM settings", nullptr) == SQLITE_OK)
+            return copyIntoMemory();
+        closeDatabase(false);
+    }
+    return false;
 }
 
 SettingsStore::OpenResult SettingsStore::openDatabase(const std::string& path, const char* vfs,
                                                       std::string* reason) {
+    openCode_ = 0;
+    openErrno_ = 0;
     int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
     if (rc != SQLITE_OK) {
         *reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        openCode_ = rc;
+        openErrno_ = db_ ? sqlite3_system_errno(db_) : 0;
         closeDatabase(false);
         return meansDamaged(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     auto fail = [&](int code) {
-        *reason = sqlite3_errmsg(db_);
+        *reason = messageOf(db_, code);
+        openCode_ = code;
+        openErrno_ = sqlite3_system_errno(db_);
         // A connection that gives up must not checkpoint into a file that is about to be kept
         // aside as it is.
         closeDatabase(false);
@@ -354,7 +622,11 @@ SettingsStore::OpenResult SettingsStore::openDatabase(const std::string& path, c
     rc = runOnce(db_, "SELECT count(*) FROM sqlite_master", &tables);
     if (rc != SQLITE_OK) return fail(rc);
     bool fresh = tables == "0";
-    if (!fresh) {
+    if (fresh) {
+        // Room for each page's checksum, set while the file has no page yet.
+        int reserve = ChecksumVfs::kReservedBytes;
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserve);
+    } else {
         rc = prepareStatements();
         // On a sound database a plain error means the tables of another program.
         if (rc == SQLITE_ERROR) {
@@ -389,6 +661,8 @@ SettingsStore::OpenResult SettingsStore::openDatabase(const std::string& path, c
         rc = runOnce(db_, kCreateTable, nullptr);
         if (rc == SQLITE_OK) rc = prepareStatements();
         if (rc != SQLITE_OK) return fail(rc);
+        // The file itself holds the table from the start, not only its log.
+        foldLog(true);
         return OpenResult::Empty;
     }
     // A file the process may read but not write opens without complaint; the first write
@@ -396,11 +670,39 @@ SettingsStore::OpenResult SettingsStore::openDatabase(const std::string& path, c
     if (sqlite3_db_readonly(db_, "main") == 1) return OpenResult::ReadOnly;
     if (!exec(begin_)) {
         *reason = sqlite3_errmsg(db_);
-        int code = sqlite3_extended_errcode(db_) & 0xff;
-        if (code == SQLITE_READONLY) return OpenResult::ReadOnly;
+        int code = sqlite3_extended_errcode(db_);
+        if ((code & 0xff) == SQLITE_READONLY) return OpenResult::ReadOnly;
         return fail(code);
     }
     exec(rollback_);
+
+    // A store written before pages had checksums is rewritten with them once.
+    int reserve = -1;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserve);
+    if (reserve != ChecksumVfs::kReservedBytes) {
+        reserve = ChecksumVfs::kReservedBytes;
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserve);
+        rc = runOnce(db_, "VACUUM", nullptr);
+        if (rc == SQLITE_OK)
+            logf("settings store: %s had no page checksums; it was rewritten with them",
+                 path.c_str());
+        else
+            logf("settings store: %s has no page checksums and cannot be rewritten with them (%s)",
+                 path.c_str(), sqlite3_errmsg(db_));
+    }
+    // Every page of the file is read through its checksum once the log is folded into it
+    // (a page the log held is written again from it, whatever the file had).
+    const bool folded = !inLog_ || foldLog(true);
+    sqlite3_file* file = nullptr;
+    bool checksummed = false;
+    std::string problem;
+    if (folded &&
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK &&
+        !ChecksumVfs::verifyFile(file, &checksummed, &problem)) {
+        *reason = problem;
+        closeDatabase(false);
+        return OpenResult::Damaged;
+    }
     return OpenResult::Ok;
 }
 
@@ -462,6 +764,17 @@ bool SettingsStore::openInMemory() {
 }
 
 void SettingsStore::close() {
+    if (db_ && scopeDepth_ == 0 && !pending_.empty()) {
+        Transaction flush(*this);
+        if (!flush.commit())
+            logf(
+                "settings store: closing %s with %zu values that could not be stored; they are "
+                "lost",
+                path_.c_str(), pending_.size());
+    }
+    pending_.clear();
+    scopeRows_.clear();
+    health_ = Health();
     if (scopeDepth_ > 0) {
         if (inTransaction_) {
             log("settings store: closed inside a transaction; its writes are rolled back");
@@ -483,6 +796,7 @@ void SettingsStore::closeDatabase(bool checkpoint) {
         sqlite3_close_v2(db_);
     }
     db_ = nullptr;
+    if (!path_.empty()) openHere().erase(path_);
     path_.clear();
     growLog_ = false;
     inLog_ = false;
@@ -515,42 +829,91 @@ SettingsStore::Row SettingsStore::rowOf(Type type, int64_t integer, std::string 
     return row;
 }
 
+int SettingsStore::upsert(const std::string& key, const Row& value) {
+    StatementUse use(upsert_);
+    int rc = sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, value.type);
+    if (rc == SQLITE_OK) {
+        if (value.storage == SQLITE_INTEGER)
+            rc = sqlite3_bind_int64(upsert_, 3, value.integer);
+        else if (value.storage == SQLITE_TEXT)
+            rc = sqlite3_bind_text64(upsert_, 3, value.bytes.data(), value.bytes.size(),
+                                     SQLITE_STATIC, SQLITE_UTF8);
+        else if (value.bytes.empty())  // a null pointer would bind NULL, not a blob
+            rc = sqlite3_bind_zeroblob(upsert_, 3, 0);
+        else
+            rc = sqlite3_bind_blob64(upsert_, 3, value.bytes.data(), value.bytes.size(),
+                                     SQLITE_STATIC);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+    return rc == SQLITE_DONE ? rc : sqlite3_extended_errcode(db_);
+}
+
+int SettingsStore::writePending() {
+    for (const auto& [key, row] : pending_) {
+        int rc = upsert(key, row);
+        if (rc != SQLITE_DONE) return rc;
+    }
+    return SQLITE_DONE;
+}
+
+void SettingsStore::committed() {
+    if (health_.state != Health::State::Failing) return;
+    logf("settings store: %s takes writes again; the %zu values kept in memory are stored",
+         path_.c_str(), pending_.size());
+    // They went in with this commit; rows_ did not keep them.
+    for (const auto& entry : pending_) rows_.erase(entry.first);
+    pending_.clear();
+    health_.state = Health::State::Writable;
+    health_.reason = Health::Reason::None;
+}
+
+bool SettingsStore::commitFailed(int rc, const std::string& what,
+                                 const std::map<std::string, Row>& rows) {
+    const std::string message = messageOf(db_, rc);
+    if (!worthRetrying(rc)) {
+        logf("settings store: cannot write %s: %s", what.c_str(), message.c_str());
+        return false;
+    }
+    for (const auto& [key, row] : rows) pending_[key] = row;
+    const Health::Reason reason = reasonOf(rc, sqlite3_system_errno(db_));
+    // Said when saving starts failing, or fails anew: not for every commit in between.
+    if (health_.state != Health::State::Failing || health_.reason != reason)
+        logf(
+            "settings store: cannot write %s: %s (%s); the latest values are kept in memory and "
+            "written with the next commit that succeeds",
+            what.c_str(), message.c_str(), reasonText(reason));
+    health_.state = Health::State::Failing;
+    health_.reason = reason;
+    return true;
+}
+
 bool SettingsStore::write(const std::string& key, const Row& value) {
     if (!ensureOpen()) return false;
     // Kept again once the write is known to have landed.
     rows_.erase(key);
-    if (scopeDepth_ > 0 && (scopeFailed_ || !inTransaction_)) {
-        logf("settings store: not writing %s: its transaction has already failed", key.c_str());
-        return false;
+    if (scopeDepth_ > 0) {
+        scopeRows_[key] = value;
+        if (scopeFailed_ || !inTransaction_) {
+            if (!scopeKeepsRows_)
+                logf("settings store: not writing %s: its transaction has already failed",
+                     key.c_str());
+            return false;
+        }
     }
     // Alone, the write is a transaction of its own, begun here rather than by SQLite so that
-    // its commit, too, first makes room in the log.
-    const bool alone = scopeDepth_ == 0 && growLog_;
+    // its commit, too, first makes room in the log, and so that what waits goes with it.
+    const bool alone = scopeDepth_ == 0 && (growLog_ || !pending_.empty());
     int rc = SQLITE_DONE;
     if (alone) {
-        if (exec(begin_))
+        if (exec(begin_)) {
             checkRowsAtBegin();
-        else
+            rc = writePending();
+        } else {
             rc = sqlite3_extended_errcode(db_);
-    }
-    if (rc == SQLITE_DONE) {
-        StatementUse use(upsert_);
-        rc = sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, value.type);
-        if (rc == SQLITE_OK) {
-            if (value.storage == SQLITE_INTEGER)
-                rc = sqlite3_bind_int64(upsert_, 3, value.integer);
-            else if (value.storage == SQLITE_TEXT)
-                rc = sqlite3_bind_text64(upsert_, 3, value.bytes.data(), value.bytes.size(),
-                                         SQLITE_STATIC, SQLITE_UTF8);
-            else if (value.bytes.empty())  // a null pointer would bind NULL, not a blob
-                rc = sqlite3_bind_zeroblob(upsert_, 3, 0);
-            else
-                rc = sqlite3_bind_blob64(upsert_, 3, value.bytes.data(), value.bytes.size(),
-                                         SQLITE_STATIC);
         }
-        if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
     }
+    if (rc == SQLITE_DONE) rc = upsert(key, value);
     // Inside a transaction the write is read back from rows_ until it ends; in memory, always.
     bool keep = scopeDepth_ > 0 || isInMemory();
     if (alone && rc == SQLITE_DONE) {
@@ -563,13 +926,20 @@ bool SettingsStore::write(const std::string& key, const Row& value) {
     }
     if (rc == SQLITE_DONE) {
         if (keep) rows_[key] = value;
+        if (scopeDepth_ == 0) committed();
         return true;
     }
-    logf("settings store: cannot write %s: %s", key.c_str(), sqlite3_errmsg(db_));
     if (alone && !sqlite3_get_autocommit(db_) && !exec(rollback_))
         logf("settings store: cannot roll back the write of %s: %s", key.c_str(),
              sqlite3_errmsg(db_));
-    if (scopeDepth_ > 0) scopeFailed_ = true;
+    if (scopeDepth_ > 0) {
+        scopeFailed_ = true;
+        scopeKeepsRows_ = worthRetrying(rc);
+        scopeCode_ = rc;
+        logf("settings store: cannot write %s: %s", key.c_str(), messageOf(db_, rc).c_str());
+        return false;
+    }
+    commitFailed(rc, key, {{key, value}});
     return false;
 }
 
@@ -643,6 +1013,14 @@ bool SettingsStore::keepRowsAcrossOwnCommit() {
 }
 
 bool SettingsStore::fetchRow(const std::string& key, Row* row) {
+    // The latest values are those this scope wrote, then those waiting for the disk.
+    for (const auto* latest : {&scopeRows_, &pending_}) {
+        auto it = latest->find(key);
+        if (it != latest->end()) {
+            *row = it->second;
+            return true;
+        }
+    }
     const bool keep = rowsAreCurrent();
     if (keep) {
         auto it = rows_.find(key);
@@ -748,13 +1126,20 @@ std::vector<std::string> SettingsStore::keys() {
                             static_cast<size_t>(size));
     }
     if (rc != SQLITE_DONE) logf("settings store: cannot list the keys: %s", sqlite3_errmsg(db_));
-    return result;
+    if (pending_.empty() && scopeRows_.empty()) return result;
+    std::set<std::string> all(result.begin(), result.end());
+    for (const auto* latest : {&scopeRows_, &pending_})
+        for (const auto& entry : *latest) all.insert(entry.first);
+    return std::vector<std::string>(all.begin(), all.end());
 }
 
 void SettingsStore::beginScope() {
     if (scopeDepth_++ > 0) return;
     inTransaction_ = false;
     scopeFailed_ = false;
+    scopeKeepsRows_ = false;
+    scopeCode_ = SQLITE_OK;
+    scopeRows_.clear();
     if (!ensureOpen()) {
         scopeFailed_ = true;
         return;
@@ -762,8 +1147,16 @@ void SettingsStore::beginScope() {
     if (exec(begin_)) {
         inTransaction_ = true;
         checkRowsAtBegin();
+        int rc = writePending();
+        if (rc != SQLITE_DONE) {
+            scopeFailed_ = true;
+            scopeKeepsRows_ = worthRetrying(rc);
+            scopeCode_ = rc;
+        }
         return;
     }
+    scopeCode_ = sqlite3_extended_errcode(db_);
+    scopeKeepsRows_ = worthRetrying(scopeCode_);
     logf("settings store: cannot start a transaction: %s", sqlite3_errmsg(db_));
     scopeFailed_ = true;
 }
@@ -772,10 +1165,13 @@ bool SettingsStore::endScope() {
     if (scopeDepth_ == 0) return false;
     if (--scopeDepth_ > 0) return inTransaction_ && !scopeFailed_;
     bool ok = false;
+    const bool failedInside = scopeFailed_;
+    int rc = scopeCode_;
     if (inTransaction_) {
-        if (scopeFailed_) {
-            log("settings store: a write of the transaction failed; all of its writes are rolled "
-                "back");
+        if (failedInside) {
+            if (!scopeKeepsRows_)
+                log("settings store: a write of the transaction failed; all of its writes are "
+                    "rolled back");
         } else {
             makeLogRoom();
             committedFrames_ = -1;
@@ -783,8 +1179,7 @@ bool SettingsStore::endScope() {
             if (ok)
                 keepRowsAcrossOwnCommit();
             else
-                logf("settings store: cannot commit a transaction (%s); its writes are rolled back",
-                     sqlite3_errmsg(db_));
+                rc = sqlite3_extended_errcode(db_);
         }
         if (!ok && !sqlite3_get_autocommit(db_) && !exec(rollback_))
             logf("settings store: cannot roll back a transaction: %s", sqlite3_errmsg(db_));
@@ -793,7 +1188,71 @@ bool SettingsStore::endScope() {
     if (!ok) rows_.clear();
     inTransaction_ = false;
     scopeFailed_ = false;
+    const std::string what = "a transaction of " + std::to_string(scopeRows_.size()) + " values";
+    if (ok)
+        committed();
+    else if (db_ && failedInside && scopeKeepsRows_)
+        commitFailed(rc, what, scopeRows_);
+    else if (db_ && !failedInside && !commitFailed(rc, what, scopeRows_))
+        log("settings store: the transaction's writes are rolled back");
+    scopeRows_.clear();
+    scopeKeepsRows_ = false;
+    scopeCode_ = SQLITE_OK;
     return ok;
+}
+
+bool SettingsStore::foldLog(bool quiet) {
+    if (!db_ || !inLog_) return true;
+    int logged = 0, folded = 0;
+    int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &folded);
+    if (rc == SQLITE_OK && logged == folded) {
+        // The next commit starts the log again at its top.
+        logFrames_ = 0;
+        return true;
+    }
+    if (!quiet && rc != SQLITE_OK)
+        logf("settings store: cannot fold the write-ahead log into %s: %s", path_.c_str(),
+             messageOf(db_, rc).c_str());
+    return false;
+}
+
+bool SettingsStore::backUp() {
+    const std::string to = parentOf(path_) + "/" + kBackupName;
+    const bool created = !pathExists(to);
+    sqlite3* copy = nullptr;
+    int rc = sqlite3_open_v2(to.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             vfs_.c_str());
+    if (rc == SQLITE_OK) rc = runOnce(copy, "PRAGMA synchronous=FULL", nullptr);
+    if (rc == SQLITE_OK) {
+        // The copy replaces the last one in one transaction of its own file: a kill in the
+        // middle leaves the last one.
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main");
+        rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(copy);
+        if (backup) {
+            int finished = sqlite3_backup_finish(backup);
+            if (rc == SQLITE_DONE) rc = finished;
+        }
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        logf("settings store: cannot copy %s to %s (%s); the copy made before stands",
+             path_.c_str(), to.c_str(), messageOf(copy, rc).c_str());
+        sqlite3_close_v2(copy);
+        return false;
+    }
+    sqlite3_close_v2(copy);
+    if (created) syncDirectory(parentOf(path_));
+    return true;
+}
+
+bool SettingsStore::checkpoint() {
+    if (!db_ || scopeDepth_ > 0) return false;
+    if (isInMemory()) return health_.state == Health::State::Writable;
+    if (!pending_.empty()) {
+        Transaction flush(*this);
+        if (!flush.commit()) return false;
+    }
+    if (!foldLog(false)) return false;
+    return backUp();
 }
 
 void SettingsStore::makeLogRoom() {

@@ -33,15 +33,31 @@ namespace zv {
 // blocks durable costs about twice one that does not. SQLite ignores what follows the log's
 // last valid frame.
 //
+// Integrity: every page of the file carries a checksum (ChecksumVfs) that is checked on every
+// read, and the whole file is read through it at open; a file written before checksums is
+// rewritten with them. The log is read as a file before SQLite opens it (WriteAheadLog): a log
+// that lost commits, or one with no store file beside it, is renamed aside with a line naming
+// both names, and the store goes on from the log's last sound commit.
+//
+// Checkpoints: checkpoint() folds the log into the file, so that the file alone holds every
+// value, and copies the file to a backup beside it ("zelvora-backup.db") through SQLite's
+// backup API. The game calls it at every level end, on going to the background and at exit.
+//
 // Failure policy: nothing here throws or crashes. Getters answer the caller's default for an
-// absent key, and also (with a log line) for a row of another type or a failed read. Setters
-// return false with a log line. A file that is not a database, fails `PRAGMA integrity_check`
-// or is not a settings store is moved aside as "zelvora.db.broken-<UTC time>" (with its -wal,
-// -shm and -journal) and a fresh store takes its place; a damaged file is kept as it is. A
-// sound file that may be read but not written is read into memory, said once, and the run
-// goes on with its values. A file that cannot be used for another reason (an I/O error, no
-// permission, locked by another process) is left untouched and the values live in memory for
-// this run.
+// absent key, and also (with a log line) for a row of another type or a failed read. A file
+// that is not a database, fails its checksums or `PRAGMA integrity_check`, or is not a settings
+// store is moved aside as "zelvora.db.broken-<UTC time>" (with its -wal, -shm and -journal),
+// and the last backup is resumed in its place, else a fresh store; a damaged file is kept as it
+// is. A sound file that may be read but not written (a read-only file, a folder that cannot be
+// written, a full disk at open) is read into memory, said once, and the run goes on with its
+// values: health() is ReadOnly. A file that cannot be read at all is left untouched and the
+// values live in memory for this run.
+//
+// A write or commit that fails for want of the disk (full, an I/O error, no permission) returns
+// false and is logged, but its values are not lost: they stay in memory as the latest values,
+// reads answer them, and every later commit writes them first, in the same transaction, until
+// one succeeds. Meanwhile health() is Failing with the reason. A write refused for what it is
+// (a value too big) is dropped with a log line, with its transaction.
 //
 // Main thread only.
 class SettingsStore {
@@ -55,6 +71,23 @@ public:
     };
 
     static constexpr const char* kFileName = "zelvora.db";
+    static constexpr const char* kBackupName = "zelvora-backup.db";
+
+    // Whether what the game stores is kept, for the player to be told.
+    struct Health {
+        enum class State {
+            Writable,  // every commit so far reached the file (or memory, by design)
+            Failing,   // the last commit failed: its values wait in memory for the next
+            ReadOnly,  // the saved values were read, but nothing of this run can be kept
+        };
+        enum class Reason { None, DiskFull, NotWritable, IoError };
+        State state = State::Writable;
+        Reason reason = Reason::None;
+        // The file was found damaged at open and moved aside; the game goes on from the backup
+        // of the last checkpoint when `resumed`, else from nothing.
+        bool damagedAtOpen = false;
+        bool resumed = false;
+    };
 
     // The process-wide store that the game's user data goes through. It starts closed; when
     // it is used before open() it falls back to an in-memory store (with a log line) so
@@ -82,6 +115,13 @@ public:
     bool isInMemory() const { return db_ != nullptr && path_.empty(); }
     // Full path of the store file, "" when closed or in memory.
     const std::string& getFilePath() const { return path_; }
+    const Health& health() const { return health_; }
+    // Values written but not yet in the file (while health() is Failing).
+    size_t pendingCount() const { return pending_.size(); }
+
+    // Writes what waits in memory, folds the log into the file and refreshes the backup. True
+    // when the file and the backup now hold every value. Not inside a Transaction.
+    bool checkpoint();
 
     bool getBool(const std::string& key, bool defaultValue);
     int32_t getInt(const std::string& key, int32_t defaultValue);
@@ -100,9 +140,10 @@ public:
 
     // Groups the writes made while it is alive into one transaction, committed when the
     // outermost scope ends. Scopes nest: an inner scope joins the outer one and its commit()
-    // only closes it. A write that fails inside makes every later write of the scope refuse
-    // and the whole transaction roll back; commit() then reports false. Scopes must end in
-    // the reverse order of their creation (plain stack objects do).
+    // only closes it. A write that fails inside rolls the whole transaction back and commit()
+    // reports false; when the disk was the cause, every write of the scope (before and after
+    // the failure) waits in memory and goes with the next commit, all of them together. Scopes must
+    // end in the reverse order of their creation (plain stack objects do).
     class Transaction {
     public:
         explicit Transaction(SettingsStore& store = SettingsStore::getInstance());
@@ -126,6 +167,18 @@ private:
     enum class OpenResult { Ok, Empty, ReadOnly, Damaged, Unavailable };
 
     OpenResult openDatabase(const std::string& path, const char* vfs, std::string* reason);
+    // After openDatabase() failed for want of writing: the file read through a read-only
+    // connection into memory. False (closed) when it cannot be read either.
+    bool openReadOnlyCopy(const std::string& path, const char* vfs);
+    // Moves a damaged or orphaned log aside before SQLite reads it.
+    void checkLog(const std::string& path);
+    // Fills the freshly made store at `path` from its backup; false when there is no sound one.
+    bool resumeFromBackup(const std::string& path, const char* vfs);
+    bool foldLog(bool quiet);
+    bool backUp();
+    // Falls back to a store in memory for this run: health() says nothing is kept.
+    void fallBackToMemory(Health::Reason reason);
+
     int prepareStatements();
     // Replaces the open file with an in-memory copy of it; false (closed) when that fails.
     bool copyIntoMemory();
@@ -139,6 +192,15 @@ private:
         int64_t integer = 0;
         std::string bytes;  // of a text or a blob
     };
+    // Bookkeeping after a commit: what waited in memory is in the file now.
+    void committed();
+    // After a commit that failed with `rc`, for `what`: `rows` wait in memory, or are dropped
+    // with a log line when the failure is not the disk's. True when they wait.
+    bool commitFailed(int rc, const std::string& what, const std::map<std::string, Row>& rows);
+    // Upserts one row in the open transaction; SQLITE_DONE when it worked.
+    int upsert(const std::string& key, const Row& value);
+    // Upserts what waits in memory; SQLITE_DONE when it worked.
+    int writePending();
     // The row a setter stores, as a read of it would give it back.
     static Row rowOf(Type type, int64_t integer, std::string bytes);
     // Binds the key and the row's value and steps the cached upsert.
@@ -190,6 +252,21 @@ private:
     bool inTransaction_ = false;
     // A write (or the BEGIN) of the current scope failed: the scope will roll back.
     bool scopeFailed_ = false;
+    // ... for want of the disk, with scopeCode_: its rows wait in memory.
+    bool scopeKeepsRows_ = false;
+    int scopeCode_ = 0;
+
+    // Rows written that are not in the file yet: the latest values, written first by every
+    // commit until one succeeds.
+    std::map<std::string, Row> pending_;
+    // Rows the current scope wrote, kept for pending_ in case it fails.
+    std::map<std::string, Row> scopeRows_;
+    Health health_;
+    // The registered VFS the file was opened through (its backup goes through it too).
+    std::string vfs_;
+    // What made openDatabase() fail: SQLite's code and the system's error number.
+    int openCode_ = 0;
+    int openErrno_ = 0;
 
     // The file is in WAL mode.
     bool inLog_ = false;

@@ -101,9 +101,10 @@ TEST(SettingsStoreCrash, AKilledWriterKeepsEveryWriteThatReturned) {
         SettingsStore store;
         ASSERT_TRUE(store.open(dir.path()));
         ASSERT_FALSE(store.isInMemory());
-        // Killed before its first commit, the writer leaves the new file empty, and that is
-        // said; nothing else is ever logged.
-        bool emptyBefore = start == 0 && log.lines().size() == 1 && log.count("is an empty file");
+        // Killed before its first commit, the writer leaves the new file empty (or with a
+        // header and no table), and that is said; nothing else is ever logged.
+        bool emptyBefore =
+            start == 0 && log.lines().size() == 1 && log.count("a fresh store is started in it");
         EXPECT_TRUE(log.lines().empty() || emptyBefore) << log.joined();
         counter = store.getInt("counter", 0);
         trio = store.getInt("trio int", 0);
@@ -123,7 +124,9 @@ TEST(SettingsStoreCrash, AKilledWriterKeepsEveryWriteThatReturned) {
 }
 
 // The log that a killed writer leaves holds its commits and, after them, the zeros it was grown
-// with ahead of them; any SQLite program (an older build of the game among them) reads it.
+// with ahead of them; any SQLite program (an older build of the game among them) reads it. (One
+// that wrote to the file would fold the log into it without the pages' checksums, and the
+// store would find those pages damaged.)
 TEST(SettingsStoreCrash, WhatAKilledWriterLeftReadsTheSameThroughPlainSqlite) {
     TempDir dir;
     const int32_t kWrites = 300;
@@ -150,7 +153,7 @@ TEST(SettingsStoreCrash, WhatAKilledWriterLeftReadsTheSameThroughPlainSqlite) {
     ASSERT_GT(fs::file_size(path + "-wal"), 0u);
 
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     auto one = [db](const char* sql) {
         sqlite3_stmt* s = nullptr;
         std::vector<uint8_t> bytes;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/store/ChecksumVfs.h"
 #include "platform/store/SettingsStore.h"
 #include "support/LogCapture.h"
 #include "support/PowerCutVfs.h"
@@ -27,8 +28,10 @@ void expectSound(const std::string& dir) {
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_EQ(e.path().filename().string().find(".broken-"), std::string::npos);
     sqlite3* db = nullptr;
+    // Through the page checksums: a connection without them that wrote (folded the log) would
+    // leave pages that fail them.
     sqlite3_open_v2((dir + "/" + SettingsStore::kFileName).c_str(), &db, SQLITE_OPEN_READWRITE,
-                    nullptr);
+                    zv::ChecksumVfs::over(nullptr));
     sqlite3_stmt* s = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
@@ -62,7 +65,9 @@ const std::vector<Write>& writes() {
     return all;
 }
 
-TEST(SettingsStoreIoError, AFailedWriteOrSyncFailsItsOwnSetterOnly) {
+// The failing setter says so; its value is not lost: reads answer it, and the next write that
+// succeeds stores it too.
+TEST(SettingsStoreIoError, AFailedWriteOrSyncIsKeptForTheNextCommit) {
     PowerCutVfs vfs;
     for (PowerCutVfs::Fault fault : {PowerCutVfs::Fault::Write, PowerCutVfs::Fault::Sync}) {
         for (int nth = 1; nth <= 6; ++nth) {
@@ -70,35 +75,45 @@ TEST(SettingsStoreIoError, AFailedWriteOrSyncFailsItsOwnSetterOnly) {
                          std::to_string(nth));
             TempDir dir;
             vfs.boot(dir.path());
-            std::vector<bool> stored;
             {
                 SettingsStore store;
                 ASSERT_TRUE(store.open(dir.path(), throughVfs()));
                 ASSERT_TRUE(store.setInt("earlier", 7));
                 LogCapture log;
                 vfs.failNext(fault, nth);
-                for (const Write& w : writes()) stored.push_back(w.write(store));
+                std::vector<bool> stored;
+                std::vector<SettingsStore::Health::State> health;
+                for (const Write& w : writes()) {
+                    stored.push_back(w.write(store));
+                    health.push_back(store.health().state);
+                }
                 ASSERT_EQ(std::count(stored.begin(), stored.end(), false), 1);
                 size_t failed = std::find(stored.begin(), stored.end(), false) - stored.begin();
                 EXPECT_EQ(log.count(std::string("cannot write ") + writes()[failed].key), 1)
                     << log.joined();
-                // The failed value is not shown; the rest are; the store goes on working.
-                for (size_t i = 0; i < writes().size(); ++i)
-                    EXPECT_EQ(writes()[i].isStored(store), stored[i]) << writes()[i].key;
+                // Failing from the failed write until the next one took it along.
+                EXPECT_EQ(health[failed], SettingsStore::Health::State::Failing);
+                if (failed + 1 < health.size())
+                    EXPECT_EQ(health[failed + 1], SettingsStore::Health::State::Writable);
+                EXPECT_EQ(log.count("takes writes again"), failed + 1 < health.size() ? 1 : 0)
+                    << log.joined();
+                for (const Write& w : writes()) EXPECT_TRUE(w.isStored(store)) << w.key;
                 EXPECT_TRUE(store.setInt("later", 8));
+                EXPECT_EQ(store.health().state, SettingsStore::Health::State::Writable);
             }
             expectSound(dir.path());
             SettingsStore reopened;
             ASSERT_TRUE(reopened.open(dir.path()));
             EXPECT_EQ(reopened.getInt("earlier", 0), 7);
             EXPECT_EQ(reopened.getInt("later", 0), 8);
-            for (size_t i = 0; i < writes().size(); ++i)
-                EXPECT_EQ(writes()[i].isStored(reopened), stored[i]) << writes()[i].key;
+            for (const Write& w : writes()) EXPECT_TRUE(w.isStored(reopened)) << w.key;
         }
     }
 }
 
-TEST(SettingsStoreIoError, AFailureInATransactionRollsBackAllOfIt) {
+// A transaction that fails is rolled back whole, and all of it (the writes before and after
+// the failure) goes with the next commit, together: no mix of the two is ever in the file.
+TEST(SettingsStoreIoError, AFailedTransactionIsKeptWholeForTheNextCommit) {
     static const std::vector<uint8_t> huge(3 << 20, 0x5a);  // more than the page cache holds
     struct Case {
         const char* what;
@@ -118,31 +133,70 @@ TEST(SettingsStoreIoError, AFailureInATransactionRollsBackAllOfIt) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         vfs.boot(dir.path());
+        const std::vector<uint8_t> blob = c.failsInsideTheScope ? huge : std::vector<uint8_t>{2};
+        const std::vector<std::string> all = {"a", "b", "c", "d"};
         {
             SettingsStore store;
             ASSERT_TRUE(store.open(dir.path(), throughVfs()));
             ASSERT_TRUE(store.setInt("a", 1));
             LogCapture log;
-            SettingsStore::Transaction scope(store);
-            EXPECT_TRUE(store.setInt("a", 2));
-            EXPECT_TRUE(store.setString("b", "2"));
-            vfs.failNext(c.fault, c.nth);
-            EXPECT_EQ(store.setBlob("c", c.failsInsideTheScope ? huge : std::vector<uint8_t>{2}),
-                      !c.failsInsideTheScope);
-            // After a failure nothing more joins the doomed transaction.
-            EXPECT_EQ(store.setInt("d", 2), !c.failsInsideTheScope);
-            EXPECT_FALSE(scope.commit());
-            EXPECT_GE(log.count("rolled back"), 1) << log.joined();
-            EXPECT_EQ(store.getInt("a", 0), 1);
-            EXPECT_EQ(store.keys(), std::vector<std::string>{"a"});
+            {
+                SettingsStore::Transaction scope(store);
+                EXPECT_TRUE(store.setInt("a", 2));
+                EXPECT_TRUE(store.setString("b", "2"));
+                vfs.failNext(c.fault, c.nth);
+                EXPECT_EQ(store.setBlob("c", blob), !c.failsInsideTheScope);
+                // After a failure inside, the rest of the scope waits with it.
+                EXPECT_EQ(store.setInt("d", 2), !c.failsInsideTheScope);
+                EXPECT_FALSE(scope.commit());
+            }
+            EXPECT_EQ(log.count("kept in memory"), 1) << log.joined();
+            EXPECT_EQ(store.health().state, SettingsStore::Health::State::Failing);
+            EXPECT_EQ(store.pendingCount(), 4u);
+            EXPECT_EQ(store.getInt("a", 0), 2);
+            EXPECT_TRUE(store.getBlob("c") == blob);
+            EXPECT_EQ(store.keys(), all);
+            // Meanwhile the file holds the state before the transaction, none of it.
+            {
+                SettingsStore plain;
+                ASSERT_TRUE(plain.open(dir.path()));
+                EXPECT_EQ(plain.getInt("a", 0), 1);
+                EXPECT_EQ(plain.keys(), std::vector<std::string>{"a"});
+            }
             EXPECT_TRUE(store.setInt("e", 3));
+            EXPECT_EQ(store.health().state, SettingsStore::Health::State::Writable);
+            EXPECT_EQ(store.pendingCount(), 0u);
         }
         expectSound(dir.path());
         SettingsStore reopened;
         ASSERT_TRUE(reopened.open(dir.path()));
-        EXPECT_EQ(reopened.getInt("a", 0), 1);
-        EXPECT_EQ(reopened.keys(), (std::vector<std::string>{"a", "e"}));
+        EXPECT_EQ(reopened.getInt("a", 0), 2);
+        EXPECT_EQ(reopened.getInt("d", 0), 2);
+        EXPECT_TRUE(reopened.getBlob("c") == blob);
+        EXPECT_EQ(reopened.keys(), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
     }
+}
+
+// A value refused for what it is, not for the disk, is not kept: it would fail every commit.
+TEST(SettingsStoreIoError, AValueTooBigIsDroppedWithItsTransaction) {
+    TempDir dir;
+    SettingsStore store;
+    ASSERT_TRUE(store.open(dir.path()));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file(SettingsStore::kFileName).c_str(), &db), SQLITE_OK);
+    const int limit = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1);
+    sqlite3_close_v2(db);
+    LogCapture log;
+    {
+        SettingsStore::Transaction scope(store);
+        EXPECT_TRUE(store.setInt("a", 1));
+        EXPECT_FALSE(store.setBlob("big", std::vector<uint8_t>(static_cast<size_t>(limit) + 1)));
+        EXPECT_FALSE(scope.commit());
+    }
+    EXPECT_GE(log.count("rolled back"), 1) << log.joined();
+    EXPECT_EQ(store.health().state, SettingsStore::Health::State::Writable);
+    EXPECT_EQ(store.pendingCount(), 0u);
+    EXPECT_TRUE(store.keys().empty());
 }
 
 }  // namespace

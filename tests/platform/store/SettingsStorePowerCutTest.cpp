@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/store/ChecksumVfs.h"
 #include "platform/store/SettingsStore.h"
 #include "support/LogCapture.h"
 #include "support/PowerCutVfs.h"
@@ -43,7 +44,9 @@ int32_t versionOf(const std::vector<uint8_t>& blob) {
 std::string integrityOf(const std::string& path) {
     sqlite3* db = nullptr;
     std::string result;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Through the page checksums: a connection without them that wrote (rolled back a journal,
+    // folded the log) would leave pages that fail them.
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, zv::ChecksumVfs::over(nullptr));
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
         sqlite3_step(s) == SQLITE_ROW)
