@@ -32,9 +32,10 @@ struct Registration {
     PassThroughVfs shim;
 };
 
+// Never destroyed: a store closed by a static destructor at exit still writes through them.
 std::vector<std::unique_ptr<Registration>>& registrations() {
-    static std::vector<std::unique_ptr<Registration>> all;
-    return all;
+    static auto* all = new std::vector<std::unique_ptr<Registration>>;
+    return *all;
 }
 
 uint64_t loadLittleEndian(const uint8_t* p) {
@@ -95,8 +96,7 @@ int checkedWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 of
         if (offset == 0 && amount >= kHeaderBytes) learnHeader(file, bytes);
         if (file->checked && isPage(file, amount, offset)) {
             // SQLite's own copy of the page stays as it is: it may be written again elsewhere.
-            static thread_local std::vector<uint8_t> page;
-            page.assign(bytes, bytes + amount);
+            std::vector<uint8_t> page(bytes, bytes + amount);
             storeLittleEndian(ChecksumVfs::checksum(page.data(), file->pageSize),
                               page.data() + amount - ChecksumVfs::kReservedBytes);
             return real->pMethods->xWrite(real, page.data(), amount, offset);

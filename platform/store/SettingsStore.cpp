@@ -136,8 +136,9 @@ std::string messageOf(sqlite3* db, int rc) {
 
 // Store files open in this process: another connection's log is not ours to judge.
 std::set<std::string>& openHere() {
-    static std::set<std::string> paths;
-    return paths;
+    // Never destroyed: the process-wide store may be closed by a static destructor at exit.
+    static auto* paths = new std::set<std::string>;
+    return *paths;
 }
 
 // Whether another process has the store open: every connection to a file in WAL mode holds a
@@ -563,8 +564,9 @@ bool SettingsStore::resumeFromBackup(const std::string& path, const char* vfs) {
 }
 
 bool SettingsStore::openReadOnlyCopy(const std::string& path, const char* vfs) {
-    // A log beside the file is read where SQLite can; without one, the file as it stands.
-    for (const char* mode : {"mode=ro", "immutable=1"}) {
+    // A log beside the file is read where SQLite can: through its index, through the log alone
+    // (an index that cannot be made again on a full disk), else the file as it stands.
+    for (const char* mode : {"mode=ro", "mode=ro&readonly_shm=1", "immutable=1"}) {
         const std::string uri = "file:" + uriPath(path) + "?" + mode;
         int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
         std::string check;

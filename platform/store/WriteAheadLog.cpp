@@ -89,11 +89,16 @@ WriteAheadLog::Finding WriteAheadLog::inspect(const std::string& dbPath) {
     }
     const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t size = bytes.size();
+    finding.state = State::Damaged;
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; })) {
+        if (claim.valid && claim.frames > 0) {
+            finding.problem = "its index shows " + std::to_string(claim.frames) +
+                              " frames, of which only 0 are sound";
+            return finding;
+        }
         finding.state = State::Unused;
         return finding;
     }
-    finding.state = State::Damaged;
     if (size < kHeaderBytes) {
         finding.problem = "it is " + std::to_string(size) + " bytes, shorter than a log's header";
         return finding;
