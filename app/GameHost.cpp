@@ -367,6 +367,7 @@ void GameHost::shutdown() {
     zv::Director::reset();
     renderer_.reset();
     zv::SoundPlayer::getInstance().reset();
+    zv::SettingsStore::getInstance().checkpoint();
     zv::SettingsStore::getInstance().close();
     zv::HostBridge::setCurrent(nullptr);
     ExitDlg::setQuitHandler(nullptr);

@@ -2,6 +2,7 @@
 
 #include "data/DataManger.h"
 #include "data/ResourceUtil.h"
+#include "data/UserData.h"
 #include "front/HelloWorld.h"
 #include "front/MenuScene.h"
 #include "platform/scene/Director.h"
@@ -31,6 +32,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
     zv::Director::getInstance()->stopAnimation();
     GAMEDATA::getInstance()->backExit();
+    UserData::checkpoint();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

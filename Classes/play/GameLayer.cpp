@@ -227,6 +227,7 @@ void GameLayer::floatLeftStarMsg(int left) {
 }
 
 void GameLayer::gotoNextLevel() {
+    UserData::checkpoint();
     refreshScore();
     floatLevelWord(false);
 }
@@ -252,6 +253,7 @@ void GameLayer::endGame() {
         UserData::setGameOverFlag(true);
         if (!batch.commit()) zv::log("game over: the end of the game could not be stored");
     }
+    UserData::checkpoint();
     GameEvent::throwEvent(GameOver);
 }
 
