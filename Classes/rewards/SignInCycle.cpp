@@ -21,13 +21,13 @@ int64_t SignInCycle::daysBetween(int64_t from, int64_t to) {
     return floorDiv(to - from + kDaySeconds / 2, kDaySeconds);
 }
 
-void SignInCycle::restart(int32_t today) {
+void SignInCycle::restart(int64_t today) {
     loginTime_ = today;
     loginDays_ = 1;
     giftDays_.fill(false);
 }
 
-SignInCycle::Start SignInCycle::startDay(int32_t today) {
+SignInCycle::Start SignInCycle::startDay(int64_t today) {
     if (loginTime_ <= 0 || loginDays_ < 1 || loginDays_ > kDays) {
         restart(today);
         return Start::Restarted;
@@ -63,7 +63,7 @@ int SignInCycle::readyDay() const {
     return -1;
 }
 
-int SignInCycle::claim(int32_t today) {
+int SignInCycle::claim(int64_t today) {
     const int day = readyDay();
     if (day < 0) return -1;
     giftDays_[day] = true;

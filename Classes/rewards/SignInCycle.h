@@ -34,7 +34,7 @@ public:
     static constexpr int64_t kDaySeconds = 86400;
 
     SignInCycle() = default;
-    SignInCycle(int32_t loginTime, int32_t loginDays, const std::array<bool, kDays>& taken)
+    SignInCycle(int64_t loginTime, int32_t loginDays, const std::array<bool, kDays>& taken)
         : loginTime_(loginTime), loginDays_(loginDays), giftDays_(taken) {}
 
     // What the day calculation found.
@@ -46,7 +46,7 @@ public:
     };
     // The day calculation for `today` (a local-midnight stamp). Restarted and Wrapped must be
     // saved at once.
-    Start startDay(int32_t today);
+    Start startDay(int64_t today);
     // Whether the claim button shows that today's gift is already taken, after startDay.
     bool isTodayTaken(Start start) const;
 
@@ -55,21 +55,21 @@ public:
     int readyDay() const;
     // Takes the ready day's gift today: the day is marked taken and the stamp becomes today.
     // Answers the day index, or -1 when no gift is ready (nothing changes then).
-    int claim(int32_t today);
+    int claim(int64_t today);
 
     static DayGift gift(int day);
     // Whole days from one day stamp to another, rounded to the nearest day.
     static int64_t daysBetween(int64_t from, int64_t to);
 
-    int32_t loginTime() const { return loginTime_; }
+    int64_t loginTime() const { return loginTime_; }
     int32_t loginDays() const { return loginDays_; }
     bool isTaken(int day) const { return day >= 0 && day < kDays && giftDays_[day]; }
     const std::array<bool, kDays>& giftDays() const { return giftDays_; }
 
 private:
-    void restart(int32_t today);
+    void restart(int64_t today);
 
-    int32_t loginTime_ = 0;
+    int64_t loginTime_ = 0;
     int32_t loginDays_ = 0;
     std::array<bool, kDays> giftDays_{};
 };

@@ -7,19 +7,20 @@
 
 #include "platform/base/Log.h"
 
-int32_t StoredTime::parse(const std::string& text, const char* what) {
-    constexpr int64_t kLargest = std::numeric_limits<int32_t>::max();
+int64_t StoredTime::parse(const std::string& text, const char* what) {
+    constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
     int64_t value = 0;
     for (const char c : text) {
         if (!std::isdigit(static_cast<unsigned char>(c))) break;
-        value = value * 10 + (c - '0');
-        if (value > kLargest) {
+        const int digit = c - '0';
+        if (value > (kLargest - digit) / 10) {
             zv::logf("%s: the stored time \"%.40s\" is out of range; read as never", what,
                      text.c_str());
             return 0;
         }
+        value = value * 10 + digit;
     }
-    return static_cast<int32_t>(value);
+    return value;
 }
 
 std::string StoredTime::format(int64_t seconds) {

@@ -99,14 +99,14 @@ bool GameUtil::getRateInt(int percent) {
     return getRandomNum(1, 100) < percent;
 }
 
-int GameUtil::getNowTime() {
-    return static_cast<int>(zv::Clock::now());
+int64_t GameUtil::getNowTime() {
+    return zv::Clock::now();
 }
 
-int GameUtil::getTodayStamp() {
+int64_t GameUtil::getTodayStamp() {
     const int64_t now = zv::Clock::now();
     const std::tm local = zv::Clock::localTime(now);
-    return static_cast<int>(now - (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec));
+    return now - (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // The game's shared rules, random draws and clock readings.
 #pragma once
 
+#include <cstdint>
+
 namespace zv {
 class Node;
 }
@@ -51,9 +53,9 @@ public:
     // --- Clock (zv::Clock, so a headless run can fix it) -----------------------------------------
 
     // Whole seconds since the epoch.
-    static int getNowTime();
+    static int64_t getNowTime();
     // The epoch second of the last local midnight: now − (h·3600 + m·60 + s) of local time.
-    static int getTodayStamp();
+    static int64_t getTodayStamp();
 
     // --- Screen class ---------------------------------------------------------------------------
 

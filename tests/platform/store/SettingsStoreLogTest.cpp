@@ -105,7 +105,9 @@ TEST(SettingsStoreLog, ALogThatLostCommitsIsKeptAsideAndItsSoundCommitsGoOn) {
         SettingsStore store;
         ASSERT_TRUE(store.open(dir.path()));
         EXPECT_EQ(log.lines().size(), c.line ? 1u : 0u) << log.joined();
-        if (c.line) EXPECT_EQ(log.count(c.line), 1) << log.joined();
+        if (c.line) {
+            EXPECT_EQ(log.count(c.line), 1) << log.joined();
+        }
         const std::string aside = asideWith(dir.path(), "-wal");
         if (c.logKeptAside) {
             // Renamed, byte for byte, under a name the line gives.
@@ -120,7 +122,9 @@ TEST(SettingsStoreLog, ALogThatLostCommitsIsKeptAsideAndItsSoundCommitsGoOn) {
         EXPECT_GE(v, c.lowest);
         EXPECT_LE(v, c.highest);
         // The checkpoint before the log is in the file whatever became of the log.
-        if (files.count(SettingsStore::kFileName)) EXPECT_EQ(store.getInt("before", 0), 1);
+        if (files.count(SettingsStore::kFileName)) {
+            EXPECT_EQ(store.getInt("before", 0), 1);
+        }
         EXPECT_TRUE(store.setInt("after", 1));
         store.close();
         log.clear();
