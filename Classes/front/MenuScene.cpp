@@ -7,6 +7,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/LayerColor.h"
 #include "play/ExitDlg.h"
+#include "play/SaveBanner.h"
 #include "rewards/LuckyTimeManager.h"
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
@@ -46,6 +47,7 @@ bool MenuScene::init() {
     }
     addChild(menuLayer_);
     GAMEDATA::getInstance()->setMenuLayer(menuLayer_);
+    addChild(SaveBanner::create(), kExitDialogZ + 1);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "play/GameScene.h"
 
+#include "play/SaveBanner.h"
+
 #include <functional>
 
 #include "host/DomobAdvertisement.h"
@@ -13,6 +15,7 @@
 #include "play/GameLayer.h"
 #include "play/OverMenu.h"
 #include "play/PauseLayer.h"
+#include "play/SaveBanner.h"
 #include "play/ScoreLayer.h"
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
@@ -69,6 +72,7 @@ bool GameScene::init() {
     }
     overMenu_->exit();
     addChild(overMenu_, 0);
+    addChild(SaveBanner::create(), kExitDialogZ + 1);
 
     GAMEDATA* game = GAMEDATA::getInstance();
     game->setOverLayer(overMenu_);

@@ -320,6 +320,23 @@ void addPanelPictures(std::vector<Picture>& out) {
         st.maxWidth = c.width() - 6;
         c.text("Every star you clear hits it", c.width() / 2.0, 63, st);
     }));
+    // The save banner's words, shown on the reward bar: what is wrong, then why.
+    out.push_back(captionPicture("ui_save_failing.png", 600, 44, Sheet::Public,
+                                 "PROGRESS CANNOT BE SAVED", 30, hex(0xffb0b0)));
+    out.push_back(captionPicture("ui_save_readonly.png", 600, 44, Sheet::Public,
+                                 "PROGRESS MADE NOW CANNOT BE KEPT", 28, hex(0xffb0b0)));
+    out.push_back(captionPicture("ui_save_resumed.png", 600, 44, Sheet::Public,
+                                 "THE SAVE WAS DAMAGED", 30, hex(0xffd0a0)));
+    out.push_back(captionPicture("ui_save_why_full.png", 600, 36, Sheet::Public,
+                                 "THE DISK IS FULL", 22, kCaptionTint));
+    out.push_back(captionPicture("ui_save_why_folder.png", 600, 36, Sheet::Public,
+                                 "THE SAVE FOLDER CANNOT BE WRITTEN", 22, kCaptionTint));
+    out.push_back(captionPicture("ui_save_why_error.png", 600, 36, Sheet::Public,
+                                 "THE DISK REPORTS AN ERROR", 22, kCaptionTint));
+    out.push_back(captionPicture("ui_save_why_resumed.png", 600, 36, Sheet::Public,
+                                 "THE GAME GOES ON FROM THE START OF THE LEVEL", 22, kCaptionTint));
+    out.push_back(captionPicture("ui_save_why_lost.png", 600, 36, Sheet::Public,
+                                 "A NEW GAME BEGINS", 22, kCaptionTint));
     out.push_back(captionPicture("ui_each_20.png", 300, 44, Sheet::Public, "20 DIAMONDS EACH", 26,
                                  hex(0xd0f4ff)));
     out.push_back(captionPicture("ui_video_5.png", 420, 44, Sheet::Public, "WATCH A VIDEO FOR", 26,
