@@ -47,7 +47,7 @@ bool MenuScene::init() {
     }
     addChild(menuLayer_);
     GAMEDATA::getInstance()->setMenuLayer(menuLayer_);
-    addChild(SaveBanner::create(), kExitDialogZ + 1);
+    addChild(SaveBanner::create());
     return true;
 }
 

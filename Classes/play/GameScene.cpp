@@ -72,7 +72,7 @@ bool GameScene::init() {
     }
     overMenu_->exit();
     addChild(overMenu_, 0);
-    addChild(SaveBanner::create(), kExitDialogZ + 1);
+    addChild(SaveBanner::create());
 
     GAMEDATA* game = GAMEDATA::getInstance();
     game->setOverLayer(overMenu_);

@@ -13,6 +13,7 @@
 #include "play/PauseLayer.h"
 #include "play/PauseMenu.h"
 #include "play/ReliveLayer.h"
+#include "play/SaveBanner.h"
 #include "rewards/INPayLayer.h"
 #include "play/ScoreLayer.h"
 #include "state/GAMEDATA.h"
@@ -62,10 +63,11 @@ protected:
     int quits_ = 0;
 };
 
-TEST_F(GameSceneTest, AssemblesAndConnectsItsFourChildren) {
+TEST_F(GameSceneTest, AssemblesAndConnectsItsChildren) {
     GameScene* s = start();
     const std::vector<zv::Node*> expected = {s->getGameLayer(), s->getScoreLayer(),
-                                             s->getPauseLayer(), s->getOverMenu()};
+                                             s->getPauseLayer(), s->getOverMenu(),
+                                             s->getChildByName(SaveBanner::kName)};
     ASSERT_EQ(s->getChildren(), expected);
     for (zv::Node* child : expected) EXPECT_EQ(child->getLocalZOrder(), 0);
 

@@ -92,9 +92,12 @@ void runWorkload(SettingsStore& store, const std::string& dir, PowerCutVfs& vfs,
             store.setString("trio text", std::to_string(v));
             store.setBlob("trio blob", blobFor(v));
             if (transaction.commit()) m.trio.returned = v;
-        } else if (kind < 97) {
+        } else if (kind < 96) {
             int32_t v = ++m.blob.attempted;
             if (store.setBlob("blob", blobFor(v))) m.blob.returned = v;
+        } else if (kind < 98) {
+            // A level end: the log folded into the file and the file copied beside it.
+            store.checkpoint();
         } else {
             // A clean close checkpoints and deletes the log; the reopen starts a new one.
             store.close();
