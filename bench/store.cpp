@@ -1,11 +1,12 @@
-// Costs of the settings store: durable writes of each type, a read, a batch, and the floor of
-// a bare SQLite commit with the same durability.
+// Costs of the settings store: durable writes of each type, a read, a batch, a level end's
+// checkpoint, a page's checksum, and the floor of a bare SQLite commit with the same durability.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <string>
 
 #include "platform/base/Log.h"
+#include "platform/store/ChecksumVfs.h"
 #include "platform/store/SettingsStore.h"
 #include "support/TempDir.h"
 
@@ -82,6 +83,48 @@ void BM_ReadInt(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(store.getInt("user_data_gold", 0));
 }
 BENCHMARK(BM_ReadInt);
+
+// A level end: a level's worth of taps (the board, the score) folded into the file, which is
+// then copied beside it.
+void BM_CheckpointAfterALevel(benchmark::State& state) {
+    std::vector<uint8_t> board(100, 3);
+    TempDir folder;
+    zv::SettingsStore store;
+    if (!store.open(folder.path()) || store.isInMemory()) {
+        state.SkipWithError("cannot open a store");
+        return;
+    }
+    int32_t i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int tap = 0; tap < 20; ++tap) {
+            zv::SettingsStore::Transaction transaction(store);
+            ++i;
+            board[static_cast<size_t>(i) % board.size()] = static_cast<uint8_t>(i);
+            store.setBlob("user_data_game_data", board);
+            store.setInt("user_data_game_score", i);
+            transaction.commit();
+        }
+        state.ResumeTiming();
+        if (!store.checkpoint()) {
+            state.SkipWithError("checkpoint failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_CheckpointAfterALevel)->Unit(benchmark::kMillisecond);
+
+// What each page written to or read from the store file costs on top.
+void BM_PageChecksum(benchmark::State& state) {
+    std::vector<uint8_t> page(4096);
+    for (size_t i = 0; i < page.size(); ++i) page[i] = static_cast<uint8_t>(i * 7);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(zv::ChecksumVfs::checksum(page.data(), page.size()));
+        page[0]++;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 4096);
+}
+BENCHMARK(BM_PageChecksum);
 
 // The floor: one prepared INSERT OR REPLACE committed on its own, WAL with synchronous=FULL.
 void BM_BareSqliteInsert(benchmark::State& state) {
