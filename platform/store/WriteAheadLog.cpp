@@ -141,9 +141,10 @@ WriteAheadLog::Finding WriteAheadLog::inspect(const std::string& dbPath) {
             return finding;
         }
     }
-    // A kill leaves whole frames; only a log cut short ends inside one of this generation.
+    // A kill between the two writes of a frame appended to the file leaves its header alone;
+    // only a log cut short ends inside the page of a frame of this generation.
     const size_t tail = kHeaderBytes + (size - kHeaderBytes) / frameBytes * frameBytes;
-    if (tail < size && size - tail >= 16 && current(tail)) {
+    if (size - tail > kFrameHeaderBytes && current(tail)) {
         finding.problem = "it ends inside frame " +
                           std::to_string((tail - kHeaderBytes) / frameBytes + 1) +
                           ": it was cut short";

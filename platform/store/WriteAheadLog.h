@@ -10,7 +10,8 @@ namespace zv {
 // SQLite reads a log up to its first frame whose checksum fails and ignores the rest, without a
 // word: a scribbled, cut or removed log silently loses the commits in it. A kill or a power cut
 // can only leave a log that ends early in the commit being written, so a log whose frames of the
-// current generation go on past a broken one, that ends inside such a frame, that is shorter
+// current generation go on past a broken one, that ends inside the page of such a frame (a kill
+// can leave a frame's header alone at the end), that is shorter
 // than its index (the -shm file) says, whose header is not a log's header, or that has no store
 // file beside it, is a damaged one.
 class WriteAheadLog {

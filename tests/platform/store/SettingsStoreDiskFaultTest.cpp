@@ -90,7 +90,9 @@ TEST(SettingsStoreDiskFault, AtLaunchTheSavedGameIsReadAndSaidToBeKeptNoLonger) 
             EXPECT_EQ(log.lines().size(), 1u) << log.joined();
         }
         vfs.set(Fault::None);
-        if (c.fault == Fault::ReadOnlyFolder) EXPECT_TRUE(folderBytes(dir.path()) == before);
+        if (c.fault == Fault::ReadOnlyFolder) {
+            EXPECT_TRUE(folderBytes(dir.path()) == before);
+        }
         SettingsStore again;
         ASSERT_TRUE(again.open(dir.path()));
         EXPECT_EQ(again.getInt("user_data_gold", 0), 120);

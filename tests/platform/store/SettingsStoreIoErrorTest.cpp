@@ -93,8 +93,9 @@ TEST(SettingsStoreIoError, AFailedWriteOrSyncIsKeptForTheNextCommit) {
                     << log.joined();
                 // Failing from the failed write until the next one took it along.
                 EXPECT_EQ(health[failed], SettingsStore::Health::State::Failing);
-                if (failed + 1 < health.size())
+                if (failed + 1 < health.size()) {
                     EXPECT_EQ(health[failed + 1], SettingsStore::Health::State::Writable);
+                }
                 EXPECT_EQ(log.count("takes writes again"), failed + 1 < health.size() ? 1 : 0)
                     << log.joined();
                 for (const Write& w : writes()) EXPECT_TRUE(w.isStored(store)) << w.key;

@@ -72,6 +72,10 @@ TEST(SettingsStoreLog, ALogThatLostCommitsIsKeptAsideAndItsSoundCommitsGoOn) {
         {"a torn last frame",
          [](auto& f) { flipIn(f[kLog], kLogHeader + 7 * kFrame + 300), f.erase(kIndex); }, nullptr,
          false, kCommits - 1, kCommits - 1},
+        // A kill between the two writes of a frame appended to the file.
+        {"a frame's header alone at its end",
+         [](auto& f) { f[kLog].resize(kLogHeader + 5 * kFrame + 24), f.erase(kIndex); }, nullptr,
+         false, 5, 5},
         // With it, that frame was committed.
         {"a flipped bit in the last frame",
          [](auto& f) { flipIn(f[kLog], kLogHeader + 7 * kFrame + 300); },
