@@ -53,8 +53,7 @@ bool SaveBanner::init() {
     if (!zv::Node::init()) return false;
     setName(kName);
     const zv::Rect screen = zv::Director::getInstance()->getVisibleRect();
-    setPosition(screen.origin.x + screen.size.width / 2,
-                screen.origin.y + screen.size.height - kBelowTop);
+    setPosition(screen.origin.x + screen.size.width / 2, screen.origin.y + kAboveBottom);
     plate_ = zv::Sprite::create(kPlate);
     title_ = zv::Sprite::create();
     reason_ = zv::Sprite::create();

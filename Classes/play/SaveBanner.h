@@ -1,4 +1,4 @@
-// A bar at the top of a screen that tells the player while what they do cannot be saved.
+// A bar at the foot of a screen that tells the player while what they do cannot be saved.
 #pragma once
 
 #include <string>
@@ -27,8 +27,9 @@ public:
 
     static constexpr const char* kName = "save_banner";
     static constexpr float kNoticeSeconds = 6.0f;
-    // Where the bar's centre lies below the top of the screen.
-    static constexpr float kBelowTop = 70.0f;
+    // Where the bar's centre lies above the bottom of the screen: below the tool bar, clear of
+    // the score panel and the menu's counters at the top.
+    static constexpr float kAboveBottom = 62.0f;
 
     static SaveBanner* create();
     bool init() override;
