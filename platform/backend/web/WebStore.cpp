@@ -8,59 +8,23 @@
 
 // clang-format off
 EM_JS(void, zv_store_mount, (const char* dir), {
-    var path = UTF8ToString(dir);
-    var store = Module.zvStore = {
-        scheduled: false,
-        running: false,
-        again: false,
-        waiters: [],
-        // Writes the folder back to IndexedDB; a request during a write-back runs after it.
-        sync: function() {
-            if (store.running) {
-                store.again = true;
-                return;
-            }
-            store.running = true;
-            store.again = false;
-            FS.syncfs(false, function(err) {
-                store.running = false;
-                if (err) console.error("store: the saved game cannot be written to IndexedDB: " + err);
-                if (store.again) {
-                    store.sync();
-                    return;
-                }
-                if (store.scheduled) return;
-                var waiting = store.waiters;
-                store.waiters = [];
-                waiting.forEach(function(done) { done(!err); });
-            });
-        },
-        // Resolves (true when written) once nothing asked for so far is still to be written.
-        flush: function() {
-            if (!store.scheduled && !store.running && !store.again) return Promise.resolve(true);
-            return new Promise(function(done) { store.waiters.push(done); });
-        }
-    };
-    try {
-        FS.mkdirTree(path);
-    } catch (e) {
-    }
-    FS.mount(IDBFS, {}, path);
-    FS.syncfs(true, function(err) {
-        if (err) console.error("store: the saved game cannot be read from IndexedDB (" + err + "); starting afresh");
-        _zv_store_ready();
-    });
+    Module.zvStore.start(UTF8ToString(dir), function() { _zv_store_ready(); });
+});
+
+EM_JS(void, zv_store_written, (const char* path, double offset, int amount), {
+    Module.zvStore.written(UTF8ToString(path), offset, amount);
+});
+
+EM_JS(void, zv_store_truncated, (const char* path, double size), {
+    Module.zvStore.truncated(UTF8ToString(path), size);
+});
+
+EM_JS(void, zv_store_removed, (const char* path), {
+    Module.zvStore.removed(UTF8ToString(path));
 });
 
 EM_JS(void, zv_store_changed, (), {
-    // After the current call into the game returns, when SQLite has finished the commit.
-    var store = Module.zvStore;
-    if (!store || store.scheduled) return;
-    store.scheduled = true;
-    setTimeout(function() {
-        store.scheduled = false;
-        store.sync();
-    }, 0);
+    Module.zvStore.schedule();
 });
 // clang-format on
 
@@ -72,10 +36,35 @@ std::function<void()>& readyCallback() {
     return f;
 }
 
-// The default VFS with a write-back scheduled after every sync and every deletion.
+// The wrapper's part of a file: its path, as SQLite keeps it until the file is closed (null
+// for a temporary file, which is not kept).
+struct File {
+    PassThroughVfs::File pass;
+    const char* path;
+};
+
+const char* pathOf(sqlite3_file* f) {
+    return reinterpret_cast<File*>(f)->path;
+}
+
 PassThroughVfs& syncedVfs() {
     static PassThroughVfs vfs;
     return vfs;
+}
+
+int fileWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+    sqlite3_file* real = PassThroughVfs::real(f);
+    int rc = real->pMethods->xWrite(real, data, amount, offset);
+    // Even a failed write may have changed some of the bytes.
+    if (pathOf(f)) zv_store_written(pathOf(f), static_cast<double>(offset), amount);
+    return rc;
+}
+
+int fileTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    sqlite3_file* real = PassThroughVfs::real(f);
+    int rc = real->pMethods->xTruncate(real, size);
+    if (pathOf(f)) zv_store_truncated(pathOf(f), static_cast<double>(size));
+    return rc;
 }
 
 int fileSync(sqlite3_file* f, int flags) {
@@ -86,6 +75,7 @@ int fileSync(sqlite3_file* f, int flags) {
 }
 
 int vfsOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    reinterpret_cast<File*>(f)->path = name;
     return syncedVfs().openReal(name, f, flags, outFlags);
 }
 
@@ -93,7 +83,10 @@ int vfsDelete(sqlite3_vfs*, const char* name, int syncDir) {
     sqlite3_vfs* root = syncedVfs().root;
     int rc = root->xDelete(root, name, syncDir);
     // A rollback journal commits by its deletion.
-    if (rc == SQLITE_OK) zv_store_changed();
+    if (rc == SQLITE_OK) {
+        zv_store_removed(name);
+        zv_store_changed();
+    }
     return rc;
 }
 
@@ -107,8 +100,10 @@ void WebStore::mount(const std::string& dir, std::function<void()> ready) {
 const char* WebStore::vfsName() {
     static const char* const name = [] {
         PassThroughVfs& vfs = syncedVfs();
-        bool registered = vfs.install("zelvora-idbfs", sizeof(PassThroughVfs::File), 3, vfsOpen);
+        bool registered = vfs.install("zelvora-idb", sizeof(File), 3, vfsOpen);
         vfs.vfs.xDelete = vfsDelete;
+        vfs.methods.xWrite = fileWrite;
+        vfs.methods.xTruncate = fileTruncate;
         vfs.methods.xSync = fileSync;
         if (!registered)
             log("store: the IndexedDB write-back cannot be registered; saves last this visit only");
