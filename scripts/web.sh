@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build-web/site (index.html, zelvora.js, zelvora.wasm,
-# zelvora.data), a folder any static file server can serve. Installs what is missing first.
+# zelvora.data, zelvora-late.data, build.json, sw.js, the manifest and its icons), a folder any
+# static file server can serve. Installs what is missing first.
 #   ./scripts/web.sh               set up and build
 #   ./scripts/web.sh --serve PORT  ... then serve the folder on http://localhost:PORT/
 #   ./scripts/web.sh --test        ... then play it in headless Chromium (tests/web)
@@ -27,9 +28,9 @@ case "${1:-}" in
 esac
 
 # Emscripten, Chromium for the test, Debian's source tools for SQLite and TinyXML-2, the
-# header-only stb image decoder.
+# header-only stb image decoder, optipng for the page's pictures.
 packages=(emscripten chromium dpkg-dev tcl libstb-dev rapidjson-dev libsqlite3-dev libtinyxml2-dev
-  nodejs npm xz-utils)
+  optipng nodejs npm xz-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "GameDump.h"
+#include "StoreSeed.h"
 #include "TouchCommands.h"
 #include "front/MenuScene.h"
 #include "platform/audio/SoundPlayer.h"
@@ -56,6 +57,7 @@ bool WebGame::start() {
     if (!zv::SettingsStore::getInstance().open(kDataDir, store))
         zv::logf("settings: cannot use the data folder %s; this visit keeps its values in memory",
                  kDataDir);
+    StoreSeed::apply(options_.store);
     zv::SoundPlayer::getInstance().init(false);
     if (options_.reduceMotion) ReducedMotion::setRunWish(true);
     host_.setVideoAvailable(options_.video);

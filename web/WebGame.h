@@ -27,7 +27,10 @@ public:
         bool video = false;
         // Frames run only when a script asks for them (tests that compare exact frames).
         bool paused = false;
-        // Less motion for this visit (the browser's reduced-motion preference).
+        // A recorded run's start (a replay): stored values written before the game starts
+        // (StoreSeed assignments).
+        std::vector<std::string> store;
+        // Less motion for this visit (the browser's reduced-motion preference, or a replay's).
         bool reduceMotion = false;
     };
     // Where the page's files are: the preloaded resources and the IndexedDB-backed saves.

@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "StoreSeed.h"
 #include "WebGame.h"
 #include "front/AppDelegate.h"
 #include "platform/backend/web/WebStore.h"
 #include "platform/host/HostBridge.h"
 #include "platform/scene/Director.h"
+#include "platform/base/Log.h"
 #include "platform/scene/ScreenFit.h"
 
 namespace {
@@ -32,16 +34,24 @@ std::string& scriptError() {
     return e;
 }
 
+bool& stopped() {
+    static bool s = false;
+    return s;
+}
 }  // namespace
 
 // The page's options from its address: ?clock=EPOCH (a fixed clock that advances with the
 // frames, as the headless runner's), size=WxH (the screen in pixels; otherwise the viewport's
 // device pixels), video=1 (rewarded videos available), paused=1 (frames run only through
-// zelvora.script), motion=reduce (less motion, as the browser's reduced-motion preference asks).
+// zelvora.script), motion=reduce (less motion, as the browser's reduced-motion preference asks),
+// store=KEY=VALUE (stored values to start from, one a line, as a replay's header gives them).
 // clang-format off
+// A replay's own options (Module.zvPageOptions, from its header) come before the address's.
 EM_JS(char*, zv_page_option, (const char* name), {
-    var value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
-    return value === null ? 0 : allocateUTF8(value);
+    var key = UTF8ToString(name);
+    var own = Module.zvPageOptions || {};
+    var value = key in own ? own[key] : new URLSearchParams(window.location.search).get(key);
+    return value === null || value === undefined ? 0 : allocateUTF8(String(value));
 });
 
 // The viewport in CSS pixels and the device's pixels per CSS pixel.
@@ -122,9 +132,13 @@ EM_JS(void, zv_page_connect, (), {
     window.addEventListener("keydown", function(e) {
         if (Module.zvAudio) Module.zvAudio.resume();
         var name = keys[e.key];
-        if (!name || e.ctrlKey || e.altKey || e.metaKey) return;
+        if (!name || e.ctrlKey || e.altKey || e.metaKey || e.shiftKey && name === "tab") return;
+        // A button of the page's own (a notice's) keeps its keys.
+        if (e.target && e.target.tagName === "BUTTON") return;
         e.preventDefault();
-        if (e.repeat && name === "back") return;
+        // Held arrows walk the cursor; every other key acts once per press, as in the window.
+        var arrow = name === "left" || name === "right" || name === "up" || name === "down";
+        if (e.repeat && !arrow) return;
         var at = allocateUTF8(name);
         _zv_web_key(at);
         _free(at);
@@ -136,6 +150,8 @@ EM_JS(void, zv_page_connect, (), {
     window.addEventListener("pagehide", function() {
         if (Module.zvStore) Module.zvStore.sync();
     });
+    // Another tab takes the game: this one saves and stops for good.
+    if (Module.zvStore) Module.zvStore.stopGame = function() { _zv_web_stop(); };
 });
 // The page's loop: each wake-up runs the frames due and says when to wake next (at the next
 // refresh, after a while, or when woken). Input and a page shown again wake it at once.
@@ -199,24 +215,43 @@ WebGame::Options pageOptions() {
     o.video = option("video") == "1";
     o.paused = option("paused") == "1";
     o.reduceMotion = option("motion") == "reduce" || zv_page_prefers_reduced_motion();
+    // Stored values to start from, one assignment a line (a replay's).
+    std::string store = option("store");
+    for (size_t at = 0; at < store.size();) {
+        size_t end = store.find('\n', at);
+        if (end == std::string::npos) end = store.size();
+        std::string value = store.substr(at, end - at), error;
+        if (StoreSeed::check(value, &error))
+            o.store.push_back(value);
+        else if (!value.empty())
+            zv::logf("page: the stored value \"%s\" is left out: %s", value.c_str(), error.c_str());
+        at = end + 1;
+    }
     return o;
 }
 }  // namespace
 
 extern "C" {
 EMSCRIPTEN_KEEPALIVE double zv_web_tick(double nowMs) {
-    return game() ? game()->tick(nowMs) : -1;
+    return game() && !stopped() ? game()->tick(nowMs) : -1;
 }
 EMSCRIPTEN_KEEPALIVE void zv_web_pointer(int phase, double fx, double fy) {
-    if (game()) game()->pointer(phase, fx, fy);
+    if (game() && !stopped()) game()->pointer(phase, fx, fy);
     EM_ASM(if (Module.zvWake) Module.zvWake(););
 }
 EMSCRIPTEN_KEEPALIVE void zv_web_key(const char* name) {
-    if (game()) game()->key(name);
+    if (game() && !stopped()) game()->key(name);
     EM_ASM(if (Module.zvWake) Module.zvWake(););
 }
+// The game moved to another tab: the host's background call saves it and stops its sound, and
+// no frame or input follows (the page's loop ends at its next wake-up).
+EMSCRIPTEN_KEEPALIVE void zv_web_stop() {
+    if (stopped()) return;
+    stopped() = true;
+    if (game()) game()->background();
+}
 EMSCRIPTEN_KEEPALIVE void zv_web_visible(int visible) {
-    if (!game()) return;
+    if (!game() || stopped()) return;
     if (visible) {
         game()->foreground();
         EM_ASM(if (Module.zvWake) Module.zvWake(););

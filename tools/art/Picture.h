@@ -33,6 +33,7 @@ void addGamePictures(std::vector<Picture>& out);
 void addMenuPictures(std::vector<Picture>& out);
 void addPanelPictures(std::vector<Picture>& out);
 void addBossPictures(std::vector<Picture>& out);
+void addIconPictures(std::vector<Picture>& out);
 
 inline std::vector<Picture> allPictures() {
     std::vector<Picture> all;
@@ -43,6 +44,7 @@ inline std::vector<Picture> allPictures() {
     addMenuPictures(all);
     addPanelPictures(all);
     addBossPictures(all);
+    addIconPictures(all);
     return all;
 }
 

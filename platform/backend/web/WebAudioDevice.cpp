@@ -27,6 +27,14 @@ EM_JS(int, zv_audio_open, (), {
         load: function(path) {
             if (A.buffers[path]) return Promise.resolve(A.buffers[path]);
             if (A.decoding[path]) return A.decoding[path];
+            // A file of the page's second package is decoded once its bytes are there.
+            var late = Module.zvLate && Module.zvLate.waitFor(path);
+            if (late) {
+                return A.decoding[path] = late.then(function() {
+                    delete A.decoding[path];
+                    return A.load(path);
+                });
+            }
             var bytes;
             try {
                 bytes = FS.readFile(path);
@@ -48,8 +56,10 @@ EM_JS(int, zv_audio_open, (), {
             if (v.state !== 1) return;
             var b = A.buffers[v.path];
             if (!b) {
+                // An effect is heard at its moment or not at all; music starts when it can.
+                var late = !v.loop && Module.zvLate && Module.zvLate.pending[v.path];
                 A.load(v.path).then(function(buffer) {
-                    if (!buffer) {
+                    if (!buffer || late) {
                         if (v.state === 1) A.end(v);
                     } else if (!v.source) {
                         A.start(v);

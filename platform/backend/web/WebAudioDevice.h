@@ -14,7 +14,10 @@ namespace zv {
 // A WebAudio source plays once and cannot pause, so each sound is a voice kept by handle on
 // the page: pausing stops its source and keeps the position, resuming starts a new source
 // there, and a voice reads Stopped once its source ended by itself. A sound started before its
-// file is decoded starts when the decoding ends (if it was not stopped meanwhile).
+// file is decoded starts when the decoding ends (if it was not stopped meanwhile). The music
+// comes in the page's second package, after the first frame: its files are there from the
+// start but empty, and a sound of one waits for its bytes (Module.zvLate); music then starts,
+// an effect that would now come late ends unheard.
 //
 // Browsers start an audio context suspended until the player first touches the page; the page
 // resumes it on the first pointer or key event. Until then sounds keep their place: they start,
