@@ -98,13 +98,32 @@ std::vector<zv::Node*> TouchTargets::buttons(zv::Node* root) {
         else if (takesTouchesAsButton(n))
             out.push_back(n);
     });
-    // Rows of 40 design units, so that buttons side by side share a row whatever their height.
-    auto row = [](zv::Node* n) { return static_cast<int>(std::floor(-centreOf(n).y / 40)); };
-    std::stable_sort(out.begin(), out.end(), [&](zv::Node* a, zv::Node* b) {
-        if (row(a) != row(b)) return row(a) < row(b);
-        return centreOf(a).x < centreOf(b).x;
+    // Rows of 40 design units, so that buttons side by side share a row whatever their height;
+    // top to bottom, then left to right, then in drawing order. The places are taken once and
+    // sorted as plain values: in the browser build, a stable sort whose comparison asked the
+    // nodes for their boxes left a panel's buttons as drawn (Claim before Close).
+    struct Place {
+        int row;
+        float x;
+        size_t drawn;
+    };
+    std::vector<Place> places(out.size());
+    std::vector<size_t> order(out.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+        zv::Vec2 c = centreOf(out[i]);
+        places[i] = {static_cast<int>(std::floor(-c.y / 40)), c.x, i};
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const Place& p = places[a];
+        const Place& q = places[b];
+        if (p.row != q.row) return p.row < q.row;
+        if (p.x != q.x) return p.x < q.x;
+        return p.drawn < q.drawn;
     });
-    return out;
+    std::vector<zv::Node*> sorted(out.size());
+    for (size_t i = 0; i < order.size(); ++i) sorted[i] = out[order[i]];
+    return sorted;
 }
 
 bool TouchTargets::modalPanelShown(zv::Node* root) {
