@@ -9,8 +9,9 @@
   make-site.py finish SOURCE SITE LATE ICONS
       Packs LATE into SITE/zelvora-late.data, copies the page's own files from SOURCE (the web/
       folder) and ICONS, and writes SITE/build.json: the build's hash, every file's size (the
-      progress bar's total), the late files' places in their package. The hash names the
-      service worker's cache, so a new build is a new cache.
+      progress bar's total), the late files' places in their package; index.html carries a
+      copy. The hash (of every file, index.html as written in web/) names the service
+      worker's cache, so a new build is a new cache.
 """
 import hashlib
 import json
@@ -25,6 +26,8 @@ LATE = {"Music/music.mp3", "Music/home.mp3", "Music/winBg.mp3", "Music/lucky.mp3
 # Not the game's: the icons go beside the page.
 SKIPPED = ("web/",)
 PAGE_FILES = ["index.html", "sw.js", "manifest.webmanifest"]
+# Where index.html takes its build's description.
+EMBEDDED = "/*build.json*/null"
 
 
 def files_under(root):
@@ -111,6 +114,15 @@ def finish(source, site, late, icons):
     build = {"hash": digest.hexdigest()[:16], "files": sizes, "late": entries}
     with open(os.path.join(site, "build.json"), "w") as f:
         json.dump(build, f, indent=1)
+    # The page carries its build, so that its downloads start without asking for build.json.
+    page = os.path.join(site, "index.html")
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    if EMBEDDED not in text:
+        print(f"make-site: {page} has no {EMBEDDED} to carry the build", file=sys.stderr)
+        return 1
+    with open(page, "w", encoding="utf-8") as f:
+        f.write(text.replace(EMBEDDED, json.dumps(build, separators=(",", ":"))))
     return 0
 
 

@@ -39,18 +39,20 @@ self.addEventListener("activate", (event) => {
 
 // The network's answer, or this build's copy when the network fails or keeps silent too long.
 async function networkFirst(request, key) {
-  const cache = await caches.open(CACHE);
+  // Looked up without opening: a worker on its way out must not bring its cache back.
+  const kept = () => caches.match(key, { cacheName: CACHE });
   try {
     const response = await Promise.race([
-      fetch(request, { cache: "no-store" }),
+      // By address: a navigation's own request cannot take options.
+      fetch(request.url, { cache: "no-store" }),
       new Promise((_, reject) => setTimeout(() => reject(new Error("no answer")), NETWORK_WAIT_MS)),
     ]);
     // The cache keeps its build's copy: what the network says is newer is the next build's.
     if (response.ok) return response;
-    return (await cache.match(key)) || response;
+    return (await kept()) || response;
   } catch (e) {
-    const kept = await cache.match(key);
-    if (kept) return kept;
+    const copy = await kept();
+    if (copy) return copy;
     throw e;
   }
 }

@@ -10,6 +10,7 @@ import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
 import { PNG } from "pngjs";
+import { pageLife } from "./page-life.mjs";
 
 const [site, runner] = process.argv.slice(2);
 if (!site || !runner) {
@@ -40,12 +41,12 @@ function findChromium() {
 }
 
 // The headless runner on a fresh data folder: its output lines and the folder of its shots.
-function runRunner(name, script) {
+function runRunner(name, script, extra = []) {
   const dir = join(work, name);
   const out = execFileSync(
     runner,
     ["--headless", "--clock", String(CLOCK), "--size", `${SIZE.width}x${SIZE.height}`,
-     "--data", join(dir, "data"), "--shots", dir, "--script", "-"],
+     "--data", join(dir, "data"), "--shots", dir, ...extra, "--script", "-"],
     { input: script, env: { ...process.env, TZ: "UTC" }, timeout: 60000,
       stdio: ["pipe", "pipe", "ignore"] },
   );
@@ -398,6 +399,10 @@ async function main() {
     await videoContext.close();
 
     await drawsOnDemand(browser, base);
+
+    // ---- The page as a phone's game: load, offline, saves, tabs, keys, replays -------------
+    await pageLife(browser, { check, figures, dumpOf, until, tapWhere, closePanels, sleep,
+                              runRunner, SIZE, CLOCK, site, work });
   } finally {
     await browser.close();
     server.kill();
@@ -414,6 +419,13 @@ async function main() {
               `zelvora.wasm ${(figures.wasmBytes / 1024).toFixed(0)} KiB, ` +
               `${(figures.wasmGzipBytes / 1024).toFixed(0)} KiB gzip -9; ` +
               `zelvora.data ${(figures.dataBytes / 1024 / 1024).toFixed(1)} MiB`);
+  if (figures.firstTransferBytes)
+    console.log(`web figures: first load at 10 Mbit/s (gzip as web hosts serve it): ` +
+                `first bytes on the bar at ${Math.round(figures.firstBytesMs)} ms, ` +
+                `${(figures.firstTransferBytes / 1e6).toFixed(2)} MB transferred before the first ` +
+                `menu frame at ${Math.round(figures.firstMenuAt10MbitMs)} ms ` +
+                `(the aim: at most 2.5 MB, under 3 s); IndexedDB bytes per scored tap ` +
+                `${(figures.idbBytesPerTap || []).map((n) => (n / 1024).toFixed(1)).join(", ")} KiB`);
 }
 
 try {

@@ -409,14 +409,17 @@ var zvStoreSetup = function(Module) {
         begin();
       });
     };
+    var take = function() {
+      if (channel) channel.postMessage({type: "take"});
+      navigator.locks.request(kLock, hold);
+    };
     navigator.locks.request(kLock, {ifAvailable: true}, function(lock) {
       if (lock) return hold(lock);
-      if (page().openElsewhere) {
-        page().openElsewhere(function() {
-          if (channel) channel.postMessage({type: "take"});
-          navigator.locks.request(kLock, hold);
-        });
-      }
+      // The player already chose this tab (it reloaded to take the game back).
+      if (page().takeAtOnce && page().takeAtOnce())
+        take();
+      else if (page().openElsewhere)
+        page().openElsewhere(take);
       return undefined;
     });
   };
