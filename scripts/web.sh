@@ -27,10 +27,10 @@ case "${1:-}" in
     ;;
 esac
 
-# Emscripten, Chromium for the test, Debian's source tools for SQLite and TinyXML-2, the
-# header-only stb image decoder, optipng for the page's pictures.
+# Emscripten, Chromium for the test, Debian's source tools for SQLite, TinyXML-2 and libwebp,
+# the header-only stb image decoder, optipng and cwebp for the page's pictures.
 packages=(emscripten chromium dpkg-dev tcl libstb-dev rapidjson-dev libsqlite3-dev libtinyxml2-dev
-  optipng nodejs npm xz-utils)
+  libwebp-dev optipng webp nodejs npm xz-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
@@ -48,8 +48,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The desktop and the page run the same SQLite and TinyXML-2: Debian's own sources of the
-# versions installed here, fetched through a source list of our own (the system's lists stay
+# The desktop and the page run the same SQLite and TinyXML-2, and the page decodes its pictures
+# with libwebp: Debian's own sources of the versions installed here, fetched through a source list of our own (the system's lists stay
 # untouched).
 deps="$web/deps"
 fetch_source() {  # PACKAGE INSTALLED-BINARY-PACKAGE
@@ -76,6 +76,7 @@ fetch_source() {  # PACKAGE INSTALLED-BINARY-PACKAGE
 }
 fetch_source sqlite3 libsqlite3-dev
 fetch_source tinyxml2 libtinyxml2-dev
+fetch_source libwebp libwebp-dev
 if [ ! -f "$deps/sqlite/sqlite3.c" ]; then
   mkdir -p "$deps/sqlite"
   (cd "$deps/sqlite" && "$deps/sqlite3/configure" --disable-tcl >/dev/null && make sqlite3.c >/dev/null)
@@ -89,12 +90,10 @@ fi
 
 # Debian's emcc needs its bundled Node.js modules at -O2 (for the minifier).
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-if [ ! -f "$web/Makefile" ]; then
-  emcmake cmake -S . -B "$web" -DCMAKE_BUILD_TYPE=Release \
-    -DZELVORA_RESOURCES=OFF -DZELVORA_TESTS=OFF -DZELVORA_BENCH=OFF \
-    -DZELVORA_SQLITE_SOURCE="$deps/sqlite" -DZELVORA_TINYXML2_SOURCE="$deps/tinyxml2" \
-    -DZELVORA_WEB_RESOURCES="$native/resources" >/dev/null
-fi
+emcmake cmake -S . -B "$web" -DCMAKE_BUILD_TYPE=Release \
+  -DZELVORA_RESOURCES=OFF -DZELVORA_TESTS=OFF -DZELVORA_BENCH=OFF \
+  -DZELVORA_SQLITE_SOURCE="$deps/sqlite" -DZELVORA_TINYXML2_SOURCE="$deps/tinyxml2" \
+  -DZELVORA_WEBP_SOURCE="$deps/libwebp" -DZELVORA_WEB_RESOURCES="$native/resources" >/dev/null
 # The preloaded resources are packed at link time: new ones relink the page.
 if [ -f "$web/site/zelvora.data" ] &&
   [ -n "$(find "$native/resources" -newer "$web/site/zelvora.data" -print -quit)" ]; then

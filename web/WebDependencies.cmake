@@ -4,9 +4,11 @@
 # whole /usr/include would bring the desktop's C library headers into the browser build.
 set(ZELVORA_SQLITE_SOURCE "" CACHE PATH "Folder with sqlite3.c and sqlite3.h")
 set(ZELVORA_TINYXML2_SOURCE "" CACHE PATH "Folder with tinyxml2.cpp and tinyxml2.h")
+set(ZELVORA_WEBP_SOURCE "" CACHE PATH "Folder of libwebp's sources (src/dec, src/dsp, src/utils)")
 set(ZELVORA_WEB_RESOURCES "${CMAKE_SOURCE_DIR}/build/resources" CACHE PATH
     "The native build's generated resources, preloaded into the page")
 foreach(file ${ZELVORA_SQLITE_SOURCE}/sqlite3.c ${ZELVORA_TINYXML2_SOURCE}/tinyxml2.cpp
+             ${ZELVORA_WEBP_SOURCE}/src/webp/decode.h
              /usr/include/rapidjson/document.h /usr/include/stb/stb_image.h)
   if(NOT EXISTS ${file})
     message(FATAL_ERROR "The web build needs ${file}; ./scripts/web.sh sets it up")
@@ -22,13 +24,22 @@ target_compile_options(zelvora_sqlite PRIVATE -w)
 add_library(zelvora_tinyxml2 STATIC ${ZELVORA_TINYXML2_SOURCE}/tinyxml2.cpp)
 target_include_directories(zelvora_tinyxml2 SYSTEM PUBLIC ${ZELVORA_TINYXML2_SOURCE})
 
+# The page's pictures are WebP (lossless): its decoder, without the encoder's parts.
+file(GLOB _zelvora_webp CONFIGURE_DEPENDS ${ZELVORA_WEBP_SOURCE}/src/dec/*.c
+     ${ZELVORA_WEBP_SOURCE}/src/dsp/*.c ${ZELVORA_WEBP_SOURCE}/src/utils/*.c)
+list(FILTER _zelvora_webp EXCLUDE REGEX "/(enc|cost|lossless_enc|ssim)[^/]*\\.c$|_encode_utils\\.c$|bit_writer_utils\\.c$")
+add_library(zelvora_webp STATIC ${_zelvora_webp})
+target_include_directories(zelvora_webp SYSTEM PUBLIC ${ZELVORA_WEBP_SOURCE}/src
+                           PRIVATE ${ZELVORA_WEBP_SOURCE})
+target_compile_options(zelvora_webp PRIVATE -w)
+
 set(_zelvora_headers ${CMAKE_BINARY_DIR}/system-headers)
 file(MAKE_DIRECTORY ${_zelvora_headers})
 foreach(library rapidjson stb)
   file(CREATE_LINK /usr/include/${library} ${_zelvora_headers}/${library} SYMBOLIC)
 endforeach()
 set(RapidJSON_INCLUDE_DIRS ${_zelvora_headers})
-set(ZELVORA_PLATFORM_LIBRARIES zelvora_sqlite zelvora_tinyxml2)
+set(ZELVORA_PLATFORM_LIBRARIES zelvora_sqlite zelvora_tinyxml2 zelvora_webp)
 
 # Every browser that runs WebAssembly today has its 128-bit SIMD; the compiler uses it where
 # it vectorises loops on its own (integer and plain IEEE operations, the same results).

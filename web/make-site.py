@@ -4,8 +4,8 @@
   make-site.py split RESOURCES FIRST LATE
       Splits the native build's resources: FIRST is preloaded with the program (everything the
       menu needs), LATE holds the music and the big sounds, fetched after the first frame.
-      Pictures are recompressed losslessly (optipng, when installed): the same pixels in fewer
-      bytes. Only files newer than their copy are redone.
+      Pictures are recompressed losslessly (optipng and cwebp, when installed): the same
+      pixels in fewer bytes. Only files newer than their copy are redone.
   make-site.py finish SOURCE SITE LATE ICONS
       Packs LATE into SITE/zelvora-late.data, copies the page's own files from SOURCE (the web/
       folder) and ICONS, and writes SITE/build.json: the build's hash, every file's size (the
@@ -42,18 +42,35 @@ def newer(source, target):
 
 
 def shrink_png(source, target):
+    """The smallest of the picture as it is, as optipng writes it and as WebP lossless.
+
+    The page's decoder tells WebP by its header, so the file keeps the name the game asks for.
+    cwebp may change the colour of fully transparent pixels, which the game premultiplies to
+    nothing: what is drawn stays the same to the bit."""
+    candidates = [source]
     optipng = shutil.which("optipng")
     if optipng:
-        tmp = target + ".tmp"
-        if os.path.exists(tmp):
-            os.remove(tmp)
-        done = subprocess.run([optipng, "-quiet", "-o1", "-strip", "all", "-out", tmp, source])
-        if done.returncode == 0 and os.path.exists(tmp):
-            # optipng keeps the original when it cannot do better.
-            os.replace(tmp, target)
-            return
-        print(f"make-site: optipng failed on {source}; copied as it is", file=sys.stderr)
-    shutil.copyfile(source, target)
+        out = target + ".opt.tmp"
+        if os.path.exists(out):
+            os.remove(out)
+        done = subprocess.run([optipng, "-quiet", "-o1", "-strip", "all", "-out", out, source])
+        if done.returncode == 0 and os.path.exists(out):
+            candidates.append(out)
+        else:
+            print(f"make-site: optipng failed on {source}", file=sys.stderr)
+    cwebp = shutil.which("cwebp")
+    if cwebp:
+        out = target + ".webp.tmp"
+        done = subprocess.run([cwebp, "-quiet", "-lossless", "-z", "9", "-metadata", "none",
+                               source, "-o", out])
+        if done.returncode == 0 and os.path.exists(out):
+            candidates.append(out)
+        else:
+            print(f"make-site: cwebp failed on {source}", file=sys.stderr)
+    best = min(candidates, key=os.path.getsize)
+    shutil.copyfile(best, target)
+    for c in candidates[1:]:
+        os.remove(c)
 
 
 def split(resources, first, late):

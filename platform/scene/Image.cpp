@@ -43,13 +43,18 @@ bool Image::initWithPngFile(const std::string& path, std::string* error) {
 }
 
 bool Image::initWithPngData(const void* data, size_t size, std::string* error) {
-    if (size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature)) {
+    // The page's package holds its pictures as lossless WebP under the same names; its codec
+    // tells them apart.
+    const bool webp = size >= 12 && std::memcmp(data, "RIFF", 4) == 0 &&
+                      std::memcmp(static_cast<const char*>(data) + 8, "WEBP", 4) == 0;
+    if (!webp &&
+        (size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature))) {
         if (error) *error = "is not a PNG picture";
         return false;
     }
     // The header chunk comes first: its length (13), "IHDR", the width and the height.
     const auto* bytes = static_cast<const unsigned char*>(data);
-    if (size >= 24 && std::memcmp(bytes + 12, "IHDR", 4) == 0) {
+    if (!webp && size >= 24 && std::memcmp(bytes + 12, "IHDR", 4) == 0) {
         const uint32_t claimedW = bigEndian32(bytes + 16), claimedH = bigEndian32(bytes + 20);
         if (claimedW > kMaxSide || claimedH > kMaxSide) {
             if (error)

@@ -62,9 +62,40 @@ uint32_t bigEndian(const std::string& b, size_t at) {
            uint32_t{static_cast<unsigned char>(b[at + 3])};
 }
 
+// A lossless WebP's size from its header (the page's package holds its pictures so), after
+// checking that the file is whole.
+bool webpSize(const std::string& b, int* w, int* h, std::string* error) {
+    auto little = [&](size_t at) {
+        return uint32_t{static_cast<unsigned char>(b[at])} |
+               (uint32_t{static_cast<unsigned char>(b[at + 1])} << 8) |
+               (uint32_t{static_cast<unsigned char>(b[at + 2])} << 16) |
+               (uint32_t{static_cast<unsigned char>(b[at + 3])} << 24);
+    };
+    if (b.size() < 25 || b.compare(12, 4, "VP8L") != 0 || b[20] != '\x2f') {
+        *error = "is a WebP picture that is not lossless";
+        return false;
+    }
+    if (uint64_t{little(4)} + 8 > b.size()) {
+        *error = "is a damaged WebP picture: its data ends too early";
+        return false;
+    }
+    const uint32_t bits = little(21);
+    const uint32_t width = (bits & 0x3fff) + 1, height = ((bits >> 14) & 0x3fff) + 1;
+    if (width > 8192 || height > 8192) {
+        *error = "claims " + std::to_string(width) + "x" + std::to_string(height) +
+                 " pixels, more than a picture may have (8192 a side)";
+        return false;
+    }
+    *w = static_cast<int>(width);
+    *h = static_cast<int>(height);
+    return true;
+}
+
 // A PNG's size from its header, after checking that its chunks are all there; the pixels are
 // not decoded. False with the reason, worded as the decoder words it.
 bool pngSize(const std::string& b, int* w, int* h, std::string* error) {
+    if (b.size() >= 12 && b.compare(0, 4, "RIFF") == 0 && b.compare(8, 4, "WEBP") == 0)
+        return webpSize(b, w, h, error);
     static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
     if (b.size() < 8 || std::memcmp(b.data(), kSignature, 8) != 0) {
         *error = "is not a PNG picture";

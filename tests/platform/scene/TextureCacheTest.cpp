@@ -70,6 +70,51 @@ TEST_F(TextureCacheTest, APictureDamagedInsideDrawsTransparentWithOneLogLine) {
     EXPECT_EQ(log.count({"scribbled.png", "damaged PNG"}), 1) << log.joined();
 }
 
+// The page's package holds its pictures as lossless WebP under their own names: the size comes
+// from the header as a PNG's does, and a header that cannot be one is refused at once.
+TEST_F(TextureCacheTest, ALosslessWebpHeaderGivesThePictureItsSize) {
+    auto little = [](uint32_t v) {
+        std::string b(4, '\0');
+        for (int i = 0; i < 4; ++i) b[i] = static_cast<char>((v >> (8 * i)) & 0xff);
+        return b;
+    };
+    // RIFF, WEBP and one chunk; the lossless chunk starts with 0x2f and the size, less one each,
+    // in 14 bits apiece.
+    auto webp = [&](const std::string& chunk, uint32_t w, uint32_t h, size_t riffExtra = 0) {
+        std::string payload =
+            std::string(1, '\x2f') + little((w - 1) | ((h - 1) << 14) | (1u << 28));
+        payload += std::string(16, '\0');
+        return "RIFF" + little(static_cast<uint32_t>(12 + payload.size() + riffExtra)) + "WEBP" +
+               chunk + little(static_cast<uint32_t>(payload.size())) + payload;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int width;  // 0: refused
+        const char* why;
+    };
+    const Case cases[] = {
+        {"lossless.png", webp("VP8L", 40, 30), 40, ""},
+        {"widest.png", webp("VP8L", 8192, 1), 8192, ""},
+        {"lossy.png", webp("VP8 ", 40, 30), 0, "not lossless"},
+        {"cut.png", webp("VP8L", 40, 30, 64), 0, "ends too early"},
+        {"huge.png", webp("VP8L", 9000, 30), 0, "8192 a side"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(c.name, c.bytes);
+        LogLines log;
+        Sprite* s = Sprite::create(c.name);
+        if (c.width) {
+            ASSERT_NE(s->getTexture(), nullptr) << log.joined();
+            EXPECT_EQ(s->getContentSize().width, c.width);
+        } else {
+            EXPECT_EQ(s->getTexture(), nullptr);
+            EXPECT_EQ(log.count({c.name, c.why}), 1) << log.joined();
+        }
+    }
+}
+
 // A picture decoded ahead is the same picture: the same pixels as one decoded when first drawn,
 // and for one damaged inside the same single log line and the same transparent pixels.
 TEST_F(TextureCacheTest, APictureDecodedAheadIsThePictureDecodedWhenDrawn) {
