@@ -421,6 +421,23 @@ export async function pageLife(browser, kit) {
     };
     await page.goto(offlineUrl);
     await ready(page);
+    // Installable: the manifest the page links, with our icons at the sizes it names.
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const m = await (await fetch(link.href)).json();
+      const icons = await Promise.all(m.icons.map(async (icon) => {
+        const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
+        return { said: icon.sizes, drawn: `${bitmap.width}x${bitmap.height}` };
+      }));
+      return { name: m.name, display: m.display, orientation: m.orientation,
+               theme: m.theme_color, start: m.start_url, icons };
+    });
+    check(manifest.name === "Zelvora" && manifest.display === "standalone" &&
+          manifest.orientation === "portrait" && /^#[0-9a-f]{6}$/.test(manifest.theme) &&
+          manifest.icons.length >= 2 && manifest.icons.every((i) => i.said === i.drawn) &&
+          manifest.icons.some((i) => i.drawn === "512x512"),
+          "the page links a web app manifest: name, standalone, portrait, theme colour, icons",
+          JSON.stringify(manifest));
     const hash = await page.evaluate(() => window.zelvoraPage.build.hash);
     await page.waitForFunction(() => window.Module.zvLate.arrived, null, { timeout: 30000 });
     await kept(hash);
