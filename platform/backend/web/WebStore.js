@@ -7,7 +7,8 @@
 // one that reached IndexedDB; a block of zeros (the log grown ahead of its commits) is a record
 // removed, since a missing block reads back as zeros. One write-back is one IndexedDB
 // transaction, taken between two calls into the game, when no SQLite transaction is open: the
-// records always hold the files as they were at one such moment.
+// records always hold the files as they were at one such moment. Files that come or go other
+// than through SQLite (a damaged store moved aside) are found by a look at the folder.
 //
 // One tab owns the game: it holds the Web Lock "zelvora-game" for as long as it runs. A tab
 // that finds the lock taken asks the player; "play here" asks the owner (over a
@@ -47,7 +48,8 @@ var zvStoreSetup = function(Module) {
 
   function file(path) {
     var f = store.files[path];
-    if (!f) f = store.files[path] = {dirty: new Set(), whole: false};
+    // After saves that could not be read, whatever a file left in the records goes first.
+    if (!f) f = store.files[path] = {dirty: new Set(), whole: !!store.unreadable};
     delete store.deleted[path];
     return f;
   }
@@ -114,6 +116,7 @@ var zvStoreSetup = function(Module) {
   // Every file of the folder is written whole at the next write-back (a new database).
   store.rewriteAll = function() {
     store.reopened++;
+    store.known = new Set();
     var names;
     try {
       names = FS.readdir(store.dir);
@@ -121,7 +124,7 @@ var zvStoreSetup = function(Module) {
       return;
     }
     names.forEach(function(name) {
-      if (name === "." || name === "..") return;
+      if (name === "." || name === ".." || /-shm$/.test(name)) return;
       var path = store.dir + "/" + name;
       if (!FS.isFile(FS.stat(path).mode)) return;
       file(path).whole = true;
@@ -137,8 +140,32 @@ var zvStoreSetup = function(Module) {
     return null;
   }
 
+  // The folder's files now; files the VFS did not see come or go (a damaged store moved aside,
+  // a file removed by name) are written whole or removed.
+  store.known = new Set();
+  function reconcile() {
+    var present = new Set();
+    try {
+      FS.readdir(store.dir).forEach(function(name) {
+        var path = store.dir + "/" + name;
+        // The log's index (-shm) is SQLite's shared memory, made again at every start.
+        if (name !== "." && name !== ".." && !/-shm$/.test(name) && FS.isFile(FS.stat(path).mode))
+          present.add(path);
+      });
+    } catch (e) {
+      return;
+    }
+    present.forEach(function(path) {
+      if (!store.known.has(path) && !store.files[path]) file(path).whole = true;
+    });
+    store.known.forEach(function(path) {
+      if (!present.has(path) && !store.files[path]) store.deleted[path] = true;
+    });
+  }
+
   // Puts the changed blocks in one transaction; resolves true when it committed.
   function writeBack(db) {
+    reconcile();
     var files = store.files, deleted = store.deleted;
     store.files = {};
     store.deleted = {};
@@ -210,6 +237,8 @@ var zvStoreSetup = function(Module) {
         return;
       }
       tx.oncomplete = function() {
+        Object.keys(deleted).forEach(function(path) { store.known.delete(path); });
+        Object.keys(files).forEach(function(path) { store.known.add(path); });
         store.bytesWritten += bytes;
         store.writeBacks++;
         resolve("");
@@ -317,7 +346,8 @@ var zvStoreSetup = function(Module) {
         Object.keys(sizes).forEach(function(path) { contents[path] = new Uint8Array(sizes[path]); });
         blocks.forEach(function(b) {
           var into = contents[b[0]];
-          if (!into) return;
+          // A block past its file's end is left over; the next write-back of the file drops it.
+          if (!into || b[1] * kBlock >= into.length) return;
           var bytes = new Uint8Array(b[2]);
           into.set(bytes.subarray(0, Math.max(0, Math.min(bytes.length, into.length - b[1] * kBlock))),
                    b[1] * kBlock);
@@ -326,6 +356,7 @@ var zvStoreSetup = function(Module) {
         Object.keys(contents).forEach(function(path) {
           if (path.indexOf(store.dir + "/") !== 0) return;
           FS.writeFile(path, contents[path]);
+          store.known.add(path);
           count++;
         });
         resolve(count);
@@ -389,6 +420,7 @@ var zvStoreSetup = function(Module) {
         });
       }).catch(function(e) {
         console.error("store: the saved game cannot be read from IndexedDB (" + e + "); starting afresh");
+        store.unreadable = true;
       }).then(ready);
     };
     store.own(begin);
