@@ -27,6 +27,13 @@ public:
     virtual const char* name() const = 0;
     // True when nothing is heard; plays are only counted by the player.
     virtual bool isSilent() const = 0;
+    // A file that is there but whose bytes are still on their way (the page fetches its music
+    // after the first frame): the device plays it once they came, and it is not looked over
+    // before.
+    virtual bool isArriving(const std::string& path) const {
+        (void)path;
+        return false;
+    }
 
     // Decodes ahead of time; false (logged once per file) when the file cannot be decoded.
     virtual bool preloadMusic(const std::string& path) = 0;

@@ -74,6 +74,8 @@ std::string SoundPlayer::find(const std::string& file) {
 bool SoundPlayer::usable(const std::string& path) {
     auto known = checked_.find(path);
     if (known != checked_.end()) return known->second;
+    // Looked over once its bytes are there; the device waits for them.
+    if (device_->isArriving(path)) return true;
     // Decoders pass over damage without a word (or with one that names no file), and the
     // silent device reads no file at all: every MP3 is looked over once, wherever it plays.
     bool ok = true;

@@ -142,9 +142,14 @@ export async function pageLife(browser, kit) {
       figures.firstTransferBytes = first;
       figures.firstMenuAt10MbitMs = readyMs;
       await page.waitForFunction(() => window.Module.zvLate.arrived, null, { timeout: 60000 });
+      // The menu asked for its music before the bytes were there: it starts once they came.
+      await page.waitForFunction(
+        () => window.zelvora.audio().files.some((f) => f.endsWith("/home.mp3")), null,
+        { timeout: 10000 }).catch(() => {});
       const audio = await page.evaluate(() => window.zelvora.audio());
-      check(audio.decodeFailures === 0, "the music's package arrives after the first frame and decodes",
-            `${audio.decodeFailures} failed`);
+      check(audio.decodeFailures === 0 && audio.files.some((f) => f.endsWith("/home.mp3")),
+            "the music's package arrives after the first frame, and the menu's music starts",
+            `${audio.decodeFailures} failed, started: ${audio.files.join(", ")}`);
       await context.close();
     }
 

@@ -151,6 +151,9 @@ EM_JS(void, zv_audio_pause, (int id), {
 EM_JS(void, zv_audio_resume, (int id), {
     if (Module.zvAudio) Module.zvAudio.resumeVoice(id);
 });
+EM_JS(int, zv_audio_arriving, (const char* path), {
+    return Module.zvLate && Module.zvLate.pending[UTF8ToString(path)] ? 1 : 0;
+});
 EM_JS(int, zv_audio_state, (int id), {
     var v = Module.zvAudio && Module.zvAudio.voices[id];
     return v ? v.state : 0;
@@ -191,6 +194,10 @@ std::unique_ptr<WebAudioDevice> WebAudioDevice::open(std::string* reason) {
 
 WebAudioDevice::~WebAudioDevice() {
     zv_audio_close();
+}
+
+bool WebAudioDevice::isArriving(const std::string& path) const {
+    return zv_audio_arriving(path.c_str()) != 0;
 }
 
 bool WebAudioDevice::preloadMusic(const std::string& path) {

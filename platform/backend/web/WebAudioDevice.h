@@ -30,6 +30,7 @@ public:
 
     const char* name() const override { return "webaudio"; }
     bool isSilent() const override { return false; }
+    bool isArriving(const std::string& path) const override;
 
     bool preloadMusic(const std::string& path) override;
     bool playMusic(const std::string& path, bool loop) override;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "support/SoundTestSupport.h"
@@ -216,6 +218,34 @@ TEST_F(SoundPlayerTest, ADamagedMp3IsNamedOnceAndOneWithNoAudioPlaysNothing) {
         std::snprintf(expected, sizeof expected, c.line, path.c_str());
         EXPECT_EQ(log.lines()[0], std::string("sound: ") + expected);
     }
+}
+
+// The page's music is there from the start, empty until its bytes arrive: the device plays it
+// once they came, and the player looks it over only then.
+TEST_F(SoundPlayerTest, AFileStillArrivingPlaysAndIsLookedOverOnceItCame) {
+    struct ArrivingDevice : HeldDevice {
+        std::set<std::string> arriving;
+        bool isArriving(const std::string& path) const override { return arriving.count(path) > 0; }
+    };
+    auto owned = std::make_unique<ArrivingDevice>();
+    ArrivingDevice* device = owned.get();
+    player().init(std::move(owned));
+    const std::string path = folder_.add("late.mp3", "");
+    device->arriving.insert(path);
+    LogCapture log;
+    player().playBackgroundMusic("late.mp3", true);
+    EXPECT_EQ(player().getBackgroundMusicState(), SoundState::Playing);
+    EXPECT_NE(player().playEffect("late.mp3"), zv::kNoSound);
+    EXPECT_TRUE(log.lines().empty()) << log.joined();
+
+    // Its bytes came, and they are no MP3: named once, and from now on it plays nothing.
+    folder_.add("late.mp3", std::string(3000, 'x'));
+    device->arriving.clear();
+    player().playBackgroundMusic("late.mp3", true);
+    EXPECT_EQ(player().getBackgroundMusicState(), SoundState::Stopped);
+    EXPECT_EQ(player().playEffect("late.mp3"), zv::kNoSound);
+    ASSERT_EQ(log.lines().size(), 1u) << log.joined();
+    EXPECT_NE(log.lines()[0].find("holds no MP3 audio"), std::string::npos) << log.joined();
 }
 
 TEST(SoundPlayerBackend, SilentUntilInitAndWhenHeadless) {
