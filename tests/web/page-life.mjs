@@ -316,6 +316,53 @@ export async function pageLife(browser, kit) {
       await context.close();
     }
 
+    // ---- Saves of the page's first builds (IDBFS: whole files in a database named "/data") --
+    {
+      const played = runRunner("idbfs-saves", "wait 0.5\npress btn_close\npress menu_newgame.png\n" +
+                                              "wait 1\npress btn_star\nwait 0.5\ncell 0 0\nwait 1\ndump\n");
+      const before = JSON.parse(played.lines.at(-1));
+      const files = {};
+      for (const name of ["zelvora.db", "zelvora.db-wal"]) {
+        try {
+          files[`/data/${name}`] = [...readFileSync(join(played.dir, "data", name))];
+        } catch {}
+      }
+      const context = await newContext();
+      const page = await context.newPage();
+      await page.goto(`${main.base}/build.json`);
+      await page.evaluate((saved) => new Promise((done, fail) => {
+        const request = indexedDB.open("/data", 21);
+        request.onupgradeneeded = () => {
+          const store = request.result.createObjectStore("FILE_DATA");
+          store.createIndex("timestamp", "timestamp", { unique: false });
+        };
+        request.onsuccess = () => {
+          const tx = request.result.transaction("FILE_DATA", "readwrite");
+          for (const [path, bytes] of Object.entries(saved))
+            tx.objectStore("FILE_DATA").put({ timestamp: new Date(), mode: 33188,
+                                              contents: new Uint8Array(bytes) }, path);
+          tx.oncomplete = () => { request.result.close(); done(); };
+          tx.onerror = () => fail(tx.error);
+        };
+        request.onerror = () => fail(request.error);
+      }), files);
+      await page.goto(url);
+      await ready(page);
+      await sleep(300);
+      const moved = await dumpOf(page);
+      await flush(page);
+      await page.reload();
+      await ready(page);
+      await sleep(300);
+      const again = await dumpOf(page);
+      const lost = [...storeChanges(before, moved), ...storeChanges(before, again)];
+      check(Object.keys(files).length > 0 && lost.length === 0 &&
+            moved.store.user_data_game_score === 20,
+            "saves kept by the page's first builds are moved into the new database, whole",
+            `files ${Object.keys(files).join(", ")}; differing ${lost.join(", ")}`);
+      await context.close();
+    }
+
     // ---- The runner's keys ----------------------------------------------------------------
     {
       const steps = ["wait 0.5", "key tab", "key tab", "key tab", "key enter", "wait 0.6",
