@@ -26,6 +26,7 @@
 #include "state/Audio.h"
 #include "state/DigitFonts.h"
 #include "state/GAMEDATA.h"
+#include "state/SceneFade.h"
 #include "state/GameUtil.h"
 #include "state/ReducedMotion.h"
 
@@ -418,6 +419,7 @@ void MenuLayer::startGame() {
         zv::log("menu: the game scene could not be built");
         return;
     }
+    SceneFade::fadeIn(scene);
     // The game scene left beneath by going home ends with this menu.
     zv::Director::getInstance()->replaceAllScenes(scene);
 }
@@ -436,6 +438,7 @@ void MenuLayer::resumeGame() {
         zv::log("menu: the game scene could not be built");
         return;
     }
+    SceneFade::fadeIn(scene);
     // The game scene left beneath by going home ends with this menu.
     zv::Director::getInstance()->replaceAllScenes(scene);
 }

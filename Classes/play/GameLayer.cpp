@@ -31,6 +31,7 @@
 #include "state/GameEvent.h"
 #include "state/GameUtil.h"
 #include "state/ReducedMotion.h"
+#include "state/SceneFade.h"
 
 using zv::Vec2;
 
@@ -596,6 +597,7 @@ void GameLayer::continueInNewScene(bool paid) {
     if (!batch.commit()) zv::log("game layer: the continue could not be stored");
     continued_ = true;
     closeReliveLayer();
+    SceneFade::fadeIn(scene);
     zv::Director::getInstance()->replaceScene(scene);
 }
 

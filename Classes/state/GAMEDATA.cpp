@@ -6,6 +6,7 @@
 #include "platform/scene/Director.h"
 #include "state/GameEvent.h"
 #include "state/GameUtil.h"
+#include "state/SceneFade.h"
 
 namespace {
 GAMEDATA* g_instance = nullptr;
@@ -227,5 +228,6 @@ void GAMEDATA::pushMenuScene() {
         zv::log("no menu scene to go home to");
         return;
     }
+    SceneFade::fadeIn(scene);
     zv::Director::getInstance()->pushScene(scene);
 }
