@@ -2,12 +2,15 @@
 // checks each move against the grid rules, the saved board and a brute-force end test.
 //
 // The normal suite plays a few hundred levels; ZELVORA_SOAK_LEVELS sets how many (the long run
-// is 10,000 or more), ZELVORA_SOAK_SEED the bot's own random stream.
+// is 10,000 or more), ZELVORA_SOAK_SEED the bot's own random stream. ZELVORA_SOAK_TRACE=FILE
+// writes every move's score and board there, so two builds can be shown to play alike.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -41,6 +44,12 @@ long envNumber(const char* name, long fallback) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
     return end && *end == '\0' && value > 0 ? value : fallback;
+}
+
+std::unique_ptr<std::ofstream> openTrace() {
+    const char* path = std::getenv("ZELVORA_SOAK_TRACE");
+    if (!path || !*path) return nullptr;
+    return std::make_unique<std::ofstream>(path);
 }
 
 // --- The brute-force end test, written apart from the rules ------------------------------------
@@ -492,6 +501,9 @@ protected:
         }
         layer_->calls.clear();
         board_->setGrey();
+        if (trace_)
+            for (const std::string& call : layer_->calls) *trace_ << "end: " << call << "\n";
+        layer_->calls.clear();
         previous_ = board_;
         board_.reset();
         return true;
@@ -511,6 +523,7 @@ protected:
                     return;
                 }
                 if (!playMove()) return;
+                traceMove();
                 if (movesInLevel_ == resumeAt && !board_->isMatrixEnded() && !resume()) return;
             }
             if (!finishLevel()) return;
@@ -524,6 +537,13 @@ protected:
             "[ soak ] %ld levels, %ld moves (%ld set off chains), %ld frames, %ld resumes, %ld "
             "relives in %.1f s\n",
             levels, moves_, chains_, framesRun_, resumes_, relives_, seconds);
+    }
+
+    void traceMove() {
+        if (!trace_) return;
+        *trace_ << "level " << levelsPlayed_ << " move " << movesInLevel_ << " score "
+                << GAMEDATA::getInstance()->getCurScore() << "\n"
+                << board_->toGrid().toText() << "\n";
     }
 
     // The saved board, restored into a new board, is the board being played.
@@ -551,6 +571,7 @@ protected:
     std::vector<std::string> errorLines_;
     zv::RefPtr<StarMatrix> board_;
     zv::RefPtr<StarMatrix> previous_;
+    std::unique_ptr<std::ofstream> trace_ = openTrace();
     std::mt19937_64 bot_{static_cast<uint64_t>(envNumber("ZELVORA_SOAK_SEED", 1))};
     UserData::Blob savedColours_;
     UserData::Blob savedIce_;
