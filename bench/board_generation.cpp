@@ -4,7 +4,7 @@
 // board_rules.cpp.
 #include <benchmark/benchmark.h>
 
-#include "board/BoardGenerator.h"
+#include "rules/BoardGenerator.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ void BM_StartPowerStars(benchmark::State& state) {
     BoardGenerator::seed(1);
     const BoardGrid grid = BoardGenerator::generate(input).grid;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BoardGenerator::startPowerStars(grid, true, true, true));
+        benchmark::DoNotOptimize(
+            BoardGenerator::startPowerStars(grid, PowerStarChoice{true, true, true}));
     }
 }
 BENCHMARK(BM_StartPowerStars);

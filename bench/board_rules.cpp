@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "board/BoardRules.h"
-#include "state/GameUtil.h"
+#include "rules/BoardRules.h"
+#include "rules/GameRandom.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ BoardGrid drawBoard(const BoardGrid* previous) {
     BoardGrid grid;
     for (int k = 0; k < BoardGrid::kCells; ++k) {
         const GridCell c = GridCell::fromIndex(k);
-        const int drawn = GameUtil::getRandomNum(0, 4);
+        const int drawn = GameRandom::between(0, 4);
         if (previous && previous->hasStar(c)) {
             grid.put(c, previous->code(c), true);
         } else {
@@ -26,7 +26,7 @@ BoardGrid drawBoard(const BoardGrid* previous) {
 }
 
 std::vector<BoardGrid> fullBoards(int count) {
-    GameUtil::setRandSeed(1);
+    GameRandom::seed(1);
     std::vector<BoardGrid> boards;
     for (int n = 0; n < count; ++n) boards.push_back(drawBoard(nullptr));
     return boards;
@@ -50,22 +50,6 @@ std::vector<GridCell> playableCells(const BoardGrid& grid) {
     return cells;
 }
 
-// The board fires at most five chained power stars, each where compaction has taken it; the
-// blasts of chained stars start no chain of their own.
-int fireChain(BoardGrid& grid, std::vector<GridCell> chain) {
-    int points = 0;
-    const size_t fired = chain.size() < 5 ? chain.size() : 5;
-    for (size_t n = 0; n < fired; ++n) {
-        ClearResult r = BoardRules::firePowerStar(grid, chain[n]);
-        points += r.points;
-        const std::vector<StarMove> moves = BoardRules::compact(grid);
-        for (size_t later = n + 1; later < fired; ++later) {
-            chain[later] = BoardRules::followMoves(chain[later], moves);
-        }
-    }
-    return points;
-}
-
 struct LevelOutcome {
     int taps = 0;
     int points = 0;
@@ -74,16 +58,17 @@ struct LevelOutcome {
 
 LevelOutcome playLevel(BoardGrid& grid) {
     LevelOutcome out;
-    const auto drawRow = [] { return GameUtil::getRateInt(65); };
     while (!BoardRules::isEnded(grid)) {
         const std::vector<GridCell> cells = playableCells(grid);
-        const GridCell pick = cells[GameUtil::getRandomNum(0, static_cast<int>(cells.size()) - 1)];
-        ClearResult r = BoardRules::tap(grid, pick, drawRow);
+        const GridCell pick = cells[GameRandom::between(0, static_cast<int>(cells.size()) - 1)];
+        const bool row = BoardRules::tapDrawsMissile(grid, pick) &&
+                         GameRandom::percent(BoardRules::kRowMissilePercent);
+        ClearResult r = BoardRules::tap(grid, pick, row);
         ++out.taps;
         out.points += r.points;
         const std::vector<StarMove> moves = BoardRules::compact(grid);
-        for (GridCell& c : r.chain) c = BoardRules::followMoves(c, moves);
-        out.points += fireChain(grid, r.chain);
+        for (const ClearResult& blast : BoardRules::fireChain(grid, r.chain, moves))
+            out.points += blast.points;
     }
     out.left = BoardRules::leftStarNum(grid);
     return out;
@@ -132,7 +117,7 @@ BENCHMARK(BM_EndTestAndHint);
 // Levels played back to back on one core, each new board carrying the leftovers of the last
 // one as ice, with random moves until no move is left.
 void BM_RandomLevels(benchmark::State& state) {
-    GameUtil::setRandSeed(2);
+    GameRandom::seed(2);
     BoardGrid previous;
     bool first = true;
     int64_t levels = 0, taps = 0, left = 0;

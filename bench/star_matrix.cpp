@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardBlobs.h"
+#include "rules/BoardBlobs.h"
 #include "board/StarMatrix.h"
 #include "data/ResourceUtil.h"
 #include "platform/base/FileUtils.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "FuzzWorld.h"
-#include "board/BoardBlobs.h"
-#include "board/BoardGrid.h"
+#include "rules/BoardBlobs.h"
+#include "rules/BoardGrid.h"
 
 namespace {
 void expectValid(const BoardGrid& grid) {

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Prints which folder of the game includes which, and fails on an include that reaches upward
-# (or sideways into a folder that is not below). Order, bottom to top:
-#   platform, then Classes/: data host state board rewards play front
+# (or sideways into a folder that is not below), and on one written relative ("../play/X.h",
+# "./X.h") or absolute, which would pass the layer targets' include folders unseen. Order,
+# bottom to top:
+#   platform, then Classes/: rules data host state board rewards play front
+# With --stamp FILE it prints nothing on success and touches FILE: the build runs it so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-order=(platform data host state board rewards play front)
+stamp=""
+if [ "${1:-}" = "--stamp" ]; then stamp=$2; fi
+order=(platform rules data host state board rewards play front)
 rank() {
   local i
   for i in "${!order[@]}"; do [ "${order[$i]}" = "$1" ] && { echo "$i"; return; }; done
@@ -22,7 +27,18 @@ bad=0
 while IFS= read -r file; do
   from=$(folder_of "$file")
   [ -n "$from" ] || continue
-  while IFS= read -r inc; do
+  while IFS= read -r line; do
+    kind=${line%% *}
+    inc=${line#* }
+    case "$inc" in
+      /*) echo "absolute include: $file includes \"$inc\"" >&2; bad=1; continue ;;
+      ./*|../*|*/./*|*/../*)
+        echo "relative include: $file includes \"$inc\"" >&2; bad=1; continue ;;
+    esac
+    # A system header in angle brackets names no folder of ours.
+    if [ "$kind" = "angle" ]; then
+      [ "$(rank "${inc%%/*}")" -ge 0 ] && [ "$inc" != "${inc%%/*}" ] || continue
+    fi
     case "$inc" in
       platform/*) to=platform ;;
       */*) to=${inc%%/*} ;;
@@ -35,8 +51,13 @@ while IFS= read -r file; do
       echo "upward include: $file includes \"$inc\"" >&2
       bad=1
     fi
-  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+  done < <(sed -n -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/quote \1/p' \
+                  -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/angle \1/p' "$file")
 done < <(find platform Classes -name '*.h' -o -name '*.cpp' | sort)
+if [ -n "$stamp" ]; then
+  [ "$bad" = 0 ] && touch "$stamp"
+  exit "$bad"
+fi
 echo "folders, top to bottom: $(printf '%s ' $(printf '%s\n' "${order[@]}" | tac))"
 for e in "${!edges[@]}"; do echo "  $e"; done | sort -t'>' -k1,1 -k2,2
 exit "$bad"

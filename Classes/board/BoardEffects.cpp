@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "board/BoardGrid.h"
+#include "rules/BoardGrid.h"
 #include "platform/action/Animate.h"
 #include "platform/action/CompositeActions.h"
 #include "platform/action/InstantActions.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/BoardGenerator.h"
+#include "rules/BoardGenerator.h"
 #include "board/Star.h"
 #include "board/StarMatrix.h"
 #include "data/UserData.h"

@@ -4,7 +4,7 @@
 #include <deque>
 #include <functional>
 
-#include "board/BoardGrid.h"
+#include "rules/BoardGrid.h"
 #include "board/Star.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Ref.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/BoardGrid.h"
+#include "rules/BoardGrid.h"
 #include "platform/action/CompositeActions.h"
 #include "platform/action/InstantActions.h"
 #include "platform/action/IntervalActions.h"

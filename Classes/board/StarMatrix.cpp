@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardBlobs.h"
+#include "rules/BoardBlobs.h"
 #include "board/BoardEffects.h"
 #include "board/ComboEffect.h"
-#include "board/TempTools.h"
+#include "board/LevelColours.h"
 #include "board/VarekShatterSprite.h"
 #include "data/DataManger.h"
 #include "data/UserData.h"
@@ -21,6 +21,8 @@
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItemSprite.h"
 #include "platform/scene/Sprite.h"
+#include "rules/GameRandom.h"
+#include "rules/LevelRules.h"
 #include "state/Audio.h"
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
@@ -48,12 +50,8 @@ const Strip kSameColorMark{"ani_samecolor.png", 13, 0.05f};
 constexpr float kSameColorDelay = 0.5f;
 // Units a second the missile halves fly.
 constexpr float kMissileSpeed = 1500;
-// Chains fire at most this many caught power stars, this far apart.
-constexpr size_t kChainLength = 5;
+// Chained power stars fire this far apart.
 constexpr float kChainInterval = 0.7f;
-
-// The tapped star of a group of 5 to 7 becomes a row missile with this chance (per cent).
-constexpr int kRowMissileRate = 65;
 
 // The colour panel: above the stars, its choices left to right with their codes as tags.
 constexpr int kColorPanelZ = 10;
@@ -132,7 +130,7 @@ void StarMatrix::initMatrix(bool restore) {
         BoardGenerator::seedFromClock();
         GAMEDATA* game = GAMEDATA::getInstance();
         GenerationInput input;
-        input.weights = BoardGenerator::weightsOf(
+        input.weights = LevelColours::weightsOf(
             *DataManger::getInstance()->getLevelRecord(game->getCurLevel()));
         input.restore = restore;
         if (restore) {
@@ -148,21 +146,14 @@ void StarMatrix::initMatrix(bool restore) {
             input.levelIce = UserData::getLevelIceData();
             input.levelIceColours = UserData::getLevelIceColorData();
         }
-        if (prevMatrix_) {
-            Leftovers leftovers;
-            for (int k = 0; k < BoardGrid::kCells; ++k) {
-                const GridCell c = GridCell::fromIndex(k);
-                leftovers[k] = prevMatrix_->isStarGrey(c.i, c.j) ? prevMatrix_->perColor(c.i, c.j)
-                                                                 : BoardGenerator::kNoLeftover;
-            }
-            input.leftovers = leftovers;
-        }
+        if (prevMatrix_) input.leftovers = prevMatrix_->leftovers();
         built = BoardGenerator::generate(input);
     }
     layOut(built, restore);
 }
 
 void StarMatrix::layOut(const GeneratedBoard& built, bool restore) {
+    grid_ = built.grid;
     for (int k = 0; k < BoardGrid::kCells; ++k) {
         const GridCell c = GridCell::fromIndex(k);
         if (!built.grid.hasStar(c)) continue;
@@ -170,6 +161,7 @@ void StarMatrix::layOut(const GeneratedBoard& built, bool restore) {
         Star* star = Star::create(code);
         if (!star) {
             zv::logf("board: no star could be made for cell (%d, %d); left empty", c.i, c.j);
+            grid_.erase(c);
             continue;
         }
         if (built.grid.isIce(c)) {
@@ -192,7 +184,7 @@ void StarMatrix::layOut(const GeneratedBoard& built, bool restore) {
     levelScore_ = GAMEDATA::getInstance()->getCurScore();
 
     // The ice the level starts with, for a later relive; both blobs or neither.
-    const BoardGrid grid = toGrid();
+    const BoardGrid& grid = grid_;
     {
         UserData::Batch batch;
         UserData::setLevelIceData(BoardBlobs::encodeLevelIce(grid));
@@ -204,7 +196,7 @@ void StarMatrix::layOut(const GeneratedBoard& built, bool restore) {
     if (BoardRules::isEnded(grid)) {
         matrixEnded_ = true;
         if (owner_) owner_->floatLeftStarMsg(getLeftStarNum());
-        zv::log("ENDED");
+        ZV_DEBUG("ENDED");
     } else {
         saveData();
     }
@@ -263,22 +255,12 @@ Star* StarMatrix::getStarByTouch(const Vec2& p) {
     const int j = static_cast<int>(column);
     Star* star = stars_[i][j];
     if (!star) return nullptr;
-    zv::logf("i=%d,j=%d", i, j);
+    ZV_DEBUG("i=%d,j=%d", i, j);
     return star;
 }
 
 Star* StarMatrix::getStar(int i, int j) const {
     return BoardGrid::inside(i, j) ? stars_[i][j] : nullptr;
-}
-
-BoardGrid StarMatrix::toGrid() const {
-    BoardGrid grid;
-    for (int i = 0; i < kRows; ++i) {
-        for (int j = 0; j < kColumns; ++j) {
-            if (const Star* s = stars_[i][j]) grid.put(GridCell{i, j}, s->getColor(), s->isIce());
-        }
-    }
-    return grid;
 }
 
 // --- Taps and scoring ------------------------------------------------------------------------
@@ -287,32 +269,35 @@ void StarMatrix::onTouch(const Vec2& p) {
     if (!guideAccepts(p)) return;
     if (colorPanel_ && colorPanel_->isVisible()) colorPanel_->setVisible(false);
     Star* star = getStarByTouch(p);
-    if (!star || star->isGrey() || star->isIce()) return;
-    // The rules decide the whole tap on a copy of the grid; the stars then play the answer.
-    BoardGrid grid = toGrid();
-    const ClearResult result =
-        BoardRules::tap(grid, cellOf(star), [this]() { return drawRowMissile(); });
-    switch (star->getColor()) {
+    if (!star) return;
+    const GridCell cell = cellOf(star);
+    if (grid_.isGrey(cell) || grid_.isIce(cell)) return;
+    // The rules decide the whole tap on the grid; the stars then show the answer. The missile's
+    // direction is drawn first, and only when the tap makes one.
+    const int code = grid_.code(cell);
+    const bool row = BoardRules::tapDrawsMissile(grid_, cell) && drawRowMissile();
+    const ClearResult result = BoardRules::tap(grid_, cell, row);
+    switch (code) {
         case StarCode::RowMissile:
-            zv::logf("SIZE = %ld", static_cast<long>(result.stars.size()));
+            ZV_DEBUG("SIZE = %ld", static_cast<long>(result.stars.size()));
             playBlast(BoardRules::BlastKind::Row, star, result);
             break;
         case StarCode::ColumnMissile:
             playBlast(BoardRules::BlastKind::Column, star, result);
             break;
         case StarCode::BombStar:
-            zv::logf("SIZE = %ld", static_cast<long>(result.stars.size()));
+            ZV_DEBUG("SIZE = %ld", static_cast<long>(result.stars.size()));
             playBlast(BoardRules::BlastKind::Bomb, star, result);
             break;
         default: {
             std::vector<GridCell> group;
             for (const ClearedStar& member : result.stars) group.push_back(member.cell);
             // A lonely star is not applied: it is selected and at once deselected.
-            if (!result.applied) group.push_back(cellOf(star));
+            if (!result.applied) group.push_back(cell);
             selectGroup(group);
-            zv::logf("SIZE = %d", static_cast<int>(selectedList_.size()));
-            zv::logf("COLOR = %d", star->getColor());
-            zv::logf("TOOL = %d", static_cast<int>(star->getToolType()));
+            ZV_DEBUG("SIZE = %d", static_cast<int>(selectedList_.size()));
+            ZV_DEBUG("COLOR = %d", code);
+            ZV_DEBUG("TOOL = %d", static_cast<int>(star->getToolType()));
             playGroup(star, result);
             break;
         }
@@ -321,7 +306,7 @@ void StarMatrix::onTouch(const Vec2& p) {
 
 bool StarMatrix::drawRowMissile() {
     // Drawn even while the guide forces a row, so the random stream does not depend on it.
-    return GameUtil::getRateInt(kRowMissileRate) || guide_.forcesRow();
+    return GameRandom::percent(BoardRules::kRowMissilePercent) || guide_.forcesRow();
 }
 
 void StarMatrix::genSelectedList(Star* start) {
@@ -329,7 +314,7 @@ void StarMatrix::genSelectedList(Star* start) {
         selectedList_.clear();
         return;
     }
-    selectGroup(BoardRules::findGroup(toGrid(), cellOf(start)));
+    selectGroup(BoardRules::findGroup(grid_, cellOf(start)));
 }
 
 void StarMatrix::selectGroup(const std::vector<GridCell>& group) {
@@ -349,9 +334,8 @@ void StarMatrix::deleteSelectedList(Star* tapped) {
         std::vector<GridCell> group;
         group.reserve(selectedList_.size());
         for (const zv::RefPtr<Star>& s : selectedList_) group.push_back(cellOf(s.get()));
-        BoardGrid grid = toGrid();
         const bool row = BoardRules::groupMakesMissile(n) && drawRowMissile();
-        result = BoardRules::clearGroup(grid, group, BoardRules::powerStarFor(n, row));
+        result = BoardRules::clearGroup(grid_, group, BoardRules::powerStarFor(n, row));
     }
     playGroup(tapped, result);
 }
@@ -367,10 +351,10 @@ void StarMatrix::playGroup(Star* tapped, const ClearResult& result) {
     const Vec2 tappedAt = tapped->getPosition();
     for (const ClearedStar& member : result.stars) {
         Star* s = starAt(member.cell);
-        zv::logf("i = %d, j = %d", member.cell.i, member.cell.j);
+        ZV_DEBUG("i = %d, j = %d", member.cell.i, member.cell.j);
         for (GridCell iced : member.iceBrokenAround) playIceBombAndClean(starAt(iced));
         if (member.fate == ClearedStar::BecamePower) {
-            if (BoardRules::groupMakesMissile(n)) zv::log("CREATE MISSILE");
+            if (BoardRules::groupMakesMissile(n)) ZV_DEBUG("CREATE MISSILE");
             s->setFrame(Star::getImage(result.powerStar));
             s->setColor(result.powerStar);
             playCreateToolEffect(s);
@@ -402,6 +386,7 @@ void StarMatrix::feedback(Star* star, int value) {
     }
 }
 
+// The rules have already emptied the cell in the grid; this takes the star off the view.
 void StarMatrix::detach(Star* star) {
     const zv::RefPtr<Star> keep(star);
     stars_[star->getIndexI()][star->getIndexJ()] = nullptr;
@@ -430,7 +415,7 @@ void StarMatrix::checkEnded() {
                                      owner->floatLeftStarMsg(self->getLeftStarNum());
                                  })));
     }
-    zv::log("ENDED");
+    ZV_DEBUG("ENDED");
 }
 
 void StarMatrix::refreshScore(int points, const Vec2& position) {
@@ -447,7 +432,7 @@ void StarMatrix::refreshScore(int points, const Vec2& position) {
         batch.commit();
     }
 
-    const int target = GameUtil::getTarget(GameUtil::getTargetIndex(game->getCurLevel() + 1));
+    const int target = LevelRules::levelTarget(game->getCurLevel() + 1);
     if (game->getCurScore() < target || targetReached_) return;
     // Marked at once, so that two clears before the next frame cannot start two shows.
     targetReached_ = true;
@@ -456,6 +441,7 @@ void StarMatrix::refreshScore(int points, const Vec2& position) {
 
 void StarMatrix::playIceBombAndClean(Star* star) {
     if (!star) return;
+    // The view only: every caller has broken the ice in the grid through the rules.
     star->removeIce();
     const Vec2 at = star->getPosition();
     // The shatter's offsets place the shards over a star given in board coordinates when they
@@ -543,7 +529,7 @@ void StarMatrix::playBlast(BoardRules::BlastKind kind, Star* firing, const Clear
         std::vector<zv::RefPtr<Star>> chain;
         for (GridCell c : result.chain) chain.push_back(starAt(c));
         std::vector<zv::FiniteTimeAction*> steps;
-        for (size_t k = 0; k < kChainLength; ++k) {
+        for (size_t k = 0; k < BoardRules::kChainLength; ++k) {
             if (k > 0) steps.push_back(zv::DelayTime::create(kChainInterval));
             zv::RefPtr<Star> member = k < chain.size() ? chain[k] : zv::RefPtr<Star>();
             steps.push_back(zv::CallFunc::create([this, member]() {
@@ -563,9 +549,8 @@ void StarMatrix::playBlast(BoardRules::BlastKind kind, Star* firing, const Clear
 bool StarMatrix::onBomb(const Vec2& p) {
     Star* star = getStarByTouch(p);
     if (!star) return false;
-    BoardGrid grid = toGrid();
-    const ClearResult result = BoardRules::bomb(grid, cellOf(star));
-    zv::logf("SIZE = %ld", static_cast<long>(result.stars.size()));
+    const ClearResult result = BoardRules::bomb(grid_, cellOf(star));
+    ZV_DEBUG("SIZE = %ld", static_cast<long>(result.stars.size()));
     playBlast(BoardRules::BlastKind::Bomb, star, result);
     return true;
 }
@@ -577,10 +562,10 @@ void StarMatrix::autoUseTool(Star* star) {
                                        Star* s = member.get();
                                        // Gone since it was caught: removed, or lifted by a cross.
                                        if (!onGrid(s)) return;
-                                       BoardGrid grid = toGrid();
+                                       const int code = grid_.code(cellOf(s));
                                        const ClearResult result =
-                                           BoardRules::firePowerStar(grid, cellOf(s));
-                                       switch (s->getColor()) {
+                                           BoardRules::firePowerStar(grid_, cellOf(s));
+                                       switch (code) {
                                            case StarCode::RowMissile:
                                                playBlast(BoardRules::BlastKind::Row, s, result);
                                                break;
@@ -609,10 +594,10 @@ bool StarMatrix::onGrid(const Star* star) const {
 
 bool StarMatrix::onMissile(const Vec2& p) {
     Star* star = getStarByTouch(p);
-    if (!star || !BoardRules::canChangeColor(toGrid(), cellOf(star))) return false;
+    if (!star || !BoardRules::canChangeColor(grid_, cellOf(star))) return false;
     ChangeColor(p);
     genMissileSelectedList(star);
-    zv::logf("SIZE = %ld", static_cast<long>(missileList_.size()));
+    ZV_DEBUG("SIZE = %ld", static_cast<long>(missileList_.size()));
     return true;
 }
 
@@ -646,12 +631,12 @@ void StarMatrix::selectedChangeColor(zv::Ref* sender) {
     const int code = item->getTag();
     // While the panel was open a chain may have taken the star, or the level may have frozen:
     // nothing is recoloured and no tool is spent.
-    if (!onGrid(star.get()) || !BoardRules::canChangeColor(toGrid(), cellOf(star.get()))) {
+    if (!onGrid(star.get()) || !BoardRules::canChangeColor(grid_, cellOf(star.get()))) {
         zv::log("board: the star to recolour has gone; no tool used");
         missileList_.clear();
         return;
     }
-    if (code == star->getColor()) return;
+    if (code == grid_.code(cellOf(star.get()))) return;
     // The spent tool and the recoloured board are stored together: a kill in between would
     // take the tool and lose what it bought. Boss boards are not saved by moves.
     UserData::Batch batch;
@@ -659,7 +644,8 @@ void StarMatrix::selectedChangeColor(zv::Ref* sender) {
         zv::log("board: no colour-change tool left; the star keeps its colour");
         return;
     }
-    zv::logf("%d", code);
+    ZV_DEBUG("%d", code);
+    BoardRules::changeColor(grid_, cellOf(star.get()), code);
     star->changeColor(code);
     if (!GameUtil::bossCome()) saveData();
     batch.commit();
@@ -670,21 +656,24 @@ void StarMatrix::selectedChangeColor(zv::Ref* sender) {
 bool StarMatrix::onCross(const Vec2& p) {
     Star* star = getStarByTouch(p);
     if (!star) return false;
-    if (star->isIce()) {
+    if (grid_.isIce(cellOf(star))) {
+        BoardRules::cross(grid_, cellOf(star));
         playIceBombAndClean(star);
         // Nothing scores, so nothing else would save the board the tool changed.
         if (!GameUtil::bossCome()) saveData();
         return true;
     }
     genCrossSelectedList(star);
-    zv::logf("SIZE = %ld", static_cast<long>(crossList_.size()));
+    ZV_DEBUG("SIZE = %ld", static_cast<long>(crossList_.size()));
     playCrossEffectAndClearStar(star);
     return true;
 }
 
 void StarMatrix::genCrossSelectedList(Star* star) {
     if (!onGrid(star)) return;
-    // The cell is free at once; the star stays in the scene under the hammer.
+    // The cell is free at once; the star stays in the scene under the hammer, which scores
+    // what the rules answered now.
+    crossResults_.push_back(BoardRules::cross(grid_, cellOf(star)));
     stars_[star->getIndexI()][star->getIndexJ()] = nullptr;
     star->setSelected(true);
     crossList_.push_back(star);
@@ -706,18 +695,17 @@ void StarMatrix::deleteCrossSelectedList(Star* star) {
                            [star](const zv::RefPtr<Star>& s) { return s.get() == star; });
     if (it == crossList_.end()) return;
     const zv::RefPtr<Star> keep(star);
+    const auto index = it - crossList_.begin();
+    const ClearResult result = crossResults_[index];
     crossList_.erase(it);
-    const bool counts = !star->isGrey() && !star->isIce();
-    const int m = counts ? 1 : 0;
+    crossResults_.erase(crossResults_.begin() + index);
     const Vec2 at = star->getPosition();
-    if (!star->isIce()) {
-        if (!star->isGrey()) feedback(star, BoardRules::starValue(m));
-        BoardEffects::showStarBurst(star->getColor(), at, this, false);
-        // Its cell was emptied when the cross struck and may hold another star by now.
-        star->setSelected(false);
-        star->removeFromParent();
-    }
-    refreshScore(BoardRules::points(m), at);
+    if (result.stars.front().showsValue) feedback(star, result.value);
+    BoardEffects::showStarBurst(star->getColor(), at, this, false);
+    // Its cell was emptied when the cross struck and may hold another star by now.
+    star->setSelected(false);
+    star->removeFromParent();
+    refreshScore(result.points, at);
     adjustMatrix();
     checkEnded();
 }
@@ -726,7 +714,7 @@ bool StarMatrix::onSameColor(const Vec2& p) {
     Star* star = getStarByTouch(p);
     if (!star || star->isGrey()) return false;
     genSameColorSelectedList(star);
-    zv::logf("SIZE = %ld", static_cast<long>(sameColorList_.size()));
+    ZV_DEBUG("SIZE = %ld", static_cast<long>(sameColorList_.size()));
     playSameColorEffectAndClearStar(star);
     return true;
 }
@@ -734,7 +722,7 @@ bool StarMatrix::onSameColor(const Vec2& p) {
 void StarMatrix::genSameColorSelectedList(Star* star) {
     sameColorList_.clear();
     if (!star) return;
-    for (GridCell c : BoardRules::sameColorTargets(toGrid(), cellOf(star)))
+    for (GridCell c : BoardRules::sameColorTargets(grid_, cellOf(star)))
         sameColorList_.push_back(starAt(c));
     if (sameColorList_.size() > 1) clearTipStar();
 }
@@ -769,8 +757,7 @@ void StarMatrix::clearSameColorStars(const std::vector<zv::RefPtr<Star>>& target
     std::vector<GridCell> cells;
     for (const zv::RefPtr<Star>& s : targets)
         if (onGrid(s.get())) cells.push_back(cellOf(s.get()));
-    BoardGrid grid = toGrid();
-    const ClearResult result = BoardRules::clearSameColor(grid, cells);
+    const ClearResult result = BoardRules::clearSameColor(grid_, cells);
     if (!result.applied) return;
     playTargets(result);
     refreshScore(result.points, at);
@@ -786,12 +773,12 @@ void StarMatrix::playSameColorSelectedEccect(Star* star) {
 
 // --- Level start -----------------------------------------------------------------------------
 
-void StarMatrix::createTempTool() {
+void StarMatrix::createTempTool(const PowerStarChoice& bought) {
     guide_.show();
-    zv::logf("%d, %d, %d", s_isBuy_rowmissile ? 1 : 0, s_isBuy_colmissile ? 1 : 0,
-             s_isBuy_bombmissile ? 1 : 0);
-    const std::vector<PlacedPowerStar> placed = BoardGenerator::startPowerStars(
-        toGrid(), s_isBuy_rowmissile, s_isBuy_colmissile, s_isBuy_bombmissile);
+    ZV_DEBUG("%d, %d, %d", bought.rowMissile ? 1 : 0, bought.columnMissile ? 1 : 0,
+             bought.bombStar ? 1 : 0);
+    const std::vector<PlacedPowerStar> placed = BoardGenerator::startPowerStars(grid_, bought);
+    BoardGenerator::applyPowerStars(grid_, placed);
     for (const PlacedPowerStar& p : placed) {
         Star* star = starAt(p.cell);
         star->setFrame(Star::getImage(p.code));
@@ -809,8 +796,7 @@ bool StarMatrix::guideAccepts(const Vec2& p) {
 // --- Compaction ------------------------------------------------------------------------------
 
 void StarMatrix::adjustMatrix() {
-    BoardGrid grid = toGrid();
-    for (const StarMove& move : BoardRules::compact(grid)) {
+    for (const StarMove& move : BoardRules::compact(grid_)) {
         Star* star = starAt(move.from);
         stars_[move.to.i][move.to.j] = star;
         stars_[move.from.i][move.from.j] = nullptr;
@@ -830,17 +816,16 @@ void StarMatrix::updateStar(float) {
 // --- Level end and hints ---------------------------------------------------------------------
 
 bool StarMatrix::isEnded() const {
-    return BoardRules::isEnded(toGrid());
+    return BoardRules::isEnded(grid_);
 }
 
 bool StarMatrix::readyEnd() const {
-    return BoardRules::readyEnd(toGrid());
+    return BoardRules::readyEnd(grid_);
 }
 
 void StarMatrix::tipTool() {
-    const BoardGrid grid = toGrid();
-    if (!BoardRules::readyEnd(grid)) return;
-    for (GridCell c : BoardRules::powerStarCells(grid)) {
+    if (!BoardRules::readyEnd(grid_)) return;
+    for (GridCell c : BoardRules::powerStarCells(grid_)) {
         Star* star = starAt(c);
         star->setTipSelected(false);
         star->showTipEffect();
@@ -848,36 +833,11 @@ void StarMatrix::tipTool() {
 }
 
 void StarMatrix::tipStarList() {
-    for (int i = 0; i < kRows; ++i)
-        for (int j = 0; j < kColumns; ++j)
-            if (tipOneStarList(stars_[i][j])) return;
-}
-
-bool StarMatrix::tipOneStarList(Star* star) {
-    if (!star || star->isGrey()) return false;
     tipList_.clear();
-    for (GridCell c : BoardRules::findGroup(toGrid(), cellOf(star))) {
-        Star* member = starAt(c);
-        member->setTipSelected(true);
-        tipList_.push_back(member);
-    }
-    if (tipList_.size() <= 1) {
-        star->setTipSelected(false);
-        return false;
-    }
-    bool iced = false;
-    for (const zv::RefPtr<Star>& member : tipList_) iced = iced || member->isIce();
-    if (iced) {
-        for (const zv::RefPtr<Star>& member : tipList_) member->setTipSelected(false);
-        return false;
-    }
+    for (GridCell c : BoardRules::findHint(grid_)) tipList_.push_back(starAt(c));
     // During the first-level guide the search still succeeds, but nothing pulses.
-    const bool guide = isFirstLevel1();
-    for (const zv::RefPtr<Star>& member : tipList_) {
-        member->setTipSelected(false);
-        if (!guide) member->showTipEffect();
-    }
-    return true;
+    if (isFirstLevel1()) return;
+    for (const zv::RefPtr<Star>& member : tipList_) member->showTipEffect();
 }
 
 void StarMatrix::clearTipStar() {
@@ -886,68 +846,78 @@ void StarMatrix::clearTipStar() {
 }
 
 int StarMatrix::getLeftStarNum() const {
-    int left = 0;
-    for (const auto& row : stars_)
-        for (const Star* star : row) left += star != nullptr;
-    return left;
+    return BoardRules::leftStarNum(grid_);
 }
 
 void StarMatrix::setGrey() {
     // The decision may remove this board from the layer (game over); it lives to the end here.
     const zv::RefPtr<StarMatrix> keep(this);
-    for (auto& row : stars_) {
-        for (Star* star : row) {
-            if (!star) continue;
-            star->stopTipEffect();
-            star->setPerColor(star->getColor());
-            star->grey();
-        }
+    frozen_ = BoardGenerator::leftoversOf(grid_);
+    for (int k = 0; k < BoardGrid::kCells; ++k) {
+        const GridCell c = GridCell::fromIndex(k);
+        if (!grid_.hasStar(c)) continue;
+        grid_.setCode(c, StarCode::Grey);
+        Star* star = starAt(c);
+        star->stopTipEffect();
+        star->setPerColor((*frozen_)[k]);
+        star->grey();
     }
     GAMEDATA* game = GAMEDATA::getInstance();
     const int level = game->getCurLevel();
-    const int target = GameUtil::getTarget(GameUtil::getTargetIndex(level + 1));
-    const bool allGrey = isAllGrey();
-    bool passed = false;
-    if (!allGrey) {
-        // A score equal to the target does not pass, although it started the fireworks.
-        passed =
-            GameUtil::bossCome() ? (owner_ && owner_->bossIsDeath()) : game->getCurScore() > target;
-    }
-    if (passed) {
+    LevelRules::End end;
+    end.allGrey = isAllGrey();
+    end.boss = GameUtil::bossCome();
+    // Asked of the boss only on a boss level whose board cleared stars.
+    end.bossDefeated = !end.allGrey && end.boss && owner_ && owner_->bossIsDeath();
+    end.score = game->getCurScore();
+    end.target = LevelRules::levelTarget(level + 1);
+    const LevelRules::Outcome outcome = LevelRules::decide(end);
+    if (outcome == LevelRules::Outcome::Pass) {
         game->setCurLevel(level + 1);
         UserData::setLevel(level);
         Analytics::onComplete(level + 1);
         if (owner_) owner_->gotoNextLevel();
         GameEvent::throwEvent(LevelUpdate);
-    } else if (allGrey) {
+    } else if (outcome == LevelRules::Outcome::GameOver) {
         Analytics::onFailed(level + 1);
         if (owner_) owner_->gameOver();
-        zv::log("GAME OVER");
+        ZV_DEBUG("GAME OVER");
     } else {
         if (owner_) owner_->gotoGameOver();
     }
 }
 
 bool StarMatrix::isAllGrey() const {
-    for (const auto& row : stars_)
-        for (const Star* star : row)
-            if (!star || !star->isGrey()) return false;
+    for (int k = 0; k < BoardGrid::kCells; ++k)
+        if (!grid_.isGrey(GridCell::fromIndex(k))) return false;
     return true;
 }
 
 bool StarMatrix::isStarGrey(int i, int j) const {
-    const Star* star = getStar(i, j);
-    return star && star->isGrey();
+    return grid_.isGrey(GridCell{i, j});
 }
 
 int StarMatrix::perColor(int i, int j) const {
-    return isStarGrey(i, j) ? getStar(i, j)->getPerColor() : Star::kNoPerColor;
+    if (!isStarGrey(i, j)) return Star::kNoPerColor;
+    // A grey star that no freeze of this board made (a board laid out with grey stars)
+    // remembers nothing.
+    return frozen_ ? (*frozen_)[GridCell{i, j}.index()] : Star::kNoPerColor;
+}
+
+Leftovers StarMatrix::leftovers() const {
+    Leftovers left;
+    for (int k = 0; k < BoardGrid::kCells; ++k) {
+        const GridCell c = GridCell::fromIndex(k);
+        left[k] = isStarGrey(c.i, c.j) ? perColor(c.i, c.j) : BoardGenerator::kNoLeftover;
+    }
+    return left;
 }
 
 void StarMatrix::setGreyVisible(bool visible) {
-    for (auto& row : stars_)
-        for (Star* star : row)
-            if (star && star->isIce()) star->setVisible(visible);
+    for (int k = 0; k < BoardGrid::kCells; ++k) {
+        const GridCell c = GridCell::fromIndex(k);
+        if (grid_.isIce(c)) starAt(c)->setVisible(visible);
+    }
 }
 
 bool StarMatrix::isFirstLevel1() {
@@ -959,7 +929,7 @@ bool StarMatrix::isFirstLevel1() {
 void StarMatrix::saveData() {
     // Saved as the board stands once its gaps are closed: a clear scores, and so saves, before
     // its stars fall, and a board resumed from that moment must not hang in mid-air.
-    BoardGrid grid = toGrid();
+    BoardGrid grid = grid_;
     BoardRules::compact(grid);
     GAMEDATA* game = GAMEDATA::getInstance();
     UserData::Batch batch;

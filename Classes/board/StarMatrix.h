@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "board/BoardFireworks.h"
-#include "board/BoardGenerator.h"
-#include "board/BoardGrid.h"
 #include "board/BoardOwner.h"
-#include "board/BoardRules.h"
 #include "board/FirstLevelGuide.h"
 #include "board/Star.h"
 #include "platform/base/Geometry.h"
@@ -18,12 +15,18 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Texture.h"
+#include "rules/BoardGenerator.h"
+#include "rules/BoardGrid.h"
+#include "rules/BoardRules.h"
+#include "rules/PowerStarChoice.h"
 
-// The grid of Star nodes is the board's state. Each rule is asked of BoardRules on a BoardGrid
-// mirror of that grid (toGrid), and the answer is played on the stars in the rule's order:
-// frames, overlays, effects and sounds, then the grid of nodes changes to match. So the board,
-// the bots and the tests share one set of rules, and the order of removals, scores and log lines
-// is the rules' order. A tap goes through BoardRules::tap, as the bots' and the benchmarks' do.
+// The board's state is one BoardGrid (grid()). Every rule runs on it through BoardRules and
+// changes it; the answer is then shown on the Star nodes in the rule's order: frames, overlays,
+// effects and sounds, and the grid of nodes changes to match. The nodes only show the grid and
+// are never asked what it holds. So the board, the bots and the tests share one set of rules,
+// and the order of removals, scores and log lines is the rules' order. A tap goes through
+// BoardRules::tap, as the bots' and the benchmarks' do; the missile's direction is drawn here,
+// before the rule, and handed to it.
 // The first-level guide, the fireworks and the one-shot effects are classes of their own
 // (FirstLevelGuide, BoardFireworks, BoardEffects).
 //
@@ -65,8 +68,8 @@ public:
     Star* getStarByTouch(const zv::Vec2& screenPoint);
     // The star in a cell, or nullptr for an empty cell or a position outside the grid.
     Star* getStar(int i, int j) const;
-    // The grid the rules see: each star's code and ice.
-    BoardGrid toGrid() const;
+    // The board's state: each cell's code and ice. A star lifted by a cross has left it.
+    const BoardGrid& grid() const { return grid_; }
 
     // --- Taps and scoring ------------------------------------------------------------------
 
@@ -144,9 +147,9 @@ public:
     // --- Level start ---------------------------------------------------------------------------
 
     // The level's start message has closed: the first-level guide appears, and the one-level
-    // power stars bought on the start panel (TempTools.h) replace distinct plain stars drawn
-    // from the game's random stream.
-    void createTempTool();
+    // power stars bought on the start panel replace distinct plain stars drawn from the game's
+    // random stream.
+    void createTempTool(const PowerStarChoice& bought);
 
     // --- Compaction ------------------------------------------------------------------------
 
@@ -166,10 +169,9 @@ public:
     bool readyEnd() const;
     // Once only power stars are left, they pulse.
     void tipTool();
-    // Pulses the first clearable group in reading order.
+    // Pulses the hint (BoardRules::findHint) and keeps it in the tip list; without one the
+    // list is empty.
     void tipStarList();
-    // The hint search from one star; true when it found and showed a group.
-    bool tipOneStarList(Star* star);
     void clearTipStar();
     // Occupied cells, iced stars included.
     int getLeftStarNum() const;
@@ -178,8 +180,11 @@ public:
     // Every one of the 100 cells holds a grey star: not a single star was cleared.
     bool isAllGrey() const;
     bool isStarGrey(int i, int j) const;
-    // The colour a grey star had; Star::kNoPerColor for any other cell.
+    // The colour a grey star had when this board froze; Star::kNoPerColor for any other cell.
     int perColor(int i, int j) const;
+    // perColor of every grey cell, BoardGenerator::kNoLeftover elsewhere: what the next board
+    // gets back as ice.
+    Leftovers leftovers() const;
     // Shows or hides every iced star (the ones that stand in for the previous board's grey
     // stars while that board is still shown).
     void setGreyVisible(bool visible);
@@ -254,12 +259,18 @@ private:
     // The cleared same-colour targets still on the grid, scored as one clear from `at`.
     void clearSameColorStars(const std::vector<zv::RefPtr<Star>>& targets, const zv::Vec2& at);
 
+    // The state; stars_ shows it.
+    BoardGrid grid_;
+    // What each cell's star was when setGrey froze the board.
+    std::optional<Leftovers> frozen_;
     Star* stars_[kRows][kColumns] = {};
     std::deque<zv::RefPtr<Star>> selectedList_;
     std::deque<zv::RefPtr<Star>> tipList_;
     std::deque<zv::RefPtr<Star>> missileList_;
     // The crossed stars whose hammer is still striking; out of the grid already.
     std::deque<zv::RefPtr<Star>> crossList_;
+    // What the rules answered for each of crossList_, scored when its hammer strikes.
+    std::deque<ClearResult> crossResults_;
     // The targets of the last same-colour pick, until they are cleared.
     std::deque<zv::RefPtr<Star>> sameColorList_;
 

@@ -184,14 +184,14 @@ void GameBossLayerController::updateBloodBar(int value) {
     bloodBar_->setTextureRect(zv::Rect(barRect_.origin.x, barRect_.origin.y,
                                        static_cast<float>(getBloodShare() * barRect_.size.width),
                                        barRect_.size.height));
-    if (damage_ > kHitPoints - 1) {
+    if (LevelRules::bossDefeated(damage_)) {
         onGameOver();
         show(bloodPlate_, false);
     }
 }
 
 float GameBossLayerController::getBloodShare() const {
-    return static_cast<float>(std::max(0.0, 1.0 - damage_ / static_cast<double>(kHitPoints)));
+    return LevelRules::bossHealthShare(damage_);
 }
 
 void GameBossLayerController::onGameOver() {

@@ -5,6 +5,7 @@
 
 #include "platform/base/Geometry.h"
 #include "platform/scene/Scene.h"
+#include "rules/LevelRules.h"
 
 namespace zv {
 class Node;
@@ -18,7 +19,7 @@ class Sprite;
 // Hits while the layer is off the screen or after the boss's death change nothing.
 class GameBossLayerController : public zv::Layer {
 public:
-    static constexpr int kHitPoints = 1200;
+    static constexpr int kHitPoints = LevelRules::kBossHitPoints;
     // Action tags of the idle loops.
     static constexpr int kBobTag = 300;
     static constexpr int kHandTag = 301;

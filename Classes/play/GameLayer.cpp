@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "board/TempTools.h"
 #include "data/UserData.h"
 #include "host/Analytics.h"
 #include "platform/action/CompositeActions.h"
@@ -25,6 +24,7 @@
 #include "play/ReliveLayer.h"
 #include "rewards/BuyLayer.h"
 #include "rewards/INPayLayer.h"
+#include "rules/LevelRules.h"
 #include "state/Audio.h"
 #include "state/DigitFonts.h"
 #include "state/GAMEDATA.h"
@@ -262,7 +262,7 @@ void GameLayer::gotoGameOver() {
     GAMEDATA* game = GAMEDATA::getInstance();
     const int score = game->getCurScore();
     const int best = game->getHistoryScore();
-    if (score >= 0.8 * best && score < best && !GameUtil::bossCome()) {
+    if (LevelRules::reliveIsClose(score, best, GameUtil::bossCome())) {
         Audio::getInstance()->playReliveNow();
     } else {
         Audio::getInstance()->playAlmostLevel();
@@ -486,7 +486,7 @@ void GameLayer::updateBeatTip(bool show, int n) {
 
 void GameLayer::updatePercentTip() {
     const int score = GAMEDATA::getInstance()->getCurScore();
-    const int percent = static_cast<int>(100 * (1 - std::pow(2.7, -score / 80000.0)));
+    const int percent = LevelRules::beatenPercent(score);
     if (percent % 5 == 0 && percent > 4 && !percentShown_) {
         percentShown_ = true;
         percentNumber_->setString(std::to_string(percent));
@@ -533,11 +533,10 @@ void GameLayer::removeBoards() {
 void GameLayer::saveGame() {
     GAMEDATA* game = GAMEDATA::getInstance();
     if (!starMatrix_ || !game->isGameStared()) return;
-    // A kill between these writes would leave a board of one level with the score of another.
+    // The board's save holds the level and the score; a kill before the flag is written too
+    // would leave a board of one game beside the flag of another.
     UserData::Batch batch;
     starMatrix_->saveData();
-    UserData::setLevel(game->getCurLevel());
-    UserData::setScore(game->getCurScore());
     UserData::setGameOverFlag(false);
     if (!batch.commit()) zv::log("game layer: the game could not be saved");
 }
@@ -815,19 +814,17 @@ void GameLayer::buildToolShop() {
 }
 
 void GameLayer::showLevelStartPanel(bool loaded) {
-    s_isBuy_bombmissile = false;
-    s_isBuy_colmissile = false;
-    s_isBuy_rowmissile = false;
     if (!buyLayer_) return;
+    buyLayer_->forgetChoice();
     buyLayer_->setGameLayer(this, loaded);
     buyLayer_->moveOnScreen();
     buyLayer_->updateLevelNum();
     buyLayer_->buyTempToolUI();
 }
 
-void GameLayer::levelTip(bool) {
+void GameLayer::levelTip(bool, const PowerStarChoice& bought) {
     if (buyLayer_) buyLayer_->moveOffScreen();
-    if (starMatrix_) starMatrix_->createTempTool();
+    if (starMatrix_) starMatrix_->createTempTool(bought);
     // The boss waited for the panel to go before it comes on.
     if (bossController_) bossController_->releaseEntrance();
 }

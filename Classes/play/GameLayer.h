@@ -180,7 +180,7 @@ public:
 
     // The level-start panel's start button: the shop goes off screen and the board places the
     // power stars bought on the panel. The argument is the shop's resumed flag; nothing reads it.
-    void levelTip(bool resumed) override;
+    void levelTip(bool resumed, const PowerStarChoice& bought) override;
     // The tool shop's panel that sells `type` for diamonds, for a tool-bar slot whose count is 0.
     void openToolPanel(ToolType type);
     // The tool shop, a child of the layer; nullptr when its layout could not be built.

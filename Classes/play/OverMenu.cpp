@@ -21,6 +21,7 @@
 #include "platform/scene/MenuItemImage.h"
 #include "platform/scene/SpriteFrame.h"
 #include "platform/scene/TextureCache.h"
+#include "rules/LevelRules.h"
 #include "state/Audio.h"
 #include "state/DigitFonts.h"
 #include "state/GAMEDATA.h"
@@ -163,12 +164,6 @@ bool OverMenu::init() {
     return true;
 }
 
-int OverMenu::beatenPercent(int score) {
-    // A score below 0 would send the curve to minus infinity, which no int holds.
-    const double curve = std::pow(2.7, -static_cast<double>(std::max(score, 0)) / 80000);
-    return static_cast<int>(100 * (1 - curve));
-}
-
 int OverMenu::rewardGold(int score, int curLevel) {
     if (score == 0) return 0;
     return zv::SafeNumber::clamp((static_cast<int64_t>(curLevel) + 1) * 100, 0,
@@ -179,7 +174,7 @@ void OverMenu::updateLabel() {
     GAMEDATA* game = GAMEDATA::getInstance();
     const int score = game->getCurScore();
     scoreLabel_->setString(std::to_string(score));
-    percentNumber_->setString(std::to_string(beatenPercent(score)));
+    percentNumber_->setString(std::to_string(LevelRules::beatenPercent(score)));
     percentSign_->setPosition(percentNumber_->getPosition());
     // A game restarted in this scene can end at 0 after the screen was filled with a score:
     // the label then says 0 again, the gold that is actually granted.

@@ -36,9 +36,6 @@ public:
     // The beaten share lands (0.5 s), the screen shakes, and 1.4 s later an interstitial.
     void percentEffect();
     void updateLabel();
-    // The share of players a score beats, in whole per cent: 100·(1 − 2.7^(−score/80000)),
-    // truncated. The base is 2.7 by design, not e.
-    static int beatenPercent(int score);
     // The gold a finished game earns: 100 per level reached, none for a score of 0.
     static int rewardGold(int score, int curLevel);
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "board/TempTools.h"
 #include "data/ResourceUtil.h"
 #include "data/UserData.h"
 #include "platform/base/Log.h"
@@ -57,10 +56,8 @@ bool isSoldTool(ToolType tool) {
     return tool >= ToolMissile && tool <= ToolSameColor;
 }
 
-bool* sharedFlag(int which) {
-    bool* flags[3] = {&s_isBuy_rowmissile, &s_isBuy_colmissile, &s_isBuy_bombmissile};
-    return flags[which];
-}
+bool PowerStarChoice::*const kChoiceOf[3] = {
+    &PowerStarChoice::rowMissile, &PowerStarChoice::columnMissile, &PowerStarChoice::bombStar};
 
 zv::Size winSize() {
     return zv::Director::getInstance()->getWinSize();
@@ -270,7 +267,7 @@ int BuyLayer::selectedCount() const {
 
 void BuyLayer::showSelection(TempTool which, bool selected) {
     selection(which) = selected;
-    *sharedFlag(which) = selected;
+    choice_.*kChoiceOf[which] = selected;
     show(marks_[which], selected);
     // A toggle from the layout flips itself on every click; it follows the selection instead.
     if (auto* toggle = dynamic_cast<zv::ToggleButton*>(toggles_[which])) {
@@ -285,8 +282,7 @@ void BuyLayer::onTempTool(TempTool which) {
         return;
     }
     // The gold must cover this star together with those already chosen: all are paid at start.
-    const long long needed = static_cast<long long>(kTempToolPrice) * (selectedCount() + 1);
-    if (GAMEDATA::getInstance()->getGold() < needed) {
+    if (!ShopRules::canChoose(GAMEDATA::getInstance()->getGold(), selectedCount())) {
         zv::log("您的金币不足");
         showSelection(which, false);
         openGoldShop();
@@ -308,15 +304,15 @@ void BuyLayer::onStart() {
     // gold no longer covers is not placed.
     UserData::Batch batch;
     GAMEDATA* game = GAMEDATA::getInstance();
+    long long spent = 0;
+    const PowerStarChoice paid = ShopRules::pay(choice_, game->getGold(), &spent);
     for (int k = 0; k < 3; ++k) {
-        bool* flag = sharedFlag(k);
-        if (*flag && !game->useGold(kTempToolPrice)) {
-            zv::log("您的金币不足");
-            *flag = false;
-        }
+        if (choice_.*kChoiceOf[k] && !(paid.*kChoiceOf[k])) zv::log("您的金币不足");
+        if (paid.*kChoiceOf[k]) game->useGold(kTempToolPrice);
     }
+    choice_ = paid;
     if (gameLayer_) {
-        gameLayer_->levelTip(resumed_);
+        gameLayer_->levelTip(resumed_, paid);
     } else {
         zv::log("tool shop: no game layer to start the level");
     }
@@ -339,9 +335,8 @@ void BuyLayer::showQuantityAndPrice() {
 void BuyLayer::onAdd() {
     Audio::getInstance()->playBuy();
     if (isSoldTool(tool_)) {
-        // No more than any diamond count could pay for, so the price cannot wrap.
-        if (quantity_ < GAMEDATA::kMaxCount / kToolPrice) ++quantity_;
-        price_ = quantity_ * kToolPrice;
+        quantity_ = ShopRules::moreTools(quantity_, GAMEDATA::kMaxCount);
+        price_ = ShopRules::toolsPrice(quantity_);
     } else {
         price_ = 0;
     }
@@ -351,13 +346,10 @@ void BuyLayer::onAdd() {
 void BuyLayer::onCut() {
     Audio::getInstance()->playBuy();
     if (isSoldTool(tool_)) {
-        --quantity_;
-        price_ = quantity_ * kToolPrice;
+        quantity_ = ShopRules::fewerTools(quantity_);
+        price_ = ShopRules::toolsPrice(quantity_);
     } else {
-        price_ = 0;
-    }
-    if (quantity_ < 1) {
-        quantity_ = 0;
+        if (quantity_ < 1) quantity_ = 0;
         price_ = 0;
     }
     showQuantityAndPrice();

@@ -5,6 +5,8 @@
 #include "board/Star.h"
 #include "platform/scene/Scene.h"
 #include "rewards/ToolShopOwner.h"
+#include "rules/PowerStarChoice.h"
+#include "rules/ShopRules.h"
 
 namespace zv {
 class Button;
@@ -18,16 +20,16 @@ class Sprite;
 // moves it to x = 0 and opens one of its two panels. While it is on screen it swallows every
 // touch that none of its buttons takes, so nothing reaches the board beneath the panel.
 //
-// The level-start panel's selections drive the board's shared one-level flags (TempTools.h).
-// A selection is only granted while the gold owned covers it together with those already
-// chosen, and the start button pays for every flag before the board places its star, so no
-// power star is ever placed unpaid.
+// The level-start panel's selections make the choice of one-level power stars (choice()). A
+// selection is only granted while the gold owned covers it together with those already chosen,
+// and the start button pays for the choice (ShopRules::pay) and hands what was paid to the game
+// layer, which hands it to the board: no power star is ever placed unpaid.
 class BuyLayer : public zv::Layer {
 public:
     // One power star on the level-start panel, in gold.
-    static constexpr int kTempToolPrice = 1000;
+    static constexpr int kTempToolPrice = ShopRules::kPowerStarPrice;
     // One tool on the tool panel, in diamonds.
-    static constexpr int kToolPrice = 20;
+    static constexpr int kToolPrice = ShopRules::kToolPrice;
 
     // Nothing when the layout "BuyLayer.csb" cannot be built.
     static BuyLayer* create();
@@ -42,6 +44,11 @@ public:
     void updateLevelNum();
     // The level-start panel: the level's target, or the boss text on boss levels.
     void buyTempToolUI();
+    // A new level's panel starts with nothing chosen (the marks of a panel closed before are
+    // left as they were).
+    void forgetChoice() { choice_ = PowerStarChoice{}; }
+    // What the start button would pay for now.
+    const PowerStarChoice& choice() const { return choice_; }
     // The tool panel for one tool type, with the quantity and price back at 0.
     void buyForeverToolUI(ToolType tool);
 
@@ -94,6 +101,8 @@ private:
     bool rowSelected_ = false;
     bool columnSelected_ = false;
     bool bombSelected_ = false;
+    // The choice the start button pays for; cleared only by forgetChoice.
+    PowerStarChoice choice_;
     int quantity_ = 0;
     int price_ = 0;
     ToolType tool_ = ToolNone;

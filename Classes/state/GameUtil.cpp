@@ -14,33 +14,21 @@
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/Node.h"
+#include "rules/GameRandom.h"
+#include "rules/LevelRules.h"
 #include "state/GAMEDATA.h"
 #include "state/ReducedMotion.h"
 
-namespace {
-// Set by any seeding through GameUtil, so that getRandomNum's own first-use seeding never
-// replaces a seed chosen on purpose.
-bool randSeeded = false;
-
-constexpr std::array<int, 10> kJiangli{2000, 1980, 1920, 1820, 1680, 1500, 1280, 1020, 720, 380};
-}  // namespace
-
 int GameUtil::getTarget(int index) {
-    if (index <= 0) return 0;
-    if (index == 1) return 1000;
-    // Past this index the closed form leaves the 32-bit range long before 64-bit trouble.
-    if (index > 100000) return INT_MAX;
-    const int64_t t = index - 2;
-    const int64_t target = 2500 + 2000 * t + 10 * t * (t - 1);
-    return target > INT_MAX ? INT_MAX : static_cast<int>(target);
+    return LevelRules::target(index);
 }
 
 int GameUtil::getTargetIndex(int levelNumber) {
-    return levelNumber - levelNumber / 5;
+    return LevelRules::targetIndex(levelNumber);
 }
 
 bool GameUtil::bossCome(int levelNumber) {
-    return levelNumber % 5 == 0;
+    return LevelRules::isBossLevel(levelNumber);
 }
 
 bool GameUtil::bossCome() {
@@ -48,55 +36,31 @@ bool GameUtil::bossCome() {
 }
 
 int GameUtil::getJiangli(int left) {
-    if (left < 0 || left >= static_cast<int>(kJiangli.size())) return 0;
-    return kJiangli[left];
+    return LevelRules::bonus(left);
 }
 
 void GameUtil::initRandSeed() {
-    int64_t seconds;
-    int32_t micros;
-    zv::Clock::nowPrecise(&seconds, &micros);
-    const uint64_t wide = static_cast<uint64_t>(seconds) * 1000000u + static_cast<uint64_t>(micros);
-    setRandSeed(static_cast<long>(static_cast<uint32_t>(wide)));
+    GameRandom::seedFromClock();
 }
 
 void GameUtil::setRandSeed(long seed) {
-    srand48(seed);
-    randSeeded = true;
+    GameRandom::seed(seed);
 }
 
 int GameUtil::getRandomNum(int a, int b) {
-    if (!randSeeded) initRandSeed();
-    if (b < a) {
-        zv::log("get random fail");
-        return 0;
-    }
-    if (a == b) return a;
-    const int64_t span = static_cast<int64_t>(b) - a + 1;
-    return static_cast<int>(a + lrand48() % span);
+    return GameRandom::between(a, b);
 }
 
 bool GameUtil::getRandomBoolean() {
-    return lrand48() % 2 == 0;
+    return GameRandom::coin();
 }
 
 bool GameUtil::getRandomBoolean(float p) {
-    const double scaled = static_cast<double>(p) * 10;
-    const long r = lrand48() % 10;
-    // Out-of-range chances are settled before the integer cast, which they would overflow.
-    if (!(scaled > -1.0)) return false;
-    if (scaled >= 10.0) return true;
-    return r <= static_cast<int>(scaled);
+    return GameRandom::chance(p);
 }
 
 bool GameUtil::getRateInt(int percent) {
-    if (percent < 0 || percent > 100) {
-        zv::log("get rate fail");
-        return false;
-    }
-    if (percent == 0) return false;
-    if (percent == 100) return true;
-    return getRandomNum(1, 100) < percent;
+    return GameRandom::percent(percent);
 }
 
 int64_t GameUtil::getNowTime() {

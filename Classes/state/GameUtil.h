@@ -7,8 +7,9 @@ namespace zv {
 class Node;
 }
 
-// Stateless apart from the random generator's seeding flag and the screen class kept from its
-// first use. Main thread only.
+// The rules and the random stream themselves live in rules/ (LevelRules, GameRandom); these are
+// the screens' names for them. Stateless apart from the screen class kept from its first use.
+// Main thread only.
 class GameUtil {
 public:
     // --- Levels, targets and bonus ---------------------------------------------------------

@@ -15,7 +15,22 @@ bool& discarding() {
     static bool current = false;
     return current;
 }
+#ifdef NDEBUG
+bool debugLevel = false;
+#else
+bool debugLevel = true;
+#endif
 }  // namespace
+
+bool debugLogOn() {
+    return debugLevel;
+}
+
+bool setDebugLog(bool on) {
+    const bool previous = debugLevel;
+    debugLevel = on;
+    return previous;
+}
 
 void discardLogLine(const std::string&) {}
 

@@ -16,10 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardBlobs.h"
-#include "board/BoardRules.h"
+#include "rules/BoardBlobs.h"
+#include "rules/BoardRules.h"
 #include "board/StarMatrix.h"
-#include "board/TempTools.h"
 #include "data/DataManger.h"
 #include "data/UserData.h"
 #include "platform/audio/SoundPlayer.h"
@@ -139,20 +138,6 @@ struct Expected {
     bool delayed = false;
 };
 
-// The caught power stars fire one after another where compaction has taken them, at most
-// five, starting no chains of their own.
-int fireChain(BoardGrid& g, std::vector<GridCell> chain) {
-    int points = 0;
-    const size_t fired = std::min<size_t>(chain.size(), 5);
-    for (size_t n = 0; n < fired; ++n) {
-        points += BoardRules::firePowerStar(g, chain[n]).points;
-        const std::vector<StarMove> moves = BoardRules::compact(g);
-        for (size_t later = n + 1; later < fired; ++later)
-            chain[later] = BoardRules::followMoves(chain[later], moves);
-    }
-    return points;
-}
-
 Expected predict(const BoardGrid& before, Move move, GridCell cell, int colour) {
     Expected e;
     BoardGrid g = before;
@@ -199,8 +184,8 @@ Expected predict(const BoardGrid& before, Move move, GridCell cell, int colour) 
     if (e.eitherMissile) e.missileCell = BoardRules::followMoves(cell, moves);
     if (!r.chain.empty()) {
         e.chain = true;
-        for (GridCell& c : r.chain) c = BoardRules::followMoves(c, moves);
-        e.points += fireChain(g, r.chain);
+        for (const ClearResult& blast : BoardRules::fireChain(g, r.chain, moves))
+            e.points += blast.points;
     }
     e.after = g;
     return e;
@@ -248,7 +233,6 @@ protected:
         previous_.reset();
         layer_->removeFromParent();
         frames(1);
-        s_isBuy_rowmissile = s_isBuy_colmissile = s_isBuy_bombmissile = false;
         zv::Clock::useRealTime();
         zv::setLogSink(std::move(previousSink_));
         DataManger::getInstance()->reset();
@@ -275,7 +259,7 @@ protected:
         std::ostringstream out;
         out << what << " at level " << levelsPlayed_ << " (index " << levelIndex_ << "), move "
             << movesInLevel_ << "\n"
-            << board_->toGrid().toText();
+            << board_->grid().toText();
         return out.str();
     }
 
@@ -299,7 +283,7 @@ protected:
     // The saved colour and ice blobs are the board after each save and unchanged otherwise.
     bool savedBoardHolds(bool saved) {
         if (saved) {
-            const BoardGrid grid = board_->toGrid();
+            const BoardGrid grid = board_->grid();
             savedColours_ = BoardBlobs::encodeColors(grid);
             savedIce_ = BoardBlobs::encodeIce(grid);
         }
@@ -312,7 +296,7 @@ protected:
     }
 
     bool endTestAgrees() {
-        const BoardGrid grid = board_->toGrid();
+        const BoardGrid grid = board_->grid();
         const bool ended = !anyMoveLeft(grid);
         if (board_->isEnded() != ended || board_->isMatrixEnded() != ended) {
             ADD_FAILURE() << where("the end test disagrees with the brute force") << "\nisEnded "
@@ -372,13 +356,14 @@ protected:
         previous_.reset();
         board_->setGreyVisible(true);
 
-        s_isBuy_rowmissile = bot_() % 3 == 0;
-        s_isBuy_colmissile = bot_() % 3 == 0;
-        s_isBuy_bombmissile = bot_() % 3 == 0;
+        PowerStarChoice bought;
+        bought.rowMissile = bot_() % 3 == 0;
+        bought.columnMissile = bot_() % 3 == 0;
+        bought.bombStar = bot_() % 3 == 0;
         const bool ended = board_->isMatrixEnded();
-        const BoardGrid drawn = board_->toGrid();
-        board_->createTempTool();
-        const bool placed = board_->toGrid() != drawn;
+        const BoardGrid drawn = board_->grid();
+        board_->createTempTool(bought);
+        const bool placed = board_->grid() != drawn;
         // Built with a move: saved. Power stars placed: saved again.
         if (!savedBoardHolds(!ended || placed)) return false;
         movesInLevel_ = 0;
@@ -389,7 +374,7 @@ protected:
     bool playMove() {
         ++movesInLevel_;
         ++moves_;
-        const BoardGrid before = board_->toGrid();
+        const BoardGrid before = board_->grid();
         // Mostly stars, sometimes anywhere (empty cells, off the stars).
         GridCell cell = GridCell::fromIndex(static_cast<int>(bot_() % 100));
         if (bot_() % 5 != 0) {
@@ -464,7 +449,7 @@ protected:
                           << before.toText();
             return false;
         }
-        if (!sameBoard(board_->toGrid(), e)) {
+        if (!sameBoard(board_->grid(), e)) {
             ADD_FAILURE() << where(moveName(move)) << "\nat " << cell.i << ", " << cell.j
                           << ": the rules leave\n"
                           << e.after.toText() << "\nbefore:\n"
@@ -543,18 +528,18 @@ protected:
         if (!trace_) return;
         *trace_ << "level " << levelsPlayed_ << " move " << movesInLevel_ << " score "
                 << GAMEDATA::getInstance()->getCurScore() << "\n"
-                << board_->toGrid().toText() << "\n";
+                << board_->grid().toText() << "\n";
     }
 
     // The saved board, restored into a new board, is the board being played.
     bool resume() {
         // Only from a save of the board as it stands: a recolour and a cross on ice do not save.
-        const BoardGrid grid = board_->toGrid();
+        const BoardGrid grid = board_->grid();
         if (UserData::getData() != BoardBlobs::encodeColors(grid) ||
             UserData::getIceData() != BoardBlobs::encodeIce(grid))
             return true;
         zv::RefPtr<StarMatrix> restored = StarMatrix::create(layer_, nullptr, true);
-        if (!restored || restored->toGrid() != grid) {
+        if (!restored || restored->grid() != grid) {
             ADD_FAILURE() << where("the resumed board differs");
             return false;
         }

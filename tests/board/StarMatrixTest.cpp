@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/BoardBlobs.h"
+#include "rules/BoardBlobs.h"
 #include "data/UserData.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/scene/LabelAtlas.h"
@@ -114,9 +114,9 @@ TEST_F(StarMatrixTest, AGroupIsClearedBreadthFirstFromTheTappedStarAndScoresFive
 
 TEST_F(StarMatrixTest, ATapOnALonelyStarOnlyDeselectsItAndHidesTheLinkTip) {
     StarMatrix* m = makeBoard(bottom({"RG........", "GRRB......"}));
-    const BoardGrid before = m->toGrid();
+    const BoardGrid before = m->grid();
     tap(m, 8, 0);
-    EXPECT_EQ(m->toGrid(), before);
+    EXPECT_EQ(m->grid(), before);
     EXPECT_FALSE(m->getStar(8, 0)->isSelected());
     EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 0);
     EXPECT_EQ(layer()->calls.back(), "hideLinkNum");
@@ -124,9 +124,9 @@ TEST_F(StarMatrixTest, ATapOnALonelyStarOnlyDeselectsItAndHidesTheLinkTip) {
 
 TEST_F(StarMatrixTest, GreyIcedAndEmptyCellsIgnoreTaps) {
     StarMatrix* m = makeBoard(bottom({"##rR......", "##rRR....."}));
-    const BoardGrid before = m->toGrid();
+    const BoardGrid before = m->grid();
     for (GridCell c : {GridCell{9, 0}, GridCell{9, 2}, GridCell{8, 9}}) tap(m, c.i, c.j);
-    EXPECT_EQ(m->toGrid(), before);
+    EXPECT_EQ(m->grid(), before);
     EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 0);
 }
 
@@ -176,7 +176,7 @@ TEST_F(StarMatrixTest, LargeGroupsLeaveAPowerStarAtTheTappedCellWhereverItLies) 
         const int before = GAMEDATA::getInstance()->getCurScore();
         GameUtil::setRandSeed(seedForRowMissile(c.rowDraw));
         tap(m, c.tap.i, c.tap.j);
-        EXPECT_TRUE(boardIs(m->toGrid(), c.after));
+        EXPECT_TRUE(boardIs(m->grid(), c.after));
         EXPECT_EQ(tapped->getParent(), m) << "the tapped star itself became the power star";
         EXPECT_TRUE(StarCode::isPower(tapped->getColor()));
         EXPECT_FALSE(tapped->isSelected());
@@ -194,7 +194,7 @@ TEST_F(StarMatrixTest, IceNextToAGroupBreaksOnceAndTheFreedStarDoesNotJoin) {
     tap(m, 9, 1);
     EXPECT_FALSE(iced->isIce());
     EXPECT_EQ(iced->getParent(), m);
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({".G........", "RB........"})));
+    EXPECT_TRUE(boardIs(m->grid(), bottom({".G........", "RB........"})));
     EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 45);
     frames(1);
     EXPECT_EQ(plays("ice_bomb.mp3") - icePlays, 1);
@@ -221,7 +221,7 @@ TEST_F(StarMatrixTest, AScoredTapRaisesTheBestScoreAndSavesTheBoard) {
     EXPECT_EQ(game->getCurScore(), 20);
     EXPECT_EQ(game->getHistoryScore(), 20);
     EXPECT_TRUE(UserData::IsNewRecord());
-    EXPECT_EQ(UserData::getData(), BoardBlobs::encodeColors(m->toGrid()));
+    EXPECT_EQ(UserData::getData(), BoardBlobs::encodeColors(m->grid()));
     EXPECT_EQ(UserData::getScore(), 20);
     EXPECT_EQ(layer()->callsOf("refreshScore").size(), 1u);
 }
@@ -319,7 +319,7 @@ TEST_F(StarMatrixTest, ARowMissileClearsItsRowAndOnlyBreaksTheIceInIt) {
     EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 500) << "the iced star counts";
     EXPECT_EQ(floatingNumbers(m), std::vector<std::string>(9, "50")) << "but shows nothing";
     EXPECT_FALSE(iced->isIce());
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"G........."})));
+    EXPECT_TRUE(boardIs(m->grid(), bottom({"G........."})));
 }
 
 TEST_F(StarMatrixTest, ABombStarFiresTheCaughtPowerStarsInTurnAndTheirCatchStays) {
@@ -330,19 +330,19 @@ TEST_F(StarMatrixTest, ABombStarFiresTheCaughtPowerStarsInTurnAndTheirCatchStays
     tap(m, 8, 1);
     EXPECT_EQ(game->getCurScore(), 405);
     EXPECT_EQ(floatingNumbers(m), std::vector<std::string>(9, "45"));
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"HVPX......"})));
+    EXPECT_TRUE(boardIs(m->grid(), bottom({"HVPX......"})));
     frames(1);
     EXPECT_EQ(game->getCurScore(), 405);
     frames(1);  // the row missile, one frame after its turn
     EXPECT_EQ(game->getCurScore(), 405 + 80);
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"VX........"})));
+    EXPECT_TRUE(boardIs(m->grid(), bottom({"VX........"})));
     frames(40);
     EXPECT_EQ(game->getCurScore(), 485);
     frames(1);  // the column missile, 0.7 s after its predecessor's turn
     EXPECT_EQ(game->getCurScore(), 485 + 5);
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"X........."})));
+    EXPECT_TRUE(boardIs(m->grid(), bottom({"X........."})));
     frames(300);
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"X........."})));
+    EXPECT_TRUE(boardIs(m->grid(), bottom({"X........."})));
     EXPECT_FALSE(m->isAutoToolRunning());
     EXPECT_FALSE(m->isMatrixEnded()) << "a power star is left";
     EXPECT_NE(m->getStar(9, 0)->getActionByTag(Star::kTipEffectTag), nullptr);
@@ -354,7 +354,7 @@ TEST_F(StarMatrixTest, AChainFiresAtMostFivePowerStars) {
     EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 320);
     frames(2 + 4 * 42 + 60);
     EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 320 + 5 * 5);
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"V........."})));
+    EXPECT_TRUE(boardIs(m->grid(), bottom({"V........."})));
     EXPECT_FALSE(m->isAutoToolRunning());
 }
 
@@ -382,7 +382,7 @@ TEST_F(StarMatrixTest, CompactionLetsStarsFallAndClosesEmptyColumns) {
         SCOPED_TRACE(c.name);
         StarMatrix* m = makeBoard(c.before);
         m->adjustMatrix();
-        EXPECT_TRUE(boardIs(m->toGrid(), c.after));
+        EXPECT_TRUE(boardIs(m->grid(), c.after));
         for (int i = 0; i < 10; ++i) {
             for (int j = 0; j < 10; ++j) {
                 if (Star* s = m->getStar(i, j)) {
@@ -641,7 +641,7 @@ TEST_F(StarMatrixTest, ABuiltBoardIsSavedByteForByteAndRestoredAsItWas) {
     StarMatrix* restored = StarMatrix::create(layer(), nullptr, true);
     ASSERT_NE(restored, nullptr);
     layer()->addChild(restored);
-    EXPECT_TRUE(boardIs(restored->toGrid(), rows));
+    EXPECT_TRUE(boardIs(restored->grid(), rows));
     EXPECT_EQ(restored->getStar(8, 0)->getPerColor(), StarCode::Red);
     EXPECT_EQ(restored->getStar(8, 1)->getPerColor(), Star::kNoPerColor);
     EXPECT_EQ(restored->getStar(9, 0)->getPosition(),

@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardBlobs.h"
-#include "board/BoardGenerator.h"
+#include "rules/BoardBlobs.h"
+#include "rules/BoardGenerator.h"
 #include "board/StarMatrix.h"
-#include "board/TempTools.h"
 #include "data/UserData.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/scene/Menu.h"
@@ -46,13 +45,7 @@ int score() {
     return GAMEDATA::getInstance()->getCurScore();
 }
 
-class StarMatrixToolsTest : public BoardFixture {
-protected:
-    void TearDown() override {
-        s_isBuy_rowmissile = s_isBuy_colmissile = s_isBuy_bombmissile = false;
-        BoardFixture::TearDown();
-    }
-};
+class StarMatrixToolsTest : public BoardFixture {};
 
 // --- Bomb ----------------------------------------------------------------------------------
 
@@ -91,12 +84,12 @@ TEST_F(StarMatrixToolsTest, ABlastCountsIcedStarsButNotGreyOnesAndGreyStarsShowN
         << "the iced star shows its value, the grey one does not";
     EXPECT_EQ(iced->getParent(), m);
     EXPECT_FALSE(iced->isIce());
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"G.........", "R.........", "BR........"})));
+    EXPECT_TRUE(boardIs(m->grid(), bottom({"G.........", "R.........", "BR........"})));
 }
 
 TEST_F(StarMatrixToolsTest, ToolsAimedAtAnEmptyCellOrOffTheBoardAreRefused) {
     StarMatrix* m = makeBoard(bottom({"GR........", "RGB......."}));
-    const BoardGrid before = m->toGrid();
+    const BoardGrid before = m->grid();
     const zv::Vec2 points[] = {cellPoint(5, 5), cellPoint(9, 5),
                                StarMatrix::boardOrigin() + zv::Vec2(0, 700)};
     for (const zv::Vec2& p : points) {
@@ -106,7 +99,7 @@ TEST_F(StarMatrixToolsTest, ToolsAimedAtAnEmptyCellOrOffTheBoardAreRefused) {
         EXPECT_FALSE(m->onMissile(p));
     }
     frames(60);
-    EXPECT_EQ(m->toGrid(), before);
+    EXPECT_EQ(m->grid(), before);
     EXPECT_FALSE(m->getColorPanel()->isVisible());
     EXPECT_EQ(score(), 0);
 }
@@ -129,11 +122,11 @@ TEST_F(StarMatrixToolsTest, TheBombToolStartsAChainOfTheCaughtPowerStars) {
     StarMatrix* m = makeBoard(bottom({"GRB.......", "BVP.......", "RBGY......"}));
     EXPECT_TRUE(m->onBomb(cellPoint(8, 0)));
     EXPECT_EQ(score(), 5 * 6 * 6);
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({".B........", ".P........", "VGY......."})));
+    EXPECT_TRUE(boardIs(m->grid(), bottom({".B........", ".P........", "VGY......."})));
     frames(2);
     EXPECT_TRUE(m->isAutoToolRunning());
     EXPECT_EQ(score(), 180 + 5);
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"B.........", "P.........", "GY........"})));
+    EXPECT_TRUE(boardIs(m->grid(), bottom({"B.........", "P.........", "GY........"})));
 }
 
 TEST_F(StarMatrixToolsTest, ABombOnAPowerStarRemovesItWithoutFiringIt) {
@@ -142,7 +135,7 @@ TEST_F(StarMatrixToolsTest, ABombOnAPowerStarRemovesItWithoutFiringIt) {
     EXPECT_TRUE(m->onBomb(cellPoint(8, 1)));
     frames(60);
     EXPECT_EQ(score(), 405);
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"Y........."})));
+    EXPECT_TRUE(boardIs(m->grid(), bottom({"Y........."})));
     EXPECT_EQ(plays("missile.mp3"), missiles);
 }
 
@@ -157,7 +150,7 @@ TEST_F(StarMatrixToolsTest, AColumnMissileClearsItsColumnAndShakesAtOnce) {
     EXPECT_EQ(plays("missile.mp3") - missiles, 1);
     EXPECT_GT(layer()->getNumberOfRunningActions(), 0u);
     EXPECT_TRUE(
-        boardIs(m->toGrid(), bottom({"R.........", "b.........", "R.........", "G........."})));
+        boardIs(m->grid(), bottom({"R.........", "b.........", "R.........", "G........."})));
 }
 
 TEST_F(StarMatrixToolsTest, AChainFiresFiveMembersSevenTenthsApartAndLeavesTheSixth) {
@@ -165,7 +158,7 @@ TEST_F(StarMatrixToolsTest, AChainFiresFiveMembersSevenTenthsApartAndLeavesTheSi
     StarMatrix* m = makeBoard(bottom({"HVVVVVVGRG"}));
     tap(m, 9, 0);
     EXPECT_EQ(score(), 5 * 10 * 10);
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"VVVVVV...."})));
+    EXPECT_TRUE(boardIs(m->grid(), bottom({"VVVVVV...."})));
     std::vector<int> fired;
     int last = score();
     for (int frame = 1; frame <= 5 * 42 + 60; ++frame) {
@@ -190,10 +183,10 @@ TEST_F(StarMatrixToolsTest, AChainedStarThatLeftTheGridBeforeItsTurnIsSkipped) {
     StarMatrix* m = makeBoard(bottom({"GRB......V", "HXP.......", "RBVY......"}));
     tap(m, 8, 1);
     EXPECT_EQ(score(), 405);
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"HVYV......"})));
+    EXPECT_TRUE(boardIs(m->grid(), bottom({"HVYV......"})));
     frames(2);  // the row missile fires; the column missiles in its row stay
     EXPECT_EQ(score(), 405 + 80);
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"VV........"})));
+    EXPECT_TRUE(boardIs(m->grid(), bottom({"VV........"})));
     ASSERT_TRUE(m->onSameColor(cellPoint(9, 1)));
     frames(31);
     EXPECT_EQ(score(), 485 + 20);
@@ -221,8 +214,8 @@ TEST_F(StarMatrixToolsTest, TheCrossEmptiesTheCellAtOnceAndScoresWhenTheHammerHa
     EXPECT_EQ(hit->getParent(), nullptr);
     EXPECT_TRUE(m->getCrossList().empty());
     EXPECT_GT(layer()->getNumberOfRunningActions(), 0u) << "the layer shakes";
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"G.........", "RRB......."})));
-    EXPECT_EQ(UserData::getData(), BoardBlobs::encodeColors(m->toGrid()));
+    EXPECT_TRUE(boardIs(m->grid(), bottom({"G.........", "RRB......."})));
+    EXPECT_EQ(UserData::getData(), BoardBlobs::encodeColors(m->grid()));
 }
 
 TEST_F(StarMatrixToolsTest, TheCrossOnAnIcedStarOnlyBreaksTheIce) {
@@ -232,7 +225,7 @@ TEST_F(StarMatrixToolsTest, TheCrossOnAnIcedStarOnlyBreaksTheIce) {
     frames(60);
     EXPECT_EQ(score(), 0);
     EXPECT_TRUE(m->getCrossList().empty());
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"GR........", "RGB......."})));
+    EXPECT_TRUE(boardIs(m->grid(), bottom({"GR........", "RGB......."})));
 }
 
 TEST_F(StarMatrixToolsTest, TwoCrossesWithinOneHammerBlowBothScoreAndTouchNoOtherStar) {
@@ -249,7 +242,7 @@ TEST_F(StarMatrixToolsTest, TwoCrossesWithinOneHammerBlowBothScoreAndTouchNoOthe
     EXPECT_EQ(score(), 20 + 5 + 5);
     EXPECT_EQ(floatingNumbers(m).size(), 4u);
     EXPECT_EQ(purple->getParent(), m) << "its cell was the first cross's";
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"PG........"})));
+    EXPECT_TRUE(boardIs(m->grid(), bottom({"PG........"})));
     EXPECT_TRUE(m->getCrossList().empty());
 }
 
@@ -266,7 +259,7 @@ TEST_F(StarMatrixToolsTest, SameColourClearsEveryStarOfTheCodeHalfASecondLater) 
     EXPECT_EQ(score(), 720);
     EXPECT_EQ(floatingNumbers(m), std::vector<std::string>(12, "60"));
     EXPECT_EQ(m->getLeftStarNum(), 30 - 10);
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({".G...G.B.G", ".R.BGB.R.B", "GBGBGGGBGG"})))
+    EXPECT_TRUE(boardIs(m->grid(), bottom({".G...G.B.G", ".R.BGB.R.B", "GBGBGGGBGG"})))
         << "the two iced reds stay, freed";
     EXPECT_TRUE(m->getSameColorList().empty());
 }
@@ -278,7 +271,7 @@ TEST_F(StarMatrixToolsTest, SameColourOnAPowerStarRemovesEveryOneOfItsCodeWithou
     frames(90);
     EXPECT_EQ(score(), 5 * 3 * 3);
     EXPECT_EQ(plays("missile.mp3"), missiles);
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"..V.......", "RGBG......"})));
+    EXPECT_TRUE(boardIs(m->grid(), bottom({"..V.......", "RGBG......"})));
 }
 
 TEST_F(StarMatrixToolsTest, SameColourIsRefusedOnAGreyStar) {
@@ -297,7 +290,7 @@ TEST_F(StarMatrixToolsTest, SameColourSkipsTargetsClearedDuringThePauseAndOutliv
     EXPECT_EQ(score(), 20);
     frames(31);
     EXPECT_EQ(score(), 20 + 5 * 2 * 2) << "the two blues still on the grid";
-    EXPECT_TRUE(boardIs(m->toGrid(), bottom({"GRGR......", "RGRGP....."})));
+    EXPECT_TRUE(boardIs(m->grid(), bottom({"GRGR......", "RGRGP....."})));
 }
 
 // --- Colour change ---------------------------------------------------------------------------
@@ -411,19 +404,17 @@ TEST_F(StarMatrixToolsTest, BoughtPowerStarsReplaceDistinctPlainFreeStarsDrawnFr
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.row) + std::to_string(c.column) + std::to_string(c.bomb));
         StarMatrix* m = makeBoard(rows);
-        s_isBuy_rowmissile = c.row;
-        s_isBuy_colmissile = c.column;
-        s_isBuy_bombmissile = c.bomb;
+        const PowerStarChoice bought{c.row, c.column, c.bomb};
         BoardGenerator::seed(77);
         const std::vector<PlacedPowerStar> expected =
-            BoardGenerator::startPowerStars(board(rows), c.row, c.column, c.bomb);
+            BoardGenerator::startPowerStars(board(rows), bought);
         const long next = lrand48();
         BoardGenerator::seed(77);
-        m->createTempTool();
+        m->createTempTool(bought);
         EXPECT_EQ(lrand48(), next) << "three draws, bought or not";
         BoardGrid want = board(rows);
         BoardGenerator::applyPowerStars(want, expected);
-        EXPECT_EQ(m->toGrid(), want);
+        EXPECT_EQ(m->grid(), want);
         EXPECT_EQ(static_cast<int>(expected.size()), c.row + c.column + c.bomb);
         for (const PlacedPowerStar& p : expected) {
             EXPECT_TRUE(StarCode::isPlain(board(rows).code(p.cell)));
@@ -440,9 +431,8 @@ TEST_F(StarMatrixToolsTest, BoughtPowerStarsReplaceDistinctPlainFreeStarsDrawnFr
 TEST_F(StarMatrixToolsTest, WithOnlyIcedAndGreyStarsNoPowerStarIsPlaced) {
     const Rows rows = bottom({"rg#b......"});
     StarMatrix* m = makeBoard(rows);
-    s_isBuy_rowmissile = s_isBuy_colmissile = s_isBuy_bombmissile = true;
-    m->createTempTool();
-    EXPECT_TRUE(boardIs(m->toGrid(), rows));
+    m->createTempTool(PowerStarChoice{true, true, true});
+    EXPECT_TRUE(boardIs(m->grid(), rows));
 }
 
 // --- The first-level guide ---------------------------------------------------------------------
@@ -481,17 +471,17 @@ TEST_F(StarMatrixGuideTest, TheGuideIsBuiltHiddenAndAppearsWhenTheLevelStarts) {
     EXPECT_EQ(board_->getGuideStep(), 0);
     EXPECT_EQ(shown(), "miss");
     EXPECT_EQ(caption(2)->getAnchorPoint(), zv::Vec2(1, 0));
-    board_->createTempTool();
+    board_->createTempTool(PowerStarChoice{});
     EXPECT_TRUE(guide->isVisible());
 }
 
 TEST_F(StarMatrixGuideTest, TheGuideLeadsThroughItsStepsAndSwallowsEveryOtherTap) {
-    board_->createTempTool();
-    const BoardGrid start = board_->toGrid();
+    board_->createTempTool(PowerStarChoice{});
+    const BoardGrid start = board_->grid();
     // Step 0: only the red pair in the corner.
     tap(board_, 9, 9);
     tap(board_, 4, 2);
-    EXPECT_EQ(board_->toGrid(), start);
+    EXPECT_EQ(board_->grid(), start);
     EXPECT_EQ(board_->getGuideStep(), 0);
     tap(board_, 0, 1);
     EXPECT_EQ(score(), 20);

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/BoardGrid.h"
+#include "rules/BoardGrid.h"
 #include "state/GameUtil.h"
 #include "support/GameResources.h"
 #include "support/SceneFixture.h"

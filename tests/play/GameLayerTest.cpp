@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardBlobs.h"
+#include "rules/BoardBlobs.h"
 #include "data/UserData.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/backend/sdl/SdlRenderer.h"
@@ -127,7 +127,7 @@ TEST_F(GameLayerTest, ANewGameBuildsItsFirstBoardInPlaceAndSavesIt) {
     EXPECT_EQ(m->getLeftStarNum(), 100);
     EXPECT_EQ(layer_->getPrevStarMatrix(), nullptr);
     if (!m->isMatrixEnded()) {
-        EXPECT_EQ(UserData::getData(), BoardBlobs::encodeColors(m->toGrid()));
+        EXPECT_EQ(UserData::getData(), BoardBlobs::encodeColors(m->grid()));
     }
     EXPECT_FALSE(UserData::getGameOverFlag());
     frames(3);
@@ -138,7 +138,7 @@ TEST_F(GameLayerTest, ANewGameBuildsItsFirstBoardInPlaceAndSavesIt) {
 TEST_F(GameLayerTest, ResumingRebuildsTheSavedBoard) {
     const Rows rows = bottom({"rGB.......", "RRgPH....."});
     resume(rows, 3, 4000);
-    EXPECT_TRUE(boardIs(layer_->getStarMatrix()->toGrid(), rows));
+    EXPECT_TRUE(boardIs(layer_->getStarMatrix()->grid(), rows));
     EXPECT_EQ(GAMEDATA::getInstance()->getCurLevel(), 3);
     EXPECT_EQ(layer_->getStarMatrix()->getLevelScore(), 4000);
 }
@@ -242,7 +242,7 @@ TEST_F(GameLayerTest, SavingWritesTheBoardLevelScoreAndFlagOnlyForAStartedGame) 
     EXPECT_EQ(UserData::getScore(), 777);
     EXPECT_EQ(UserData::getLevel(), 2);
     EXPECT_FALSE(UserData::getGameOverFlag());
-    EXPECT_EQ(UserData::getData(), BoardBlobs::encodeColors(layer_->getStarMatrix()->toGrid()));
+    EXPECT_EQ(UserData::getData(), BoardBlobs::encodeColors(layer_->getStarMatrix()->grid()));
 
     // Leaving the screen saves too.
     game->setCurScore(888);
@@ -255,7 +255,7 @@ TEST_F(GameLayerTest, APowerCutDuringASaveKeepsTheWholeOldSaveOrTheWholeNewOne) 
     resume(bottom({"RRGBY....."}), 2, 100);
     GAMEDATA* game = GAMEDATA::getInstance();
     game->setCurScore(777);
-    const UserData::Blob newColours = BoardBlobs::encodeColors(layer_->getStarMatrix()->toGrid());
+    const UserData::Blob newColours = BoardBlobs::encodeColors(layer_->getStarMatrix()->grid());
     const UserData::Blob oldColours = BoardBlobs::encodeColors(board(bottom({"GG........"})));
     zv::SettingsStore& store = zv::SettingsStore::getInstance();
     const std::string dir = dataDir().path();
@@ -347,7 +347,7 @@ TEST_F(GameLayerTest, TheLevelAfterAContinueGetsTheIceOfTheBoardJustPlayed) {
     ASSERT_NE(next, played.get());
     EXPECT_EQ(game->getCurLevel(), 3);
     EXPECT_TRUE(game->isRelive()) << "the flag keeps its meaning until the next offer or the menu";
-    const BoardGrid grid = next->toGrid();
+    const BoardGrid grid = next->grid();
     int iced = 0;
     for (int k = 0; k < BoardGrid::kCells; ++k) {
         const GridCell c = GridCell::fromIndex(k);

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "board/BoardBlobs.h"
-#include "board/BoardRules.h"
+#include "rules/BoardBlobs.h"
+#include "rules/BoardRules.h"
 #include "front/MenuScene.h"
 #include "play/ExitDlg.h"
 #include "play/GameLayer.h"
@@ -55,7 +55,7 @@ protected:
         frames(1);
     }
     static std::vector<uint8_t> savedForm(StarMatrix* board) {
-        BoardGrid grid = board->toGrid();
+        BoardGrid grid = board->grid();
         BoardRules::compact(grid);
         return BoardBlobs::encodeColors(grid);
     }

@@ -34,12 +34,6 @@ protected:
     }
 };
 
-TEST_F(OverMenuTest, TheBeatenShareFollowsItsCurve) {
-    const std::pair<int, int> cases[] = {{0, 0},       {10000, 11},   {80000, 62},
-                                         {200000, 91}, {1000000, 99}, {2000000, 99}};
-    for (auto [score, percent] : cases) EXPECT_EQ(OverMenu::beatenPercent(score), percent) << score;
-}
-
 TEST_F(OverMenuTest, EnteringFillsTheScreenAndGrantsTheGoldOnce) {
     GAMEDATA::getInstance()->setGold(50);
     OverMenu* menu = overAt(3, 80000, 120000);

@@ -1,7 +1,7 @@
 // The relive offer of a lost level, in a game scene on the director: its three buttons.
 #include <gtest/gtest.h>
 
-#include "board/BoardBlobs.h"
+#include "rules/BoardBlobs.h"
 #include "data/UserData.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/SpriteFrameCache.h"

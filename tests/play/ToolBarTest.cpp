@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardBlobs.h"
+#include "rules/BoardBlobs.h"
 #include "board/StarMatrix.h"
 #include "play/GameLayer.h"
 #include "play/GameScene.h"
@@ -59,7 +59,7 @@ protected:
         bar_ = layer_->getToolBar();
         EXPECT_NE(bar_, nullptr);
         // The level starts when its start panel closes.
-        layer_->levelTip(false);
+        layer_->levelTip(false, PowerStarChoice{});
         return layer_;
     }
 

@@ -5,8 +5,7 @@
 #include <map>
 #include <string>
 
-#include "board/BoardBlobs.h"
-#include "board/TempTools.h"
+#include "rules/BoardBlobs.h"
 #include "data/UserData.h"
 #include "front/MenuScene.h"
 #include "platform/event/EventListener.h"
@@ -44,10 +43,8 @@ protected:
         // The panels' pictures are in the public sheet, which the game loads at start-up.
         ASSERT_TRUE(
             zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_public.plist"));
-        s_isBuy_rowmissile = s_isBuy_colmissile = s_isBuy_bombmissile = false;
     }
     void TearDown() override {
-        s_isBuy_rowmissile = s_isBuy_colmissile = s_isBuy_bombmissile = false;
         for (zv::EventListenerCustom* l : listeners_) GameEvent::unregEvent(l);
         GameScreenFixture::TearDown();
     }
@@ -155,10 +152,10 @@ TEST_F(BuyLayerTest, APowerStarIsChosenOnlyWhileTheGoldCoversItWithTheOthersChos
         {"2000 gold buys two", 2000, "btn_row", "btn_col", true},
         {"1999 gold does not pay for a second", 1999, "btn_row", "btn_bomb", false},
     };
-    const std::map<std::string, std::pair<bool*, std::string>> tools = {
-        {"btn_row", {&s_isBuy_rowmissile, "buy_bg/buyed1"}},
-        {"btn_col", {&s_isBuy_colmissile, "buy_bg/buyed2"}},
-        {"btn_bomb", {&s_isBuy_bombmissile, "buy_bg/buyed3"}}};
+    const std::map<std::string, std::pair<bool PowerStarChoice::*, std::string>> tools = {
+        {"btn_row", {&PowerStarChoice::rowMissile, "buy_bg/buyed1"}},
+        {"btn_col", {&PowerStarChoice::columnMissile, "buy_bg/buyed2"}},
+        {"btn_bomb", {&PowerStarChoice::bombStar, "buy_bg/buyed3"}}};
     auto holder = [](const std::string& b) {
         return std::string("buy_bg/") +
                (b == "btn_row"   ? "bg_tool1/"
@@ -174,27 +171,26 @@ TEST_F(BuyLayerTest, APowerStarIsChosenOnlyWhileTheGoldCoversItWithTheOthersChos
         LogCapture log;
         press(holder(c.button));
         EXPECT_EQ(plays("buy.mp3"), buysBefore + 1);
-        EXPECT_EQ(*tools.at(c.button).first, c.granted);
+        EXPECT_EQ(shop_->choice().*tools.at(c.button).first, c.granted);
         EXPECT_EQ(shown(node(tools.at(c.button).second)), c.granted);
         EXPECT_EQ(log.count(kNoGold), c.granted ? 0 : 1);
         if (c.first) {
-            EXPECT_TRUE(*tools.at(c.first).first) << "the first choice stays";
+            EXPECT_TRUE(shop_->choice().*tools.at(c.first).first) << "the first choice stays";
         }
         EXPECT_EQ(GAMEDATA::getInstance()->getGold(), c.gold) << "nothing is paid before start";
         layer_->removeFromParent();
         frames(1);
-        s_isBuy_rowmissile = s_isBuy_colmissile = s_isBuy_bombmissile = false;
     }
 }
 
 TEST_F(BuyLayerTest, AChosenPowerStarIsDroppedAgainWhateverTheGold) {
     startGame(0, 1000, 0);
     press("buy_bg/bg_tool3/btn_bomb");
-    ASSERT_TRUE(s_isBuy_bombmissile);
+    ASSERT_TRUE(shop_->choice().bombStar);
     GAMEDATA::getInstance()->setGold(0);
     LogCapture log;
     press("buy_bg/bg_tool3/btn_bomb");
-    EXPECT_FALSE(s_isBuy_bombmissile);
+    EXPECT_FALSE(shop_->choice().bombStar);
     EXPECT_FALSE(shop_->isBombSelected());
     EXPECT_FALSE(shown(node("buy_bg/buyed3")));
     EXPECT_EQ(log.count(kNoGold), 0);
@@ -203,7 +199,7 @@ TEST_F(BuyLayerTest, AChosenPowerStarIsDroppedAgainWhateverTheGold) {
 TEST_F(BuyLayerTest, StartPaysForTheChosenStarsAndTheBoardPlacesThemAndKeepsThem) {
     startGame(0, 2500, 0);
     const int goldEvents = counter(GoldChange);
-    const int before = codes(layer_->getStarMatrix()->toGrid())[StarCode::RowMissile];
+    const int before = codes(layer_->getStarMatrix()->grid())[StarCode::RowMissile];
     ASSERT_EQ(before, 0);
     press("buy_bg/bg_tool1/btn_row");
     press("buy_bg/bg_tool3/btn_bomb");
@@ -215,7 +211,7 @@ TEST_F(BuyLayerTest, StartPaysForTheChosenStarsAndTheBoardPlacesThemAndKeepsThem
     EXPECT_EQ(GAMEDATA::getInstance()->getGold(), 500);
     EXPECT_EQ(UserData::getGold(), 500);
     EXPECT_EQ(counter(GoldChange) - goldEvents, 2);
-    const std::map<int, int> placed = codes(layer_->getStarMatrix()->toGrid());
+    const std::map<int, int> placed = codes(layer_->getStarMatrix()->grid());
     EXPECT_EQ(placed.count(StarCode::RowMissile) ? placed.at(StarCode::RowMissile) : 0, 1);
     EXPECT_EQ(placed.count(StarCode::ColumnMissile), 0u);
     EXPECT_EQ(placed.count(StarCode::BombStar) ? placed.at(StarCode::BombStar) : 0, 1);
@@ -223,12 +219,13 @@ TEST_F(BuyLayerTest, StartPaysForTheChosenStarsAndTheBoardPlacesThemAndKeepsThem
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(codes(*saved), placed) << "a resumed game keeps the stars it paid for";
 
-    // The panel forgets its choices; the flags stay for the board until the next level starts.
+    // The panel forgets its selections; what was paid stays its choice until the next level's
+    // panel, which starts with nothing chosen.
     EXPECT_FALSE(shop_->isRowSelected() || shop_->isBombSelected());
     EXPECT_FALSE(shown(node("buy_bg/buyed1")) || shown(node("buy_bg/buyed3")));
-    EXPECT_TRUE(s_isBuy_rowmissile && s_isBuy_bombmissile);
+    EXPECT_EQ(shop_->choice(), (PowerStarChoice{true, false, true}));
     layer_->floatLevelWord(false);
-    EXPECT_FALSE(s_isBuy_rowmissile || s_isBuy_colmissile || s_isBuy_bombmissile);
+    EXPECT_EQ(shop_->choice(), PowerStarChoice{});
     EXPECT_TRUE(shop_->isOnScreen());
 }
 
@@ -256,15 +253,15 @@ TEST_F(BuyLayerTest, AStarTheGoldNoLongerCoversIsNeitherPaidNorPlaced) {
     press("buy_bg/btn_star");
     EXPECT_EQ(log.count(kNoGold), 1);
     EXPECT_EQ(UserData::getGold(), 400);
-    EXPECT_FALSE(s_isBuy_colmissile);
-    EXPECT_EQ(codes(layer_->getStarMatrix()->toGrid())[StarCode::ColumnMissile], 0);
+    EXPECT_FALSE(shop_->choice().columnMissile);
+    EXPECT_EQ(codes(layer_->getStarMatrix()->grid())[StarCode::ColumnMissile], 0);
 }
 
 TEST_F(BuyLayerTest, ThePanelKeepsTouchesFromTheBoardUntilTheLevelStarts) {
     startGame(0, 0, 0);
     StarMatrix* board = layer_->getStarMatrix();
     // Find a cell of a pair, so that a tap that reached the board would clear it.
-    const BoardGrid grid = board->toGrid();
+    const BoardGrid grid = board->grid();
     int pi = -1, pj = -1;
     for (int i = 0; i < 10 && pi < 0; ++i) {
         for (int j = 0; j + 1 < 10; ++j) {
@@ -377,7 +374,7 @@ TEST_F(BuyLayerTest, APowerStarTheGoldDoesNotCoverOpensTheGoldPanel) {
     press("buy_bg/bg_tool1/btn_row");
     EXPECT_TRUE(currency->isGoldShown());
     EXPECT_FALSE(currency->isDiamondShown());
-    EXPECT_FALSE(s_isBuy_rowmissile);
+    EXPECT_FALSE(shop_->choice().rowMissile);
 }
 
 TEST_F(BuyLayerTest, TheQuantityNeverFallsBelowNothingAndNothingCostsNothing) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardGrid.h"
-#include "board/BoardRules.h"
+#include "rules/BoardGrid.h"
+#include "rules/BoardRules.h"
 
 // The grid drawn by 10 rows of 10 symbols (BoardGrid's text form). Bad text fails the test
 // that draws it and gives an empty grid.

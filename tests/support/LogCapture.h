@@ -1,4 +1,5 @@
-// Collects the debug log lines written while it lives, for tests of expected errors.
+// Collects the log lines written while it lives, for tests of expected errors; the debug level
+// is on meanwhile, so lines that only narrate (a tap's order, a board's end) are seen too.
 #pragma once
 
 #include <string>
@@ -8,10 +9,13 @@
 
 class LogCapture {
 public:
-    LogCapture() {
+    LogCapture() : debugBefore_(zv::setDebugLog(true)) {
         previous_ = zv::setLogSink([this](const std::string& line) { lines_.push_back(line); });
     }
-    ~LogCapture() { zv::setLogSink(std::move(previous_)); }
+    ~LogCapture() {
+        zv::setLogSink(std::move(previous_));
+        zv::setDebugLog(debugBefore_);
+    }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
@@ -30,6 +34,7 @@ public:
     }
 
 private:
+    bool debugBefore_;
     std::vector<std::string> lines_;
     zv::LogSink previous_;
 };

@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 
-#include "board/BoardRules.h"
+#include "rules/BoardRules.h"
 #include "board/Star.h"
 #include "board/StarMatrix.h"
 #include "data/UserData.h"
@@ -185,7 +185,7 @@ bool combo() {
     if (!playing()) return false;
     StarMatrix* board = gameScene()->getGameLayer()->getStarMatrix();
     if (!board) return false;
-    const BoardGrid grid = board->toGrid();
+    const BoardGrid grid = board->grid();
     GridCell best{0, 0};
     size_t most = 0;
     for (int i = 0; i < 10; ++i)
@@ -314,10 +314,10 @@ const std::map<std::string, std::function<bool()>>& builders() {
 
 const std::vector<std::string>& GameScreens::names() {
     static const std::vector<std::string> order = {
-        "signin",      "menu",        "countdown", "menushop", "wheel",  "gift",
-        "settings",    "exit",        "levelstart", "toolshop", "game",  "tips",
-        "combo",       "armed",       "pause",     "gameover", "relive", "goldshop",
-        "diamondshop", "videoreward", "bossentrance", "boss",   "guide1", "guide2",
+        "signin",      "menu",        "countdown",    "menushop", "wheel",  "gift",
+        "settings",    "exit",        "levelstart",   "toolshop", "game",   "tips",
+        "combo",       "armed",       "pause",        "gameover", "relive", "goldshop",
+        "diamondshop", "videoreward", "bossentrance", "boss",     "guide1", "guide2",
         "guide3",      "guide4",      "guide5"};
     return order;
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "GameScreens.h"
-#include "board/BoardGenerator.h"
+#include "rules/BoardGenerator.h"
 #include "board/Star.h"
 #include "data/DataManger.h"
 #include "data/ResourceUtil.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "board/BoardRules.h"
+#include "rules/BoardRules.h"
 
 namespace {
 
@@ -15,9 +15,6 @@ int shown(const ClearResult& r) {
     for (const ClearedStar& s : r.stars) n += s.showsValue;
     return n;
 }
-
-// The board fires at most five chained power stars.
-constexpr size_t kChainLength = 5;
 
 }  // namespace
 
@@ -57,23 +54,15 @@ int BoardMoves::largestGroup(const BoardGrid& grid) {
 
 MoveGain BoardMoves::play(BoardGrid& grid, GridCell cell, const std::function<bool()>& drawRow) {
     MoveGain gain;
-    ClearResult r = BoardRules::tap(grid, cell, drawRow);
+    const bool row = BoardRules::tapDrawsMissile(grid, cell) && drawRow();
+    ClearResult r = BoardRules::tap(grid, cell, row);
     if (!r.applied) return gain;
     gain.points += r.points;
     gain.damage += r.value * shown(r);
-    std::vector<StarMove> moves = BoardRules::compact(grid);
-    std::vector<GridCell> chain = r.chain;
-    if (chain.size() > kChainLength) chain.resize(kChainLength);
-    for (GridCell& c : chain) c = BoardRules::followMoves(c, moves);
-    for (size_t n = 0; n < chain.size(); ++n) {
-        ClearResult blast = BoardRules::firePowerStar(grid, chain[n]);
-        if (!blast.applied) continue;
+    const std::vector<StarMove> moves = BoardRules::compact(grid);
+    for (const ClearResult& blast : BoardRules::fireChain(grid, r.chain, moves)) {
         gain.points += blast.points;
         gain.damage += blast.value * shown(blast);
-        moves = BoardRules::compact(grid);
-        for (size_t later = n + 1; later < chain.size(); ++later) {
-            chain[later] = BoardRules::followMoves(chain[later], moves);
-        }
     }
     return gain;
 }

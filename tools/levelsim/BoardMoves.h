@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "board/BoardGrid.h"
+#include "rules/BoardGrid.h"
 
 // One move: a tap on a clearable group (any of its cells) or on a free power star.
 struct BoardMove {

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "board/BoardRules.h"
-#include "state/GameUtil.h"
+#include "rules/BoardRules.h"
+#include "rules/GameRandom.h"
+#include "rules/LevelRules.h"
 
 namespace {
 
-// The boss has 1200 hit points: it dies once the damage is above 1199.
-constexpr int kBossHitPoints = 1200;
-
 // A missile made by a group of 5 to 7 flies along its row 64 times in 100, from the game's
 // stream, exactly as the board draws it.
-const std::function<bool()> kGameDraw = [] { return GameUtil::getRateInt(65); };
+const std::function<bool()> kGameDraw = [] {
+    return GameRandom::percent(BoardRules::kRowMissilePercent);
+};
 
 }  // namespace
 
@@ -39,8 +39,8 @@ std::vector<LevelResult> GameRun::play(int maxLevels) {
 LevelResult GameRun::playLevel(int levelIndex, int* score, std::optional<Leftovers>* leftovers) {
     LevelResult r;
     r.level = levelIndex + 1;
-    r.boss = GameUtil::bossCome(r.level);
-    const int target = GameUtil::getTarget(GameUtil::getTargetIndex(r.level));
+    r.boss = LevelRules::isBossLevel(r.level);
+    const int target = LevelRules::levelTarget(r.level);
     const size_t record = std::min<size_t>(std::min(levelIndex, 99), levels_.size() - 1);
 
     GenerationInput input;
@@ -58,12 +58,17 @@ LevelResult GameRun::playLevel(int levelIndex, int* score, std::optional<Leftove
     }
     r.left = BoardRules::leftStarNum(grid);
     // The bonus is added on every level, boss levels too, before the level is decided.
-    r.bonus = GameUtil::getJiangli(r.left);
+    r.bonus = LevelRules::bonus(r.left);
     *score += r.points + r.bonus;
     r.scoreAfter = *score;
+    LevelRules::End end;
     // A board on which not a single star was cleared still holds all 100.
-    const bool cleared = r.left < BoardGrid::kCells;
-    r.passed = cleared && (r.boss ? r.damage >= kBossHitPoints : *score > target);
+    end.allGrey = r.left == BoardGrid::kCells;
+    end.boss = r.boss;
+    end.bossDefeated = LevelRules::bossDefeated(r.damage);
+    end.score = *score;
+    end.target = target;
+    r.passed = LevelRules::decide(end) == LevelRules::Outcome::Pass;
     *leftovers = BoardGenerator::leftoversOf(grid);
     return r;
 }

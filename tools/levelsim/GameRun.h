@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "LevelBot.h"
-#include "board/BoardGenerator.h"
+#include "rules/BoardGenerator.h"
 
 struct LevelResult {
     int level = 0;  // 1-based level number

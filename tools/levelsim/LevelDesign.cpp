@@ -5,9 +5,10 @@
 #include <cstdio>
 
 #include "Simulation.h"
+#include "board/LevelColours.h"
 #include "data/DataManger.h"
 #include "platform/base/FileUtils.h"
-#include "state/GameUtil.h"
+#include "rules/LevelRules.h"
 
 DesignShape LevelDesign::shapeAt(double pace) {
     DesignShape shape;
@@ -52,7 +53,7 @@ double LevelDesign::difficulty(const DesignShape& shape, int levelNumber) {
     if (levelNumber > shape.rampTo) {
         d += (1 - shape.rampLevel) * std::min(1.0, (levelNumber - shape.rampTo) / second);
     }
-    if (levelNumber > 5 && GameUtil::bossCome(levelNumber - 1)) d -= shape.breather;
+    if (levelNumber > 5 && LevelRules::isBossLevel(levelNumber - 1)) d -= shape.breather;
     return std::clamp(d, 0.0, 1.0);
 }
 
@@ -115,7 +116,7 @@ bool LevelDesign::load(const std::string& path, std::vector<ColourWeights>* reco
     store->parseJsonFile(files);
     records->clear();
     for (const auto& record : store->getAreaLevelDatas()) {
-        records->push_back(BoardGenerator::weightsOf(*record));
+        records->push_back(LevelColours::weightsOf(*record));
     }
     if (records->empty()) {
         std::fprintf(stderr, "levelsim: no level records in %s\n", path.c_str());

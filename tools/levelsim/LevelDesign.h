@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardGenerator.h"
+#include "rules/BoardGenerator.h"
 
 // The shape of the difficulty curve. Difficulty d runs from 0 (three colours, one of them
 // favoured) to 1 (five equal colours, the hardest a record can be).

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "board/BoardRules.h"
-#include "state/GameUtil.h"
+#include "rules/BoardRules.h"
+#include "rules/LevelRules.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int greedyRollout(BoardGrid& grid) {
         }
         points += BoardMoves::play(grid, best->cell, kRowInMind).points;
     }
-    return points + GameUtil::getJiangli(BoardRules::leftStarNum(grid));
+    return points + LevelRules::bonus(BoardRules::leftStarNum(grid));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "state/GameUtil.h"
+#include "rules/LevelRules.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ bool PassRatePlot::write(const std::vector<BotTally>& tallies, int levels, const
             cairo_set_dash(cr, kDash, boss ? 2 : 0, 0);
             for (int n = 1; n <= levels && n <= static_cast<int>(t.levels.size()); ++n) {
                 const LevelTally& l = t.levels[n - 1];
-                if (GameUtil::bossCome(n) != (boss == 1)) continue;
+                if (LevelRules::isBossLevel(n) != (boss == 1)) continue;
                 if (l.reached < kMinimumGames) {
                     drawing = false;
                     continue;

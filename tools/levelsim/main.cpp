@@ -25,8 +25,9 @@
 #include "LevelDesign.h"
 #include "PassRatePlot.h"
 #include "Simulation.h"
-#include "board/BoardRules.h"
-#include "state/GameUtil.h"
+#include "rules/BoardRules.h"
+#include "rules/GameRandom.h"
+#include "rules/LevelRules.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ void printLevels(const std::vector<BotTally>& tallies, const std::vector<ColourW
     for (size_t b = 0; b < tallies.size(); ++b) std::printf("---|");
     std::printf("\n");
     for (int n = first; n <= last; n += step) {
-        std::printf("| %d%s | %s |", n, GameUtil::bossCome(n) ? " (boss)" : "",
+        std::printf("| %d%s | %s |", n, LevelRules::isBossLevel(n) ? " (boss)" : "",
                     weightsText(levels[std::min<size_t>(n - 1, levels.size() - 1)]).c_str());
         for (const BotTally& t : tallies) {
             const LevelTally& l = t.levels[n - 1];
@@ -200,7 +201,7 @@ int report(const Options& o) {
     for (const BotTally& t : tallies) {
         int64_t normalReached = 0, normalPassed = 0, bossReached = 0, bossPassed = 0;
         for (size_t n = 0; n < t.levels.size(); ++n) {
-            const bool boss = GameUtil::bossCome(static_cast<int>(n) + 1);
+            const bool boss = LevelRules::isBossLevel(static_cast<int>(n) + 1);
             (boss ? bossReached : normalReached) += t.levels[n].reached;
             (boss ? bossPassed : normalPassed) += t.levels[n].passed;
         }
@@ -240,7 +241,7 @@ int probe(const Options& o) {
         return 2;
     }
     const int boards = static_cast<int>(o.number("games", 500));
-    const auto drawRow = [] { return GameUtil::getRateInt(65); };
+    const auto drawRow = [] { return GameRandom::percent(BoardRules::kRowMissilePercent); };
     std::printf("| bot | points | bonus | stars left | boss damage | boss destroyed |\n");
     std::printf("|---|---|---|---|---|---|\n");
     for (const std::string& name : kBots) {
@@ -260,9 +261,9 @@ int probe(const Options& o) {
             }
             points += total.points;
             damage += total.damage;
-            destroyed += total.damage >= 1200;
+            destroyed += LevelRules::bossDefeated(total.damage);
             left += BoardRules::leftStarNum(grid);
-            bonus += GameUtil::getJiangli(BoardRules::leftStarNum(grid));
+            bonus += LevelRules::bonus(BoardRules::leftStarNum(grid));
         }
         std::printf("| %s | %.0f | %.0f | %.1f | %.0f | %s |\n", name.c_str(), points / boards,
                     bonus / boards, left / boards, damage / boards,

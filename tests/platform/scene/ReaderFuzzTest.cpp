@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "board/BoardBlobs.h"
+#include "rules/BoardBlobs.h"
 #include "platform/base/AutoreleasePool.h"
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"

@@ -1,4 +1,4 @@
-#include "board/BoardRules.h"
+#include "rules/BoardRules.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +37,17 @@ int countShowingValue(const ClearResult& r) {
 }
 
 // A draw for the missile direction that records how often the rules asked for it.
+// The missile draw as the board makes it: only when the rules say the tap needs one.
 struct Draw {
     bool row = true;
     int calls = 0;
-    std::function<bool()> fn() {
-        return [this] {
+    ClearResult tap(BoardGrid& grid, GridCell cell) {
+        bool drawn = false;
+        if (BoardRules::tapDrawsMissile(grid, cell)) {
             ++calls;
-            return row;
-        };
+            drawn = row;
+        }
+        return BoardRules::tap(grid, cell, drawn);
     }
 };
 
@@ -150,7 +153,7 @@ TEST(BoardRulesTap, ScoresFiveNSquaredAndLeavesThePowerStarOfTheGroupSize) {
         rows[9] = std::string(c.n, 'R') + std::string(10 - c.n, 'B');
         BoardGrid grid = board(rows);
         Draw draw{c.rowDraw};
-        ClearResult r = BoardRules::tap(grid, GridCell{9, 0}, draw.fn());
+        ClearResult r = draw.tap(grid, GridCell{9, 0});
         ASSERT_TRUE(r.applied);
         EXPECT_EQ(r.counted, c.n);
         EXPECT_EQ(r.points, 5 * c.n * c.n);
@@ -173,7 +176,7 @@ TEST(BoardRulesTap, PowerStarIsMadeAtTheTappedCellAtTheEdgeOfTheGroup) {
         "RRRG......",  // 9
     });
     Draw draw{true};
-    ClearResult r = BoardRules::tap(grid, GridCell{9, 2}, draw.fn());
+    ClearResult r = draw.tap(grid, GridCell{9, 2});
     EXPECT_EQ(cellsOf(r), (Cells{{9, 2}, {9, 1}, {9, 0}, {8, 0}, {7, 0}}));
     EXPECT_EQ(r.stars.front().fate, ClearedStar::BecamePower);
     EXPECT_FALSE(r.stars.front().showsValue);
@@ -194,7 +197,7 @@ TEST(BoardRulesTap, BombStarIsMadeAtATappedCellInsideTheGroup) {
         "RRRB......",  // 9
     });
     Draw draw;
-    ClearResult r = BoardRules::tap(grid, GridCell{8, 2}, draw.fn());
+    ClearResult r = draw.tap(grid, GridCell{8, 2});
     EXPECT_EQ(r.powerStar, StarCode::BombStar);
     EXPECT_EQ(r.points, 320);
     EXPECT_EQ(draw.calls, 0);
@@ -212,7 +215,7 @@ TEST(BoardRulesTap, ASingleStarAndUnplayableCellsDoNothing) {
     for (GridCell c : Cells{{9, 0}, {8, 0}, {7, 0}, {0, 0}, {10, 0}}) {
         BoardGrid grid = start;
         Draw draw;
-        ClearResult r = BoardRules::tap(grid, c, draw.fn());
+        ClearResult r = draw.tap(grid, c);
         EXPECT_FALSE(r.applied);
         EXPECT_EQ(r.points, 0);
         EXPECT_TRUE(r.stars.empty());
@@ -226,7 +229,7 @@ TEST(BoardRulesTap, IceNextToTwoMembersBreaksOnce) {
         "RR........",  // 8
         "gR........",  // 9
     });
-    ClearResult r = BoardRules::tap(grid, GridCell{8, 0}, nullptr);
+    ClearResult r = BoardRules::tap(grid, GridCell{8, 0}, false);
     EXPECT_EQ(cellsOf(r), (Cells{{8, 0}, {8, 1}, {9, 1}}));
     ASSERT_EQ(r.stars.size(), 3u);
     EXPECT_EQ(r.stars[0].iceBrokenAround, (Cells{{9, 0}}));
@@ -240,7 +243,7 @@ TEST(BoardRulesTap, IceNextToTwoMembersBreaksOnce) {
 TEST(BoardRulesTap, IcedStarOfTheGroupColourStaysOutButLosesItsIce) {
     BoardGrid grid = board({kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow,
                             kEmptyRow, kEmptyRow, kEmptyRow, "RRr......."});
-    ClearResult r = BoardRules::tap(grid, GridCell{9, 0}, nullptr);
+    ClearResult r = BoardRules::tap(grid, GridCell{9, 0}, false);
     EXPECT_EQ(r.counted, 2);
     EXPECT_EQ(r.points, 20);
     EXPECT_EQ(iceBrokenAroundOf(r), (Cells{{9, 2}}));
@@ -263,7 +266,7 @@ TEST(BoardRulesTap, IceBreaksMemberByMemberAboveBelowLeftRight) {
         kEmptyRow,
         kEmptyRow,
     });
-    ClearResult r = BoardRules::tap(grid, GridCell{5, 5}, nullptr);
+    ClearResult r = BoardRules::tap(grid, GridCell{5, 5}, false);
     ASSERT_EQ(r.stars.size(), 2u);
     EXPECT_EQ(r.stars[0].iceBrokenAround, (Cells{{4, 5}, {6, 5}, {5, 4}}));
     EXPECT_EQ(r.stars[1].iceBrokenAround, (Cells{{4, 6}, {6, 6}, {5, 7}}));
@@ -424,7 +427,7 @@ TEST(BoardRulesEnd, EndAndReadyEndWithPowerStarsIceAndGrey) {
 TEST(BoardRulesEnd, ClearingTheLastPairLeavesThePowerStarToPulse) {
     BoardGrid grid = board({kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow,
                             kEmptyRow, kEmptyRow, "G.........", "GRHb......"});
-    BoardRules::tap(grid, GridCell{9, 0}, nullptr);
+    BoardRules::tap(grid, GridCell{9, 0}, false);
     BoardRules::compact(grid);
     EXPECT_FALSE(BoardRules::isEnded(grid));
     EXPECT_TRUE(BoardRules::readyEnd(grid));
@@ -491,7 +494,7 @@ TEST(BoardRulesTools, BombClearsItsSquareClippedToTheGrid) {
 TEST(BoardRulesTools, BombKeepsCaughtPowerStarsForTheChainAndBreaksIce) {
     BoardGrid grid = board({kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow,
                             kEmptyRow, "GVR.......", "rXB.......", "GHP......."});
-    ClearResult r = BoardRules::tap(grid, GridCell{8, 1}, nullptr);
+    ClearResult r = BoardRules::tap(grid, GridCell{8, 1}, false);
     EXPECT_EQ(r.counted, 9);
     EXPECT_EQ(countShowingValue(r), 9);
     EXPECT_EQ(r.chain, (Cells{{7, 1}, {9, 1}}));
@@ -510,7 +513,7 @@ TEST(BoardRulesTools, RowMissileClearsItsRowAndIceCountsWithoutShowing) {
     std::vector<std::string> rows = kFull;
     rows[4] = "BGRYHBgRYP";
     BoardGrid grid = board(rows);
-    ClearResult r = BoardRules::tap(grid, GridCell{4, 4}, nullptr);
+    ClearResult r = BoardRules::tap(grid, GridCell{4, 4}, false);
     EXPECT_EQ(r.counted, 10);
     EXPECT_EQ(r.points, 500);
     EXPECT_EQ(countShowingValue(r), 9);

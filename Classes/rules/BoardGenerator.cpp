@@ -1,12 +1,12 @@
-#include "board/BoardGenerator.h"
+#include "rules/BoardGenerator.h"
 
 #include <climits>
 #include <cstdint>
 #include <string>
 
-#include "data/LevelData.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Log.h"
-#include "state/GameUtil.h"
+#include "rules/GameRandom.h"
 
 namespace {
 
@@ -50,18 +50,14 @@ std::vector<GridCell> cellsOf(std::initializer_list<int> indexes) {
 }  // namespace
 
 void BoardGenerator::seed(long seconds) {
-    GameUtil::setRandSeed(seconds);
+    GameRandom::seed(seconds);
 }
 
 long BoardGenerator::seedFromClock() {
-    const long seconds = GameUtil::getNowTime();
+    // Whole seconds, cut to 32 bits as the game has always seeded.
+    const long seconds = static_cast<int>(zv::Clock::now());
     seed(seconds);
     return seconds;
-}
-
-ColourWeights BoardGenerator::weightsOf(const LevelData& record) {
-    return {record.getColor1_Weight(), record.getColor2_Weight(), record.getColor3_Weight(),
-            record.getColor4_Weight(), record.getColor5_Weight()};
 }
 
 int BoardGenerator::colourCount(const ColourWeights& weights) {
@@ -78,7 +74,7 @@ std::vector<int> BoardGenerator::slotColours(const ColourWeights& weights) {
     std::vector<int> pool(kColourPool.begin(), kColourPool.end());
     std::vector<int> slots;
     for (int n = 0; n < m; ++n) {
-        const int idx = GameUtil::getRandomNum(0, static_cast<int>(pool.size()) - 1);
+        const int idx = GameRandom::between(0, static_cast<int>(pool.size()) - 1);
         slots.push_back(pool[idx]);
         pool.erase(pool.begin() + idx);
     }
@@ -92,10 +88,10 @@ int BoardGenerator::getStarColor(const ColourWeights& weights,
     int64_t total = 0;
     for (int w : weights) total += w > 0 ? w : 0;
     const int fallback = slotColours.empty() ? kColourPool[0] : slotColours.back();
-    // Without a positive weight there is nothing to draw (getRandomNum would refuse the range
+    // Without a positive weight there is nothing to draw (between() would refuse the range
     // with a log line per star, and draw nothing either).
     if (total <= 0) return fallback;
-    const int r = GameUtil::getRandomNum(1, static_cast<int>(total > INT_MAX ? INT_MAX : total));
+    const int r = GameRandom::between(1, static_cast<int>(total > INT_MAX ? INT_MAX : total));
     int64_t running = 0;
     for (size_t t = 0; t < weights.size() && t < slotColours.size(); ++t) {
         running += weights[t] > 0 ? weights[t] : 0;
@@ -197,9 +193,9 @@ GeneratedBoard BoardGenerator::generate(const GenerationInput& input) {
     return out;
 }
 
-std::vector<PlacedPowerStar> BoardGenerator::startPowerStars(const BoardGrid& grid, bool rowMissile,
-                                                             bool columnMissile, bool bombStar) {
-    const bool bought[3] = {rowMissile, columnMissile, bombStar};
+std::vector<PlacedPowerStar> BoardGenerator::startPowerStars(const BoardGrid& grid,
+                                                             const PowerStarChoice& choice) {
+    const bool bought[3] = {choice.rowMissile, choice.columnMissile, choice.bombStar};
     const int codes[3] = {StarCode::RowMissile, StarCode::ColumnMissile, StarCode::BombStar};
     BoardGrid board = grid;
     std::vector<PlacedPowerStar> placed;
@@ -210,7 +206,7 @@ std::vector<PlacedPowerStar> BoardGenerator::startPowerStars(const BoardGrid& gr
             if (StarCode::isPlain(board.code(c)) && !board.isIce(c)) plain.push_back(c);
         }
         if (plain.empty()) continue;
-        const GridCell pick = plain[GameUtil::getRandomNum(0, static_cast<int>(plain.size()) - 1)];
+        const GridCell pick = plain[GameRandom::between(0, static_cast<int>(plain.size()) - 1)];
         if (!bought[t]) continue;
         board.setCode(pick, codes[t]);
         placed.push_back(PlacedPowerStar{pick, codes[t]});

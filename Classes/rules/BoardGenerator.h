@@ -6,10 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "board/BoardBlobs.h"
-#include "board/BoardGrid.h"
-
-class LevelData;
+#include "rules/BoardBlobs.h"
+#include "rules/BoardGrid.h"
+#include "rules/PowerStarChoice.h"
 
 // A level record's colour weights, slot 1 first. A weight of 0 takes its slot out; the loader
 // guarantees that the positive weights fill the leading slots and that one at least is positive.
@@ -55,7 +54,7 @@ struct GeneratedBoard {
     std::array<bool, BoardGrid::kCells> fromPrevious{};
 };
 
-// Stateless. Every draw goes through GameUtil::getRandomNum, the game's one lrand48 stream, in
+// Stateless. Every draw goes through GameRandom::between, the game's one lrand48 stream, in
 // the order the board makes them, so StarMatrix and the balancing bots calling these functions
 // after the same seed get the same boards:
 //   seed(seconds);  slotColours (m draws, none when all five weights are positive);
@@ -75,18 +74,18 @@ public:
     // Seeds the stream for a board. The board seeds with the clock in whole seconds, so two
     // boards of one level built within one second are equal.
     static void seed(long seconds);
-    // seed() with the game's clock (GameUtil::getNowTime); answers the seed used.
+    // seed() with the game's clock (zv::Clock, in whole seconds cut to 32 bits); answers the seed
+    // used.
     static long seedFromClock();
 
     // --- Colours -------------------------------------------------------------------------------
 
-    static ColourWeights weightsOf(const LevelData& record);
     // m: how many weights are positive.
     static int colourCount(const ColourWeights& weights);
     // The slot colours: with m = 5 the pool in its order and no draw; otherwise m draws, each
-    // taking pool[getRandomNum(0, size − 1)] out of what is left of the pool.
+    // taking pool[between(0, size − 1)] out of what is left of the pool.
     static std::vector<int> slotColours(const ColourWeights& weights);
-    // One star's colour: r = getRandomNum(1, total of the weights); the colour of the first
+    // One star's colour: r = between(1, total of the weights); the colour of the first
     // slot whose running sum reaches r. A broken record (no reachable slot, negative weights,
     // a total beyond 32 bits) still answers a plain colour: the last slot colour, or yellow
     // when there is none. Weights without a positive one make no draw.
@@ -125,11 +124,11 @@ public:
 
     // The bought power stars, placed when the level's start panel closes: for row, column and
     // bomb in turn, one plain (code 0 to 4) star that is not iced is drawn from those of the
-    // board as it then is, row by row, with getRandomNum(0, count − 1); the draw is made
+    // board as it then is, row by row, with between(0, count − 1); the draw is made
     // whether or not that kind was bought, and only a bought kind changes the star. So the
     // placed stars are distinct. Answers the placed stars in that order; the grid is not
     // changed (applyPowerStars does it).
-    static std::vector<PlacedPowerStar> startPowerStars(const BoardGrid& grid, bool rowMissile,
-                                                        bool columnMissile, bool bombStar);
+    static std::vector<PlacedPowerStar> startPowerStars(const BoardGrid& grid,
+                                                        const PowerStarChoice& bought);
     static void applyPowerStars(BoardGrid& grid, const std::vector<PlacedPowerStar>& placed);
 };

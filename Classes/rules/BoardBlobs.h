@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "board/BoardGrid.h"
+#include "rules/BoardGrid.h"
 
 // Byte layouts, exactly as stored:
 //   colours ("user_data_game_data")             the star's code 0 to 8, 255 for an empty cell

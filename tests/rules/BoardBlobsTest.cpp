@@ -1,4 +1,4 @@
-#include "board/BoardBlobs.h"
+#include "rules/BoardBlobs.h"
 
 #include <gtest/gtest.h>
 

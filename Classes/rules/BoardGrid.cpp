@@ -1,4 +1,4 @@
-#include "board/BoardGrid.h"
+#include "rules/BoardGrid.h"
 
 #include "platform/base/Log.h"
 

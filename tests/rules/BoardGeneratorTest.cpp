@@ -1,4 +1,4 @@
-#include "board/BoardGenerator.h"
+#include "rules/BoardGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "board/BoardRules.h"
+#include "rules/BoardRules.h"
 #include "state/GameUtil.h"
 #include "support/BoardText.h"
 #include "support/LogCapture.h"
@@ -243,7 +243,7 @@ TEST(BoardGeneratorTutorial, TheLayoutOverwritesItsCellsAndKeepsTheDrawnRest) {
 // The guide's steps, played through the rules on tutorial boards drawn from many seeds: the
 // guide can only point at the right cell if the groups come out exactly as it expects.
 TEST(BoardGeneratorTutorial, TheGuidedTapsWorkOutWhateverWasDrawnAround) {
-    const auto alwaysRow = [] { return true; };
+    const bool alwaysRow = true;
     for (long seed = 1; seed <= 40; ++seed) {
         for (GridCell green : BoardGenerator::guideStars(2)) {
             for (GridCell yellow : BoardGenerator::guideStars(3)) {
@@ -292,7 +292,7 @@ TEST(BoardGeneratorPowerStars, AllThreeBoughtMakeThreeDifferentPlainStarsPowerSt
                                       kEmptyRow, kEmptyRow, kEmptyRow, "H.........", "RBY#bx...."});
         BoardGenerator::seed(seed);
         const std::vector<PlacedPowerStar> placed =
-            BoardGenerator::startPowerStars(grid, true, true, true);
+            BoardGenerator::startPowerStars(grid, PowerStarChoice{true, true, true});
         ASSERT_EQ(placed.size(), 3u);
         EXPECT_EQ(placed[0].code, StarCode::RowMissile);
         EXPECT_EQ(placed[1].code, StarCode::ColumnMissile);
@@ -314,8 +314,8 @@ TEST(BoardGeneratorPowerStars, EveryKindDrawsWhetherBoughtOrNot) {
     const BoardGrid grid = generateWith(1, newBoard(kFive)).grid;
     for (int mask = 0; mask < 8; ++mask) {
         BoardGenerator::seed(77);
-        const std::vector<PlacedPowerStar> placed =
-            BoardGenerator::startPowerStars(grid, mask & 1, mask & 2, mask & 4);
+        const std::vector<PlacedPowerStar> placed = BoardGenerator::startPowerStars(
+            grid, PowerStarChoice{(mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0});
         EXPECT_EQ(drawsSince(77), 3) << "mask " << mask;
         EXPECT_EQ(placed.size(), static_cast<size_t>(__builtin_popcount(mask)));
     }
@@ -326,7 +326,7 @@ TEST(BoardGeneratorPowerStars, ABoardWithOneFreePlainStarGetsOneAndDrawsNothing)
                                   kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow, "rbY#......"});
     BoardGenerator::seed(5);
     const std::vector<PlacedPowerStar> placed =
-        BoardGenerator::startPowerStars(grid, true, true, true);
+        BoardGenerator::startPowerStars(grid, PowerStarChoice{true, true, true});
     // One free plain star: the row missile takes it without a draw, the others find none.
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_EQ(placed[0], (PlacedPowerStar{GridCell{9, 2}, StarCode::RowMissile}));

@@ -1,4 +1,4 @@
-#include "board/BoardRules.h"
+#include "rules/BoardRules.h"
 
 #include <array>
 
@@ -102,14 +102,33 @@ ClearResult BoardRules::clearGroup(BoardGrid& grid, const std::vector<GridCell>&
     return r;
 }
 
-ClearResult BoardRules::tap(BoardGrid& grid, GridCell cell,
-                            const std::function<bool()>& drawRowMissile) {
+bool BoardRules::tapDrawsMissile(const BoardGrid& grid, GridCell cell) {
+    if (!grid.hasStar(cell) || grid.isGrey(cell) || grid.isIce(cell) || grid.isPowerStar(cell))
+        return false;
+    return groupMakesMissile(static_cast<int>(findGroup(grid, cell).size()));
+}
+
+ClearResult BoardRules::tap(BoardGrid& grid, GridCell cell, bool rowMissile) {
     if (!grid.hasStar(cell) || grid.isGrey(cell) || grid.isIce(cell)) return ClearResult{};
     if (grid.isPowerStar(cell)) return firePowerStar(grid, cell);
     std::vector<GridCell> group = findGroup(grid, cell);
     const int n = static_cast<int>(group.size());
-    bool row = groupMakesMissile(n) && drawRowMissile && drawRowMissile();
-    return clearGroup(grid, group, powerStarFor(n, row));
+    return clearGroup(grid, group, powerStarFor(n, groupMakesMissile(n) && rowMissile));
+}
+
+std::vector<ClearResult> BoardRules::fireChain(BoardGrid& grid, std::vector<GridCell> caught,
+                                               const std::vector<StarMove>& moves) {
+    if (caught.size() > kChainLength) caught.resize(kChainLength);
+    for (GridCell& c : caught) c = followMoves(c, moves);
+    std::vector<ClearResult> blasts;
+    blasts.reserve(caught.size());
+    for (size_t n = 0; n < caught.size(); ++n) {
+        blasts.push_back(firePowerStar(grid, caught[n]));
+        const std::vector<StarMove> after = compact(grid);
+        for (size_t later = n + 1; later < caught.size(); ++later)
+            caught[later] = followMoves(caught[later], after);
+    }
+    return blasts;
 }
 
 std::vector<StarMove> BoardRules::compact(BoardGrid& grid) {

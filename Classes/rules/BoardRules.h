@@ -1,10 +1,10 @@
 // The board's rules as functions over a grid: taps, tools, power stars, compaction, end, hints.
 #pragma once
 
-#include <functional>
+#include <cstddef>
 #include <vector>
 
-#include "board/BoardGrid.h"
+#include "rules/BoardGrid.h"
 
 // One step of compaction: the star in `from` moves to the empty cell `to`.
 struct StarMove {
@@ -68,9 +68,11 @@ public:
     static int starValue(int n) { return 5 * n; }
 
     // True for groups of 5 to 7, which leave a missile whose direction is drawn
-    // (GameUtil::getRateInt(65), or forced to a row by the first-level guide). Callers draw
-    // only then, so that the random stream stays the same as the board's.
+    // (GameRandom::percent(kRowMissilePercent), or forced to a row by the first-level guide).
+    // Callers draw only then, so that the random stream stays the same as the board's.
     static bool groupMakesMissile(int n) { return n >= 5 && n <= 7; }
+    // The chance, in whole per cent, that such a missile clears its row rather than its column.
+    static constexpr int kRowMissilePercent = 65;
     // The power star a cleared group of n leaves at the tapped cell: BoardGrid::kEmpty below 5,
     // a row or column missile from 5 to 7, a bomb star from 8.
     static int powerStarFor(int n, bool rowMissile);
@@ -82,11 +84,13 @@ public:
     static ClearResult clearGroup(BoardGrid& grid, const std::vector<GridCell>& group,
                                   int powerStar);
 
+    // Whether a tap on the cell leaves a missile whose direction must be drawn: a free plain
+    // star whose group has 5 to 7 stars. The caller draws only then, before tap().
+    static bool tapDrawsMissile(const BoardGrid& grid, GridCell cell);
     // A whole tap, as the board handles it: nothing on an empty, grey or iced cell; a power
-    // star fires (firePowerStar); otherwise the group is found and cleared, and
-    // drawRowMissile is called once, only for a group of 5 to 7 (an empty one means a column).
-    static ClearResult tap(BoardGrid& grid, GridCell cell,
-                           const std::function<bool()>& drawRowMissile);
+    // star fires (firePowerStar); otherwise the group is found and cleared, a group of 5 to 7
+    // leaving a row missile when `rowMissile` holds and a column missile otherwise.
+    static ClearResult tap(BoardGrid& grid, GridCell cell, bool rowMissile);
 
     // --- Compaction --------------------------------------------------------------------------
 
@@ -139,6 +143,16 @@ public:
     // A power star fires by its code: 6 its row, 7 its column, 8 its square. Any other cell
     // (including a star recoloured since it was caught) is not applied.
     static ClearResult firePowerStar(BoardGrid& grid, GridCell star);
+
+    // A blast's caught power stars fire one after another, at most this many; the blasts of a
+    // chain start no chain of their own (what they catch stays).
+    static constexpr size_t kChainLength = 5;
+    // The chain without the board's pauses: `caught` is a blast's ClearResult::chain and
+    // `moves` the compaction that followed it. The first kChainLength fire in turn, each where
+    // the compactions so far have taken it, each followed by its own compaction. Answers every
+    // blast in order, applied or not (a star gone or recoloured meanwhile is not).
+    static std::vector<ClearResult> fireChain(BoardGrid& grid, std::vector<GridCell> caught,
+                                              const std::vector<StarMove>& moves);
 
     // The bomb tool: the blast of the square around any star; not applied on an empty cell.
     static ClearResult bomb(BoardGrid& grid, GridCell centre);
