@@ -5,10 +5,18 @@
 # bottom to top:
 #   platform, then Classes/: rules data host state board rewards play front
 # With --stamp FILE it prints nothing on success and touches FILE: the build runs it so.
+# --root DIR checks another tree (the check's own tests).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root="$(dirname "$0")/.."
 stamp=""
-if [ "${1:-}" = "--stamp" ]; then stamp=$2; fi
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --stamp) stamp=$2; shift 2 ;;
+    --root) root=$2; shift 2 ;;
+    *) echo "usage: check-layers.sh [--stamp FILE] [--root DIR]" >&2; exit 2 ;;
+  esac
+done
+cd "$root"
 order=(platform rules data host state board rewards play front)
 rank() {
   local i

@@ -7,6 +7,17 @@ namespace zv {
 class Node;
 }
 
+// What one clear did, told to the screens once, after the score and the board are stored.
+struct BoardClear {
+    // Whether the score took the clear (never on a boss level, where values go to the boss).
+    bool scored = false;
+    // Added to the score, and the score after it.
+    int points = 0;
+    int score = 0;
+    // A tapped group's stars, for the link tip; 0 for blasts and tools.
+    int linked = 0;
+};
+
 // The board sits below the screens, so it reaches its layer only through this. The owner
 // outlives its boards, or tells them it is going (StarMatrix::forgetOwner).
 class BoardOwner {
@@ -15,10 +26,10 @@ public:
     // ends with the owner, never on a board that has already been replaced.
     virtual zv::Node* ownerNode() = 0;
 
-    // The score changed: the score panel and the percent tip.
-    virtual void refreshScore() = 0;
-    // The group just cleared, n stars (hidden on boss levels).
-    virtual void showLinkNum(int n) = 0;
+    // A clear was stored: the score panel and the percent tip when it scored, the link tip
+    // for a tapped group (hidden on boss levels).
+    virtual void boardCleared(const BoardClear& clear) = 0;
+    // A lonely star was tapped: no group, no link tip.
     virtual void hideLinkNum() = 0;
     // The board has ended with `left` stars: the reward bar, then the bonus and the decision.
     virtual void floatLeftStarMsg(int left) = 0;

@@ -363,9 +363,8 @@ void StarMatrix::playGroup(Star* tapped, const ClearResult& result) {
         }
     }
 
-    refreshScore(result.points, tappedAt);
+    refreshScore(result.points, tappedAt, n);
     showComboEffect(n, this);
-    if (owner_) owner_->showLinkNum(n);
     adjustMatrix();
     checkEnded();
     selectedList_.clear();
@@ -418,19 +417,24 @@ void StarMatrix::checkEnded() {
     ZV_DEBUG("ENDED");
 }
 
-void StarMatrix::refreshScore(int points, const Vec2& position) {
-    if (GameUtil::bossCome()) return;
+void StarMatrix::refreshScore(int points, const Vec2& position, int linked) {
     GAMEDATA* game = GAMEDATA::getInstance();
-    {
+    BoardClear clear;
+    clear.scored = !GameUtil::bossCome();
+    clear.linked = linked;
+    if (clear.scored) {
         // The best score with its flag, the board, the level and the score of one clear are
         // stored together.
         UserData::Batch batch;
         game->addCurScore(points);
-        if (owner_) owner_->refreshScore();
-        showScoreFlight(points, position);
         saveData();
         batch.commit();
+        clear.points = points;
     }
+    clear.score = game->getCurScore();
+    if (owner_) owner_->boardCleared(clear);
+    if (!clear.scored) return;
+    showScoreFlight(points, position);
 
     const int target = LevelRules::levelTarget(game->getCurLevel() + 1);
     if (game->getCurScore() < target || targetReached_) return;

@@ -85,9 +85,11 @@ public:
     // The direction of the missile a group of 5 to 7 leaves: a row with a 65 % chance, always a
     // row while the first-level guide asks for one. One draw from the game's random stream.
     bool drawRowMissile();
-    // Adds the points of a clear to the running score (nothing on a boss level), raises the
-    // best score, saves the board and starts the fireworks on reaching the target.
-    void refreshScore(int points, const zv::Vec2& position);
+    // The end of every clearing path: adds the points to the running score (nothing on a boss
+    // level) and raises the best score, stored in one transaction with the board; then tells
+    // the owner once (`linked`: the stars of a tapped group, 0 otherwise), flies the points to
+    // the score and starts the fireworks on reaching the target.
+    void refreshScore(int points, const zv::Vec2& position, int linked = 0);
     // The points of a clear fly to the score once the flight before them is gone.
     void showScoreFlight(int points, const zv::Vec2& position);
     // Breaks the ice of one star at once and plays the breaking at its place.

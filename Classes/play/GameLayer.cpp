@@ -210,6 +210,11 @@ void GameLayer::buildRewardBar() {
 
 // --- What the board calls --------------------------------------------------------------------
 
+void GameLayer::boardCleared(const BoardClear& clear) {
+    if (clear.scored) refreshScore();
+    if (clear.linked > 0) showLinkNum(clear.linked);
+}
+
 void GameLayer::refreshScore() {
     if (scoreLayer_) scoreLayer_->refresh();
     updatePercentTip();

@@ -58,8 +58,9 @@ public:
     // --- What the board calls (BoardOwner) ----------------------------------------------------
 
     zv::Node* ownerNode() override { return this; }
-    void refreshScore() override;
-    void showLinkNum(int n) override;
+    void boardCleared(const BoardClear& clear) override;
+    void refreshScore();
+    void showLinkNum(int n);
     void hideLinkNum() override;
     void floatLeftStarMsg(int left) override;
     void gotoNextLevel() override;

@@ -44,7 +44,8 @@ bool LevelRules::reliveIsClose(int score, int best, bool boss) {
 }
 
 int LevelRules::beatenPercent(int score) {
-    const double share = 100 * (1 - std::pow(2.7, -score / 80000.0));
+    // Negated as a double: the smallest int has no int negative.
+    const double share = 100 * (1 - std::pow(2.7, -static_cast<double>(score) / 80000.0));
     // Only a score far below 0 leaves the int range; the cast would be undefined there.
     if (!(share > static_cast<double>(INT_MIN))) return INT_MIN;
     return static_cast<int>(share);

@@ -106,8 +106,10 @@ TEST_F(StarMatrixTest, AGroupIsClearedBreadthFirstFromTheTappedStarAndScoresFive
         EXPECT_EQ(GAMEDATA::getInstance()->getCurScore() - before, c.points);
         EXPECT_EQ(floatingNumbers(m), std::vector<std::string>(c.order.size(), c.each));
         EXPECT_TRUE(m->getSelectedList().empty());
-        EXPECT_EQ(layer()->callsOf("showLinkNum").back(),
-                  "showLinkNum " + std::to_string(c.order.size()));
+        EXPECT_EQ(layer()->callsOf("boardCleared").back(),
+                  "boardCleared scored " + std::to_string(c.points) + " " +
+                      std::to_string(before + c.points) + " linked " +
+                      std::to_string(c.order.size()));
         m->removeFromParent();
     }
 }
@@ -223,7 +225,9 @@ TEST_F(StarMatrixTest, AScoredTapRaisesTheBestScoreAndSavesTheBoard) {
     EXPECT_TRUE(UserData::IsNewRecord());
     EXPECT_EQ(UserData::getData(), BoardBlobs::encodeColors(m->grid()));
     EXPECT_EQ(UserData::getScore(), 20);
-    EXPECT_EQ(layer()->callsOf("refreshScore").size(), 1u);
+    EXPECT_EQ(layer()->callsOf("boardCleared"),
+              std::vector<std::string>{"boardCleared scored 20 20 linked 2"})
+        << "the screens are told once, after the store";
 }
 
 TEST_F(StarMatrixTest, FireworksStartOncePerBoardOnReachingTheTargetAndStopAfterFiveSeconds) {
@@ -533,6 +537,44 @@ TEST_F(StarMatrixTest, ATapEndsTheHint) {
     EXPECT_TRUE(m->getTipList().empty());
     EXPECT_EQ(hinted->getActionByTag(Star::kTipEffectTag), nullptr);
     EXPECT_EQ(hinted->getScale(), 1.0f);
+}
+
+TEST_F(StarMatrixTest, AHintSearchThatFindsNothingLeavesTheHintListEmpty) {
+    // Each of these has stars that start a search and fail it: a lonely star beside an iced one
+    // of its colour, an iced star beside a free one, a grey pair.
+    const Rows cases[] = {bottom({"Rr........"}), bottom({"rR........"}), bottom({"##........"}),
+                          bottom({"RrGgB....."})};
+    for (const Rows& rows : cases) {
+        SCOPED_TRACE(rows[9]);
+        StarMatrix* m = makeBoard(rows);
+        m->tipStarList();
+        EXPECT_TRUE(m->getTipList().empty());
+        for (int j = 0; j < 5; ++j) {
+            if (Star* s = m->getStar(9, j)) {
+                EXPECT_EQ(s->getActionByTag(Star::kTipEffectTag), nullptr) << j;
+            }
+        }
+        m->removeFromParent();
+    }
+}
+
+TEST_F(StarMatrixTest, TheScreensAreToldOfAClearOnceItIsStored) {
+    StarMatrix* m = makeBoard(bottom({"GB........", "RRG.....BB"}));
+    std::vector<std::string> storedWhenTold;
+    layer()->whenCleared = [&](const BoardClear& clear) {
+        storedWhenTold.push_back(std::to_string(UserData::getScore()) + " " +
+                                 std::to_string(clear.score));
+        EXPECT_EQ(UserData::getData(), BoardBlobs::encodeColors([&] {
+                      BoardGrid g = m->grid();
+                      BoardRules::compact(g);
+                      return g;
+                  }()));
+    };
+    tap(m, 9, 0);
+    // The pair of blues has closed up to the left by now.
+    tap(m, 9, 3);
+    EXPECT_EQ(storedWhenTold, (std::vector<std::string>{"20 20", "40 40"}));
+    layer()->whenCleared = nullptr;
 }
 
 TEST_F(StarMatrixTest, DuringTheFirstLevelGuideTheHintPulsesNothing) {

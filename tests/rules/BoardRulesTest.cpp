@@ -621,3 +621,70 @@ TEST(BoardRulesTools, ColourChangeUsesAToolOnlyWhenTheColourChanges) {
 }
 
 }  // namespace
+
+// --- The missile draw and the chain ------------------------------------------------------------
+
+TEST(BoardRulesTap, AsksForTheMissileDrawOnlyForAFreeGroupOfFiveToSeven) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        GridCell tap;
+        bool draws;
+    };
+    const Case cases[] = {
+        {"a pair", bottom({"RRB......."}), {9, 0}, false},
+        {"four", bottom({"RRRRB....."}), {9, 0}, false},
+        {"five", bottom({"RRRRRB...."}), {9, 0}, true},
+        {"seven, tapped at its far end", bottom({"RRRRRRRB.."}), {9, 6}, true},
+        {"eight make a bomb star", bottom({"RRRRRRRRB."}), {9, 0}, false},
+        {"a power star fires", bottom({"HRRRRR...."}), {9, 0}, false},
+        {"an iced star of five", bottom({"rRRRRR...."}), {9, 0}, false},
+        {"a grey star", bottom({"#####....."}), {9, 0}, false},
+        {"an empty cell", bottom({"RRRRR....."}), {9, 7}, false},
+        {"outside the grid", bottom({"RRRRR....."}), {10, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BoardGrid grid = board(c.rows);
+        EXPECT_EQ(BoardRules::tapDrawsMissile(grid, c.tap), c.draws);
+    }
+}
+
+TEST(BoardRulesChain, FiresTheFirstFiveCaughtWhereCompactionTookThemAndLeavesTheRest) {
+    // The row missile at the right end catches six others; its blast clears the plain stars,
+    // the caught ones close up to the left, and five of them fire one after another.
+    BoardGrid grid = board(bottom({"RHHHHHHGBH"}));
+    ClearResult first = BoardRules::tap(grid, GridCell{9, 9}, false);
+    ASSERT_EQ(first.chain, (Cells{{9, 1}, {9, 2}, {9, 3}, {9, 4}, {9, 5}, {9, 6}}));
+    const std::vector<StarMove> moves = BoardRules::compact(grid);
+    ASSERT_TRUE(boardIs(grid, bottom({"HHHHHH...."})));
+
+    const std::vector<ClearResult> blasts = BoardRules::fireChain(grid, first.chain, moves);
+    ASSERT_EQ(blasts.size(), BoardRules::kChainLength);
+    // Each fires the row it stands in: itself goes, the others are caught and stay.
+    const int points[] = {180, 125, 80, 45, 20};
+    for (size_t n = 0; n < blasts.size(); ++n) {
+        EXPECT_TRUE(blasts[n].applied) << n;
+        EXPECT_EQ(blasts[n].points, points[n]) << n;
+        EXPECT_EQ(blasts[n].chain.size(), 5 - n) << "caught, but no chain of its own";
+    }
+    EXPECT_TRUE(boardIs(grid, bottom({"H........."}))) << boardText(grid);
+}
+
+TEST(BoardRulesChain, ACaughtStarGoneBeforeItsTurnIsNotApplied) {
+    // The bomb star catches the missile above it; a caught cell that holds no power star by
+    // its turn (here one given by hand) fires nothing and changes nothing.
+    BoardGrid grid = board(bottom({"V.........", "X.........", "RR........"}));
+    ClearResult first = BoardRules::tap(grid, GridCell{8, 0}, false);
+    ASSERT_EQ(first.chain, (Cells{{7, 0}}));
+    const std::vector<StarMove> moves = BoardRules::compact(grid);
+    std::vector<GridCell> caught = first.chain;
+    caught.insert(caught.begin(), GridCell{0, 9});
+    const BoardGrid before = grid;
+    const std::vector<ClearResult> blasts = BoardRules::fireChain(grid, caught, moves);
+    ASSERT_EQ(blasts.size(), 2u);
+    EXPECT_FALSE(blasts[0].applied);
+    EXPECT_TRUE(blasts[1].applied);
+    EXPECT_NE(grid, before);
+    EXPECT_EQ(grid.starCount(), 0) << boardText(grid);
+}

@@ -38,5 +38,6 @@ private:
 
 // Texts of the board's children that are number labels (the floating scores), in order.
 std::vector<std::string> floatingNumbers(const zv::Node* board);
-// A seed after which GameUtil::getRateInt(65) answers `row` on its first draw.
+// A seed after which GameRandom::percent(BoardRules::kRowMissilePercent) answers `row` on its
+// first draw.
 long seedForRowMissile(bool row);

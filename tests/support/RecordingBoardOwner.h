@@ -1,6 +1,7 @@
 // A board owner that records what the board tells it, for tests and benchmarks.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,15 +9,19 @@
 #include "platform/scene/Node.h"
 
 // A plain node that implements only BoardOwner: it records every call the board makes
-// ("refreshScore", "showLinkNum 5", "floatLeftStarMsg 3", "gotoNextLevel", ...) and answers
+// ("boardCleared scored 20 20 linked 2", "floatLeftStarMsg 3", "gotoNextLevel", ...) and answers
 // bossIsDeath with `bossDead`. The board's delayed reports and shakes run on this node.
 class RecordingBoardOwner : public zv::Node, public BoardOwner {
 public:
     static RecordingBoardOwner* create() { return zv::createNode<RecordingBoardOwner>(); }
 
     zv::Node* ownerNode() override { return this; }
-    void refreshScore() override { record("refreshScore"); }
-    void showLinkNum(int n) override { record("showLinkNum " + std::to_string(n)); }
+    void boardCleared(const BoardClear& c) override {
+        if (whenCleared) whenCleared(c);
+        record("boardCleared " + std::string(c.scored ? "scored " : "unscored ") +
+               std::to_string(c.points) + " " + std::to_string(c.score) + " linked " +
+               std::to_string(c.linked));
+    }
     void hideLinkNum() override { record("hideLinkNum"); }
     void floatLeftStarMsg(int left) override { record("floatLeftStarMsg " + std::to_string(left)); }
     void gotoNextLevel() override { record("gotoNextLevel"); }
@@ -38,6 +43,8 @@ public:
     // With aimAtBoss, bullets fly to bossAim (world space).
     bool aimAtBoss = false;
     zv::Vec2 bossAim;
+    // Called with every clear as it is told, before it is recorded.
+    std::function<void(const BoardClear&)> whenCleared;
     // A benchmark keeps nothing: a long run would only grow the record.
     bool recording = true;
 
