@@ -1,6 +1,8 @@
 // Start-up of the runner in a real window (needs a display, e.g. under Xvfb): time from exec
 // to the window being mapped and to the first drawn frame of the menu scene, and the resident
-// memory 3 s after. The floor is a bare SDL program that opens a window and presents one frame.
+// memory 3 s after. The floor is a bare SDL program that opens a window and presents a frame
+// through the window's surface, without GL, as the game's software window does (with
+// ZELVORA_BARE_GL set it presents through SDL's GPU renderer instead).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -127,12 +129,17 @@ int bareWindow() {
         std::fprintf(stderr, "startup %s %lld\n", name, nowNs());
         std::fflush(stderr);
     };
+    // The window's surface is then the X server's shared memory, not a GL texture.
+    if (!std::getenv("ZELVORA_BARE_GL")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 530,
-                                     942, SDL_WINDOW_SHOWN);
-    Uint32 flags =
-        std::getenv("ZELVORA_BARE_SOFTWARE") ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-    SDL_Renderer* r = SDL_CreateRenderer(w, -1, flags);
+    SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 720,
+                                     1280, SDL_WINDOW_SHOWN);
+    if (!w) return 1;
+    SDL_Renderer* r = nullptr;
+    if (std::getenv("ZELVORA_BARE_GL")) {
+        r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
+        if (!r) return 1;
+    }
     bool mapped = false, drawn = false;
     for (;;) {
         SDL_Event e;
@@ -148,9 +155,15 @@ int bareWindow() {
                 trace("mapped");
             }
         }
-        SDL_SetRenderDrawColor(r, 40, 120, 200, 255);
-        SDL_RenderClear(r);
-        SDL_RenderPresent(r);
+        // A whole frame every time, as a program that does not track what changed would show.
+        if (r) {
+            SDL_SetRenderDrawColor(r, 40, 120, 200, 255);
+            SDL_RenderClear(r);
+            SDL_RenderPresent(r);
+        } else if (SDL_Surface* surface = SDL_GetWindowSurface(w)) {
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 40, 120, 200));
+            SDL_UpdateWindowSurface(w);
+        }
         if (!drawn) {
             drawn = true;
             trace("frame");
