@@ -86,7 +86,9 @@ void TextureCache::releaseUndrawnPixels(const std::unordered_set<const Texture*>
     for (auto& [key, texture] : textures_) {
         const size_t bytes =
             static_cast<size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4;
-        if (texture->hasFilePixels() && bytes >= kUndrawnBytes && !drawn.count(texture.get()))
+        // Pixels decoded ahead for a panel that did not open go too.
+        const bool held = texture->hasFilePixels() || texture->isDecodingAhead();
+        if (held && bytes >= kUndrawnBytes && !drawn.count(texture.get()))
             texture->dropImagePixels();
     }
 #if defined(__GLIBC__)

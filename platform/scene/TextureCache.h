@@ -33,8 +33,9 @@ public:
     void releaseUnusedPixels();
     // Frees the decoded pixels of the pictures of kUndrawnBytes or more that are not drawn now
     // (`drawn` holds those that are) though something may show them again, such as a closed
-    // panel; they are decoded again, in a few milliseconds, when drawn again. Pictures that
-    // could not be decoded keep their stand-in.
+    // panel; they are decoded again, in a few milliseconds, when drawn again. Pixels decoded
+    // ahead and never drawn count as held. Pictures that could not be decoded keep their
+    // stand-in.
     void releaseUndrawnPixels(const std::unordered_set<const Texture*>& drawn);
     static constexpr size_t kUndrawnBytes = size_t{1} << 20;
     // Forgets every picture (tests, and a full reset of the platform).

@@ -90,4 +90,27 @@ TEST_F(DrawnPicturesTest, BigPicturesNothingDrawsLetTheirPixelsGoAndComeBackTheS
     EXPECT_EQ(log.count({"damaged.png"}), 0) << log.joined();
 }
 
+// A panel's pictures decoded ahead for a launch that then did not open it: the pixels waiting
+// on the worker are let go like those of a panel that closed, and a small picture keeps its.
+TEST_F(DrawnPicturesTest, BigPicturesDecodedAheadAndNeverDrawnLetTheirPixelsGo) {
+    writeSolid("backdrop.png", 512, 512, Color4B(200, 30, 30, 255));
+    writeSolid("dim.png", 512, 512, Color4B(30, 60, 200, 255));
+    writeSolid("badge.png", 100, 100, Color4B(220, 220, 20, 255));
+    TextureCache::getInstance().decodeAhead({"backdrop.png", "dim.png", "badge.png"});
+    place("backdrop.png", 300, 300);
+    frames();
+    ASSERT_TRUE(texture("dim.png")->isDecodingAhead());
+    releaseUndrawn();
+    EXPECT_TRUE(texture("backdrop.png")->hasFilePixels());
+    EXPECT_FALSE(texture("dim.png")->isDecodingAhead());
+    EXPECT_FALSE(texture("dim.png")->hasImagePixels());
+    EXPECT_TRUE(texture("badge.png")->isDecodingAhead()) << "small pictures are kept";
+
+    // The panel opens after all: its picture is decoded then, and draws as it would have.
+    place("dim.png", 300, 700);
+    frames();
+    EXPECT_TRUE(texture("dim.png")->hasFilePixels());
+    EXPECT_PIXEL(screen(), 300, kHeight - 700, Color4B(30, 60, 200, 255));
+}
+
 }  // namespace
