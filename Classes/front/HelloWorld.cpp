@@ -8,6 +8,7 @@
 #include "host/Analytics.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/SpriteFrameCache.h"
+#include "rewards/SignLayer.h"
 #include "state/Audio.h"
 #include "state/GameUtil.h"
 
@@ -33,12 +34,14 @@ bool HelloWorld::init() {
 }
 
 std::vector<std::string> HelloWorld::firstMenuPictures() {
-    return {"all_image_public.png",
-            "all_image_phone.png",
-            GameUtil::isPhone() ? "bg_menuscene_phone.png" : "bg_menuscene_pad.png",
-            "logo.png",
-            "bg_pause.png",
-            "ui_panel_medium.png"};
+    std::vector<std::string> names = {
+        "all_image_public.png", "all_image_phone.png",
+        GameUtil::isPhone() ? "bg_menuscene_phone.png" : "bg_menuscene_pad.png", "logo.png"};
+    // The daily gift panel's pictures, only on a launch that opens it (every launch opens it
+    // while the day's gift waits).
+    if (SignLayer::isGiftWaiting())
+        names.insert(names.end(), {"bg_pause.png", "ui_panel_medium.png"});
+    return names;
 }
 
 void HelloWorld::initGame(float) {

@@ -17,7 +17,7 @@ public:
     // The start-up step, run once by the scheduler; the elapsed time is not used.
     void initGame(float dt);
     // The pictures the menu's first frame draws: both sprite sheets, the menu's backdrop and
-    // title, and the daily gift panel, which opens by itself on the first launch of a day. Needs
-    // the design resolution.
+    // title, and the daily gift panel's when it will open by itself (on the first launch of a
+    // day whose gift is not taken yet). Needs the design resolution and the store.
     static std::vector<std::string> firstMenuPictures();
 };

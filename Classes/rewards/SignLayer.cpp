@@ -187,6 +187,14 @@ void SignLayer::markToday() {
     }
 }
 
+bool SignLayer::isGiftWaiting() {
+    std::array<bool, SignInCycle::kDays> taken{};
+    for (int day = 0; day < SignInCycle::kDays; ++day) taken[day] = UserData::getGiftDay(day);
+    SignInCycle cycle(StoredTime::parse(UserData::getLoginTime(), "sign-in"),
+                      UserData::getLoginDays(), taken);
+    return !cycle.isTodayTaken(cycle.startDay(GameUtil::getTodayStamp()));
+}
+
 void SignLayer::setToolsState(zv::Node* mark, EnumDayGiftState state) {
     show(mark, state == DayGiftTaken);
 }

@@ -32,6 +32,8 @@ public:
 
     // Loads the stored state, runs the day calculation for today and sets the day marks.
     void InitToolsState();
+    // Whether today's gift is still to be taken, as the stored state stands (nothing stored).
+    static bool isGiftWaiting();
     EnumDayGiftState getGfitState(int day) const { return cycle_.getGfitState(day); }
     // Shows the mark of a taken day, hides it otherwise.
     void setToolsState(zv::Node* mark, EnumDayGiftState state);

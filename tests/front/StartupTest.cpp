@@ -11,6 +11,7 @@
 #include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/base/FileUtils.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/SpriteFrameCache.h"
 #include "platform/scene/Texture.h"
 #include "platform/scene/TextureCache.h"
 #include "support/GameScreenFixture.h"
@@ -126,25 +127,48 @@ protected:
 };
 
 // The pictures start-up decodes ahead are those the menu's first frame draws: none of them is
-// decoded for nothing, and the first frame decodes none of its own.
+// decoded for nothing, and the first frame decodes none of its own. The daily gift panel's
+// pictures are among them only on a launch that opens the panel.
 TEST_F(FirstMenuFrameTest, DrawsThePicturesDecodedAheadAndNoOthers) {
-    zv::TextureCache& cache = zv::TextureCache::getInstance();
-    cache.releaseUnusedPixels();
-    ASSERT_TRUE(cache.keysWithPixels().empty());
-    ASSERT_TRUE(app_.applicationDidFinishLaunching());
-    std::set<std::string> ahead;
-    for (const std::string& name : HelloWorld::firstMenuPictures()) {
-        SCOPED_TRACE(name);
-        zv::Texture* t = cache.getTextureForKey(name);
-        ASSERT_NE(t, nullptr);
-        EXPECT_TRUE(t->isDecodingAhead() || t->hasImagePixels());
-        ahead.insert(zv::FileUtils::getInstance().fullPathForFilename(name));
+    struct Case {
+        const char* launch;
+        bool giftTakenToday;
+    };
+    for (const Case& c : {Case{"a new player's first launch", false},
+                          Case{"a launch after today's gift was taken", true}}) {
+        SCOPED_TRACE(c.launch);
+        zv::Director::reset();
+        zv::Director* d = zv::Director::getInstance();
+        d->setFrameSize(720, 1280);
+        d->setViewFactory([this](const std::string&) {
+            renderer_ = zv::SdlRenderer::createHeadless(720, 1280);
+            zv::Director::getInstance()->setRenderer(renderer_.get());
+            return renderer_ != nullptr;
+        });
+        if (c.giftTakenToday) {
+            UserData::setLoginTime(std::to_string(GameUtil::getTodayStamp()));
+            UserData::setLoginDays(1);
+            UserData::setGiftDay(0, true);
+        }
+        // Each launch starts from nothing decoded, as a new process does.
+        zv::SpriteFrameCache::getInstance().removeSpriteFrames();
+        zv::TextureCache& cache = zv::TextureCache::getInstance();
+        cache.removeAllTextures();
+        ASSERT_TRUE(app_.applicationDidFinishLaunching());
+        std::set<std::string> ahead;
+        for (const std::string& name : HelloWorld::firstMenuPictures()) {
+            SCOPED_TRACE(name);
+            zv::Texture* t = cache.getTextureForKey(name);
+            ASSERT_NE(t, nullptr);
+            EXPECT_TRUE(t->isDecodingAhead() || t->hasImagePixels());
+            ahead.insert(zv::FileUtils::getInstance().fullPathForFilename(name));
+        }
+        frames(2);
+        ASSERT_NE(dynamic_cast<MenuScene*>(director()->getRunningScene()), nullptr);
+        EXPECT_EQ(UserData::getInGame(), c.giftTakenToday) << "the daily gift panel opened";
+        const std::vector<std::string> drawn = cache.keysWithPixels();
+        EXPECT_EQ(std::set<std::string>(drawn.begin(), drawn.end()), ahead);
     }
-    frames(2);
-    ASSERT_NE(dynamic_cast<MenuScene*>(director()->getRunningScene()), nullptr);
-    ASSERT_TRUE(UserData::getInGame() == false) << "the daily gift panel opened";
-    const std::vector<std::string> drawn = cache.keysWithPixels();
-    EXPECT_EQ(std::set<std::string>(drawn.begin(), drawn.end()), ahead);
 }
 
 }  // namespace
