@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "GameHost.h"
 #include "GlProbe.h"
 #include "RunnerOptions.h"
@@ -13,6 +17,12 @@
 #include "platform/store/StoreKillSwitch.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures are decoded on worker threads; each would get an allocator arena of its own,
+    // and the megabytes a worker leaves in one after it ends are never given back. With one
+    // arena they are, and the few threads that allocate hardly ever meet in it.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     // The window's GL question, asked by the runner of itself (see GlProbe).
     if (argc == 2 && std::string(argv[1]) == "--gl-probe") return GlProbe::runHelper();
     RunnerOptions options;
