@@ -290,6 +290,8 @@ void OverMenu::playFireworkAction(int kind, bool withTrail, bool fixedHeight) {
                                 : GameUtil::getRandomNum(6, 8) * 0.1f * win.height;
     zv::Sprite* rocket = zv::Sprite::createWithSpriteFrame(trailFrames.front());
     rocket->setPosition(x, y);
+    // The fireworks go on for as long as the screen is shown: motion for its own sake.
+    rocket->setAmbient(true);
     addChild(rocket, kFireworkZ);
 
     // With reduced motion nothing rises or plays frames: the burst's middle frame appears when

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "front/MenuScene.h"
+#include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/Sprite.h"
 #include "state/GAMEDATA.h"
@@ -199,6 +201,30 @@ TEST_F(OverMenuTest, FireworksLoopWhileShownAndStopWithExit) {
     EXPECT_EQ(menu->getActionByTag(OverMenu::kHighFireworkTag), nullptr);
     frames(180);  // the longest rocket: 0.9 s trail, 0.9 s burst, 0.5 s fade
     EXPECT_EQ(fireworks(menu), 0) << "rockets in the air finish and remove themselves";
+}
+
+// Left alone, the screen's only motion is its fireworks, and a window shows them at the
+// ambient rate: every other frame is left undrawn, and the drawn ones still show them moving.
+TEST_F(OverMenuTest, AnIdleScreenShowsItsFireworksAtTheAmbientRate) {
+    std::unique_ptr<zv::SdlRenderer> window = zv::SdlRenderer::createHeadless(720, 1280);
+    ASSERT_NE(window, nullptr);
+    window->setDrawOnDemand(true);
+    zv::Renderer* before = director()->getRenderer();
+    director()->setRenderer(window.get());
+    OverMenu* menu = overAt(1, 30000);
+    menu->enter();
+    frames(240);  // the share lands and the screen shakes
+    director()->setAmbientPacing(true);
+    const uint64_t presented = window->getFramesPresented();
+    int drawn = 0;
+    for (int i = 0; i < 240; ++i) {
+        director()->mainLoop();
+        drawn += director()->drawsThisFrame();
+    }
+    EXPECT_LE(drawn, 121);
+    EXPECT_GT(window->getFramesPresented() - presented, 60u) << "the fireworks go on";
+    director()->setAmbientPacing(false);
+    director()->setRenderer(before);
 }
 
 TEST_F(OverMenuTest, ARocketRisesBurstsFadesAndGoes) {
