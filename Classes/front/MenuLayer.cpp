@@ -199,8 +199,10 @@ void MenuLayer::initRewardButtons() {
     giftButton_->setPosition(x, phone ? win.height / 2 - 80 : win.height / 2 - 100);
     addChild(giftButton_);
     if (onClick(giftButton_, "NewHandGift.csb", "Button_1", [this] { onGiftBag(); })) {
-        GameUtil::jump(zv::findByName(giftButton_, "Button_1"), kGiftJumpHeight, true,
-                       kGiftJumpPause);
+        zv::Node* gift = zv::findByName(giftButton_, "Button_1");
+        GameUtil::jump(gift, kGiftJumpHeight, true, kGiftJumpPause);
+        // Its jump, over and over while the menu waits, is there for its own sake.
+        if (gift) gift->setAmbient(true);
     }
 }
 
