@@ -11,6 +11,7 @@
 #   idle_relive_s      10 s on the relive offer of a lost level
 #   idle_gameover_s    10 s on the game-over screen
 #   rss_menu_MiB, hwm_menu_MiB   resident and peak resident memory on the first screen
+#   hwm_levelstart_MiB           the peak once the game scene has come
 #   rss_board_MiB, hwm_MiB       resident on the board, peak over the whole first launch
 #   mapped_ms          exec to the window being mapped
 #
@@ -230,6 +231,7 @@ measure_zelvora() {
   click $resume
   sleep 3
   record zelvora idle_levelstart_s "$(idle_cpu 10)"
+  record zelvora hwm_levelstart_MiB "$(mem_mib "$PID" VmHWM)"
   # shellcheck disable=SC2086
   click $star
   # The first hint comes after six idle seconds, and from then on the hints follow each other.
@@ -302,7 +304,7 @@ done
 # Medians per program and figure, one row per figure.
 progs=$(awk '{print $1}' "$work/results" | awk '!seen[$0]++')
 figs="mapped_ms idle_menu_s idle_levelstart_s idle_board_s idle_pause_s idle_relive_s
-  idle_gameover_s clicks_s rss_menu_MiB hwm_menu_MiB rss_board_MiB hwm_MiB"
+  idle_gameover_s clicks_s rss_menu_MiB hwm_menu_MiB hwm_levelstart_MiB rss_board_MiB hwm_MiB"
 line=$(printf '%-18s' figure)
 for prog in $progs; do line+=$(printf ' %11s' "$prog"); done
 echo "$line"
