@@ -8,9 +8,7 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/MenuItemImage.h"
 #include "state/GameEvent.h"
-#include "state/GameUtil.h"
 
-using zv::Vec2;
 
 namespace {
 
@@ -36,19 +34,10 @@ ExitDlg* ExitDlg::create() {
 bool ExitDlg::init() {
     const zv::Size win = zv::Director::getInstance()->getWinSize();
     zv::log("############-->exit......");
-    if (!zv::Layer::init()) return false;
+    if (!zv::ModalPanel::init()) return false;
     zv::log("############-->exit");
 
-    background_ = zv::Sprite::create("bg_exit.png");
-    const zv::Size picture = background_->getContentSize();
-    background_->setAnchorPoint(Vec2(0.5f, 0.5f));
-    if (picture.width > 0 && picture.height > 0) {
-        background_->setScale(win.width / picture.width, win.height / picture.height);
-    }
-    background_->setOpacity(kBackgroundOpacity);
-    background_->setPosition(win.width / 2, win.height / 2);
-    GameUtil::carryToScreenSides(background_, false);
-    addChild(background_);
+    background_ = addBackdrop("bg_exit.png", this, 0, 0, kBackgroundOpacity);
     zv::log("############-->exit1");
 
     zv::Sprite* tip = zv::Sprite::create("exitTip.png");

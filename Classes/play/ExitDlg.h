@@ -4,12 +4,13 @@
 #include <functional>
 
 #include "platform/scene/Menu.h"
-#include "platform/scene/Scene.h"
+#include "platform/scene/ModalPanel.h"
 #include "platform/scene/Sprite.h"
 
-// The dialog takes no touches outside its two buttons: the screen beneath stays usable while
-// it is up. Whoever opened it learns of "cancel" through the ExitCancel game event.
-class ExitDlg : public zv::Layer {
+// A modal dialog: while it is up, a touch its two buttons do not take goes no further, so
+// nothing on the screen beneath acts unseen; the back key cancels. Whoever opened it learns of
+// "cancel" through the ExitCancel game event.
+class ExitDlg : public zv::ModalPanel {
 public:
     // How the process ends once the frame loop has stopped. The default calls std::exit(0),
     // as a device does; a runner that owns the process (the desktop runner) installs its own,
@@ -28,6 +29,8 @@ public:
 
     // On the screen the player sees: part of the running scene.
     bool isShown() const { return isRunning(); }
+    bool isModalShown() const override { return isShown(); }
+    void onBackKey() override { cancelMenuItemCallback(nullptr); }
     zv::Menu* getMenu() const { return menu_; }
 
 protected:

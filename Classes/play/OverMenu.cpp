@@ -14,8 +14,6 @@
 #include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
 #include "platform/base/SafeNumber.h"
-#include "platform/event/EventDispatcher.h"
-#include "platform/event/EventListener.h"
 #include "platform/scene/Animation.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/MenuItemImage.h"
@@ -62,20 +60,19 @@ OverMenu::~OverMenu() {
 }
 
 bool OverMenu::init() {
-    if (!zv::Layer::init()) return false;
+    // The screen covers the whole game: while it is shown, the game's buttons beneath it (the
+    // pause button, the tool bar) are out of sight and must not take touches. Only its own home
+    // button, drawn above it, hears them first.
+    if (!zv::ModalPanel::init()) return false;
+    setParking(Parking::Right);
     const zv::Size win = zv::Director::getInstance()->getWinSize();
     const bool pad = GameUtil::isPad();
 
-    background_ = zv::Sprite::create("bg_overscene.png");
     // The screen shakes (GameUtil::shake2) as the share lands; its backdrop reaches past the top
     // and bottom edges by the shake's farthest swing, so the game under it never shows.
-    background_->setAnchorPoint(Vec2(0, 0));
-    background_->setPosition(0, -kShakeReach);
-    const float backgroundHeight = background_->getContentSize().height;
-    if (backgroundHeight > 0)
-        background_->setScaleY((win.height + 2 * kShakeReach) / backgroundHeight);
-    GameUtil::carryToScreenSides(background_, false);
-    addChild(background_, kBackgroundZ);
+    zv::Sprite* backdrop = addBackdrop("bg_overscene.png", this, kShakeReach, kBackgroundZ);
+    const float backdropHeight = backdrop->getContentSize().height;
+    if (backdropHeight > 0) backdrop->setScaleY((win.height + 2 * kShakeReach) / backdropHeight);
 
     title_ = zv::Sprite::create("gameover_logo.png");
     title_->setPosition(win.width / 2, win.height * 0.8f + (pad ? 90 : 110));
@@ -147,15 +144,6 @@ bool OverMenu::init() {
     homeMenu_->setPosition(win.width / 2, win.height / 2 - (pad ? 170 : 120));
     addChild(homeMenu_);
     centreVertically();
-
-    // The screen covers the whole game: while it is shown, the game's buttons beneath it (the
-    // pause button, the tool bar) are out of sight and must not take touches. Only its own home
-    // button, drawn above it, hears them first.
-    auto* blocker = zv::EventListenerTouchOneByOne::create();
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [this](zv::Touch*, zv::Event*) { return isShown(); };
-    zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        blocker, this);
 
     updateLabel();
     for (int k = 0; k < 4; ++k) {
@@ -231,7 +219,7 @@ void OverMenu::enter() {
         if (gold != 0) game->addGold(gold);
         if (!batch.commit()) zv::log("game over: the reward could not be stored");
     }
-    setPosition(0, 0);
+    moveOnScreen();
     shown_ = true;
     playLowFireworkAction();
     playHighFireworkAction();
@@ -242,7 +230,7 @@ void OverMenu::exit() {
     for (int n = 1; n <= 3; ++n) audio->stopFireWork1(n);
     stopAllActionsByTag(kLowFireworkTag);
     stopAllActionsByTag(kHighFireworkTag);
-    setPosition(GameUtil::offScreenDistance(), 0);
+    moveOffScreen();
     shown_ = false;
 }
 

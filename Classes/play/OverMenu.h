@@ -4,7 +4,7 @@
 #include "platform/base/Ref.h"
 #include "platform/scene/LabelAtlas.h"
 #include "platform/scene/Menu.h"
-#include "platform/scene/Scene.h"
+#include "platform/scene/ModalPanel.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Texture.h"
 #include "state/ScreenLinks.h"
@@ -14,10 +14,10 @@
 // screen is built (a resumed game already has a score then).
 //
 // While shown it takes every touch that its home button does not: the game beneath is out of
-// sight, and its buttons must not act unseen.
+// sight, and its buttons must not act unseen. The back key goes home, as its home button does.
 //
 // Registers itself with GAMEDATA (the game scene does) and withdraws when it dies.
-class OverMenu : public zv::Layer, public OverLayerLink {
+class OverMenu : public zv::ModalPanel, public OverLayerLink {
 public:
     // Tags of the two firework loops.
     static constexpr int kLowFireworkTag = 100;
@@ -49,6 +49,8 @@ public:
 
     // On the screen the player sees: entered and part of the running scene.
     bool isShown() const { return shown_ && isRunning(); }
+    bool isModalShown() const override { return isShown(); }
+    void onBackKey() override { onHome(nullptr); }
 
     zv::LabelAtlas* getScoreLabel() const { return scoreLabel_; }
     zv::LabelAtlas* getBestScoreLabel() const { return bestNumber_; }
@@ -65,7 +67,6 @@ private:
     // A label at its scale, or smaller when that leaves it wider than `room`.
     static void fitWidth(zv::Node* label, float scale, float room);
     void centreVertically();
-    zv::Sprite* background_ = nullptr;
     zv::Sprite* title_ = nullptr;
     zv::Sprite* panel_ = nullptr;
     zv::LabelAtlas* scoreLabel_ = nullptr;

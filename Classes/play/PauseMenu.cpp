@@ -5,9 +5,7 @@
 #include "platform/scene/MenuItemImage.h"
 #include "state/Audio.h"
 #include "state/GAMEDATA.h"
-#include "state/GameUtil.h"
 
-using zv::Vec2;
 
 namespace {
 
@@ -22,16 +20,11 @@ PauseMenu* PauseMenu::create() {
 }
 
 bool PauseMenu::init() {
-    if (!zv::Layer::init()) return false;
+    if (!zv::ModalPanel::init()) return false;
+    setParking(Parking::Right);
     const zv::Size win = zv::Director::getInstance()->getWinSize();
 
-    background_ = zv::Sprite::create("bg_pause.png");
-    const float pictureHeight = background_->getContentSize().height;
-    if (pictureHeight > 0) background_->setScaleY(win.height / pictureHeight);
-    background_->setAnchorPoint(Vec2(0, 0));
-    background_->setPosition(0, 0);
-    GameUtil::carryToScreenSides(background_, false);
-    addChild(background_);
+    addBackdrop("bg_pause.png");
     // The buttons stand on a plate of their own, not straight on the busy board under the dim.
     plate_ = zv::Sprite::create("bg_pausemenu.png");
     plate_->setPosition(win.width / 2, win.height / 2);
@@ -59,13 +52,13 @@ bool PauseMenu::init() {
 
 void PauseMenu::enter() {
     musicToggle_->setSelectedIndex(Audio::getInstance()->isSoundOpened() ? 0 : 1);
-    setPosition(0, 0);
+    moveOnScreen();
     if (listener_) listener_->onPauseMenuEnter();
     shown_ = true;
 }
 
 void PauseMenu::exit() {
-    setPosition(GameUtil::offScreenDistance(), 0);
+    moveOffScreen();
     if (listener_) listener_->onPauseMenuExit();
     shown_ = false;
 }

@@ -3,14 +3,15 @@
 
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItemToggle.h"
-#include "platform/scene/Scene.h"
+#include "platform/scene/ModalPanel.h"
 #include "platform/scene/Sprite.h"
 #include "play/PauseMenuListener.h"
 
 // Built once with the game scene and moved on and off screen (off the right edge while
 // hidden). Opening it pauses nothing: the game layer only ignores board touches while
-// isEnter() is true; timers and animations go on.
-class PauseMenu : public zv::Layer {
+// isEnter() is true; timers and animations go on. While shown it swallows every touch its items
+// do not take, and the back key resumes.
+class PauseMenu : public zv::ModalPanel {
 public:
     static PauseMenu* create();
     bool init() override;
@@ -25,6 +26,8 @@ public:
     bool isEnter() const { return shown_; }
     // On the screen the player sees: entered and part of the running scene.
     bool isShown() const { return shown_ && isRunning(); }
+    bool isModalShown() const override { return isShown(); }
+    void onBackKey() override { onBack(nullptr); }
 
     // Resume.
     void onBack(zv::Ref* sender);
@@ -41,7 +44,6 @@ protected:
     PauseMenu() = default;
 
 private:
-    zv::Sprite* background_ = nullptr;
     zv::Sprite* plate_ = nullptr;
     zv::Menu* menu_ = nullptr;
     zv::MenuItemToggle* musicToggle_ = nullptr;

@@ -3,8 +3,6 @@
 #include <utility>
 
 #include "platform/base/Log.h"
-#include "platform/event/EventDispatcher.h"
-#include "platform/event/EventListener.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/LayoutReader.h"
@@ -14,9 +12,7 @@ namespace {
 const char* const kLayoutFile = "ReliveLayer.csb";
 
 zv::Button* button(zv::Node* layout, const char* name) {
-    auto* found = zv::findByName<zv::Button>(layout, name);
-    if (!found) zv::logf("relive offer: \"%s\" has no %s", kLayoutFile, name);
-    return found;
+    return zv::ModalPanel::findChild<zv::Button>(layout, "relive offer", kLayoutFile, name);
 }
 
 }  // namespace
@@ -26,7 +22,8 @@ ReliveLayer* ReliveLayer::create() {
 }
 
 bool ReliveLayer::init() {
-    if (!zv::Layer::init()) return false;
+    // A touch its buttons do not take goes no further while it is on screen.
+    if (!zv::ModalPanel::init()) return false;
     layout_ = zv::LayoutReader::createNodeWithFile(kLayoutFile);
     if (!layout_) {
         zv::log("relive offer: the layout could not be built");
@@ -51,12 +48,6 @@ bool ReliveLayer::init() {
     wire(videoButton_, &ReliveLayer::onVideo_);
     wire(diamondButton_, &ReliveLayer::onDiamonds_);
     wire(closeButton_, &ReliveLayer::onClose_);
-
-    auto* blocker = zv::EventListenerTouchOneByOne::create();
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [this](zv::Touch*, zv::Event*) { return isVisible(); };
-    zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        blocker, this);
     return true;
 }
 
@@ -65,6 +56,11 @@ void ReliveLayer::setVideoAvailable(bool available) {
     const unsigned char tint = available ? kVideoTint : kNoVideoTint;
     videoButton_->setColor(zv::Color3B(tint, tint, tint));
     videoButton_->setEnabled(true);
+}
+
+void ReliveLayer::onBackKey() {
+    const zv::RefPtr<ReliveLayer> keep(this);
+    if (onClose_) onClose_();
 }
 
 void ReliveLayer::setHandlers(Handler onVideo, Handler onDiamonds, Handler onClose) {

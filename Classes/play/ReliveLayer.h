@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/scene/Scene.h"
+#include "platform/scene/ModalPanel.h"
 
 namespace zv {
 class Button;
@@ -14,8 +14,8 @@ class Node;
 // player continues or gives up. The layer only lays the panel out and reports its three
 // buttons; what they do belongs to the game layer. While it is on screen it swallows every touch
 // its buttons do not take, so the board and the tool bar beneath stay still; panels drawn above
-// it (the currency shop) still take theirs.
-class ReliveLayer : public zv::Layer {
+// it (the currency shop) still take theirs. The back key gives up, as its close button does.
+class ReliveLayer : public zv::ModalPanel {
 public:
     using Handler = std::function<void()>;
     // The video button's tint with and without a video to show.
@@ -30,6 +30,7 @@ public:
     // touches in both cases (the host decides what a press without a video does).
     void setVideoAvailable(bool available);
     void setHandlers(Handler onVideo, Handler onDiamonds, Handler onClose);
+    void onBackKey() override;
 
     zv::Node* getLayout() const { return layout_; }
     zv::Button* getVideoButton() const { return videoButton_; }

@@ -1,12 +1,10 @@
 #include "rewards/BuyLayer.h"
 
-#include <cmath>
 #include <string>
 
 #include "data/ResourceUtil.h"
 #include "data/UserData.h"
 #include "platform/base/Log.h"
-#include "platform/event/EventDispatcher.h"
 #include "platform/event/EventListener.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Director.h"
@@ -63,14 +61,6 @@ zv::Size winSize() {
     return zv::Director::getInstance()->getWinSize();
 }
 
-// A named child that a damaged layout lacks is logged once, when the panel is built.
-template <typename T>
-T* child(zv::Node* parent, const char* name) {
-    T* node = zv::findByName<T>(parent, name);
-    if (!node) zv::logf("tool shop: \"%s\" has no %s", kLayoutFile, name);
-    return node;
-}
-
 void show(zv::Node* node, bool visible) {
     if (node) node->setVisible(visible);
 }
@@ -86,7 +76,10 @@ BuyLayer* BuyLayer::create() {
 }
 
 bool BuyLayer::init() {
-    if (!zv::Layer::init()) return false;
+    // A modal panel: a touch that misses its buttons goes no further while it is on screen.
+    if (!zv::ModalPanel::init()) return false;
+    // A named child that a damaged layout lacks is logged once, when the panel is built.
+    setLayoutName("tool shop", kLayoutFile);
     layout_ = zv::LayoutReader::createNodeWithFile(kLayoutFile);
     if (!layout_) {
         zv::log("tool shop: the layout could not be built");
@@ -95,24 +88,12 @@ bool BuyLayer::init() {
     }
     const zv::Size win = winSize();
 
-    zv::Sprite* backdrop = zv::Sprite::create(kBackdrop);
-    backdrop->setAnchorPoint(Vec2(0, 0));
-    backdrop->setPosition(0, 0);
-    const float pictureHeight = backdrop->getContentSize().height;
-    if (pictureHeight > 0) backdrop->setScaleY(win.height / pictureHeight);
-    GameUtil::carryToScreenSides(backdrop, false);
-    addChild(backdrop);
+    addBackdrop(kBackdrop);
 
     layout_->setPositionY(win.height * (GameUtil::isPhone() ? kPhoneRaise : kTabletRaise));
     addChild(layout_);
     buildLayout();
 
-    // A modal panel: a touch that misses its buttons goes no further while it is on screen.
-    auto* blocker = zv::EventListenerTouchOneByOne::create();
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [this](zv::Touch*, zv::Event*) { return isOnScreen(); };
-    zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        blocker, this);
     // Gold bought in the currency shop over the panel shows at once.
     goldListener_ = GameEvent::regEvent(GoldChange, [this](zv::EventCustom*) { showGold(); });
     return true;
@@ -236,16 +217,12 @@ void BuyLayer::buyForeverToolUI(ToolType tool) {
     }
 }
 
-void BuyLayer::moveOnScreen() {
-    setPositionX(0);
-}
-
-void BuyLayer::moveOffScreen() {
-    setPositionX(-GameUtil::offScreenDistance());
-}
-
-bool BuyLayer::isOnScreen() const {
-    return isVisible() && std::fabs(getPositionX()) < winSize().width;
+void BuyLayer::onBackKey() {
+    if (isStartPanelShown()) {
+        onCloseStartPanel();
+    } else if (isToolPanelShown()) {
+        onCloseToolPanel();
+    }
 }
 
 // --- Level-start panel -------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "board/Star.h"
-#include "platform/scene/Scene.h"
+#include "platform/scene/ModalPanel.h"
 #include "rewards/ToolShopOwner.h"
 #include "rules/PowerStarChoice.h"
 #include "rules/ShopRules.h"
@@ -16,15 +16,16 @@ class Node;
 class Sprite;
 }  // namespace zv
 
-// One layer kept by the game layer and parked off screen (x = −screen width); the game layer
-// moves it to x = 0 and opens one of its two panels. While it is on screen it swallows every
-// touch that none of its buttons takes, so nothing reaches the board beneath the panel.
+// One modal panel kept by the game layer and parked off screen (x = −screen width); the game
+// layer moves it to x = 0 and opens one of its two panels. While it is on screen it swallows
+// every touch that none of its buttons takes, so nothing reaches the board beneath the panel.
+// The back key closes the panel shown, as its close button does.
 //
 // The level-start panel's selections make the choice of one-level power stars (choice()). A
 // selection is only granted while the gold owned covers it together with those already chosen,
 // and the start button pays for the choice (ShopRules::pay) and hands what was paid to the game
 // layer, which hands it to the board: no power star is ever placed unpaid.
-class BuyLayer : public zv::Layer {
+class BuyLayer : public zv::ModalPanel {
 public:
     // One power star on the level-start panel, in gold.
     static constexpr int kTempToolPrice = ShopRules::kPowerStarPrice;
@@ -52,10 +53,7 @@ public:
     // The tool panel for one tool type, with the quantity and price back at 0.
     void buyForeverToolUI(ToolType tool);
 
-    // On screen or parked.
-    void moveOnScreen();
-    void moveOffScreen();
-    bool isOnScreen() const;
+    void onBackKey() override;
     // Which panel the player sees now.
     bool isStartPanelShown() const {
         return isOnScreen() && startPanel_ && startPanel_->isVisible();

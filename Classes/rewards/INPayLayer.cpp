@@ -14,8 +14,6 @@
 #include "platform/action/InstantActions.h"
 #include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
-#include "platform/event/EventDispatcher.h"
-#include "platform/event/EventListener.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/LabelAtlas.h"
@@ -51,13 +49,6 @@ zv::Size winSize() {
     return zv::Director::getInstance()->getWinSize();
 }
 
-template <typename T>
-T* child(zv::Node* parent, const char* name) {
-    T* node = parent ? zv::findByName<T>(parent, name) : nullptr;
-    if (!node) zv::logf("currency shop: \"%s\" has no %s", kLayoutFile, name);
-    return node;
-}
-
 // A label's text as a positive decimal number; 0 (and a log line) for anything else.
 int amountOf(const zv::LabelAtlas* label, const char* name) {
     if (!label) return 0;
@@ -84,7 +75,9 @@ INPayLayer::~INPayLayer() {
 }
 
 bool INPayLayer::init() {
-    if (!zv::Layer::init()) return false;
+    // A modal panel: a touch that misses its buttons goes no further while it is on screen.
+    if (!zv::ModalPanel::init()) return false;
+    setLayoutName("currency shop", kLayoutFile);
     layout_ = zv::LayoutReader::createNodeWithFile(kLayoutFile);
     if (!layout_) {
         zv::log("currency shop: the layout could not be built");
@@ -92,13 +85,7 @@ bool INPayLayer::init() {
     }
     // The screen beneath is dimmed: what lies there (the relive offer, the tool shop) does not
     // take touches while the shop is open.
-    zv::Sprite* backdrop = zv::Sprite::create(kBackdrop);
-    backdrop->setAnchorPoint(Vec2(0, 0));
-    backdrop->setPosition(0, 0);
-    const float pictureHeight = backdrop->getContentSize().height;
-    if (pictureHeight > 0) backdrop->setScaleY(winSize().height / pictureHeight);
-    GameUtil::carryToScreenSides(backdrop, false);
-    addChild(backdrop);
+    addBackdrop(kBackdrop);
 
     const float raise = GameUtil::isPhone() ? kPhoneRaise
                         : GameUtil::isPad() ? kPadRaise
@@ -109,13 +96,6 @@ bool INPayLayer::init() {
     diamondPanel_ = child<zv::Node>(layout_, "Diamond");
     buildGoldPanel();
     buildDiamondPanel();
-
-    // A modal panel: a touch that misses its buttons goes no further while it is on screen.
-    auto* blocker = zv::EventListenerTouchOneByOne::create();
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [this](zv::Touch*, zv::Event*) { return isOnScreen(); };
-    zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        blocker, this);
     return true;
 }
 
@@ -166,19 +146,6 @@ void INPayLayer::showBuyDiamondUI() {
     }
     if (diamondPanel_) diamondPanel_->setVisible(true);
     if (goldPanel_) goldPanel_->setVisible(false);
-}
-
-void INPayLayer::moveOnScreen() {
-    setPositionX(0);
-}
-
-void INPayLayer::moveOffScreen() {
-    // The whole screen's width: a wide screen shows more than the design's width beside it.
-    setPositionX(-GameUtil::offScreenDistance());
-}
-
-bool INPayLayer::isOnScreen() const {
-    return isVisible() && std::fabs(getPositionX()) < winSize().width;
 }
 
 bool INPayLayer::isGoldShown() const {

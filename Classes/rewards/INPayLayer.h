@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/base/Geometry.h"
-#include "platform/scene/Scene.h"
+#include "platform/scene/ModalPanel.h"
 #include "state/ScreenLinks.h"
 
 namespace zv {
@@ -11,15 +11,16 @@ class Node;
 class Sprite;
 }  // namespace zv
 
-// One layer per owner (the game layer, the main menu), parked off screen (x = −screen width);
-// an opener moves it to x = 0 and shows one of its two panels. While on screen it swallows
-// every touch its buttons do not take, so nothing beneath reacts.
+// One modal panel per owner (the game layer, the main menu), parked off screen (x = −screen
+// width); an opener moves it to x = 0 and shows one of its two panels. While on screen it
+// swallows every touch its buttons do not take, so nothing beneath reacts; the back key closes
+// it as its close button does.
 //
 // The bundles' gold amounts and diamond prices are read from the layout's labels when the shop
 // is built; a label that is missing or does not hold a number leaves its bundle unsold (logged),
 // never sold for nothing. The owner registers the shop with GAMEDATA; the shop withdraws itself
 // when it goes, so a video reward never reaches a destroyed shop.
-class INPayLayer : public zv::Layer, public INPayLayerLink {
+class INPayLayer : public zv::ModalPanel, public INPayLayerLink {
 public:
     static constexpr int kBundles = 4;
     // Diamonds for one watched video.
@@ -49,9 +50,7 @@ public:
     void onVideo();
     void onClose();
 
-    void moveOnScreen();
-    void moveOffScreen();
-    bool isOnScreen() const;
+    void onBackKey() override { onClose(); }
     bool isGoldShown() const;
     bool isDiamondShown() const;
 

@@ -13,8 +13,6 @@
 #include "platform/action/InstantActions.h"
 #include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
-#include "platform/event/EventDispatcher.h"
-#include "platform/event/EventListener.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/LayoutReader.h"
@@ -43,39 +41,12 @@ zv::Size winSize() {
 
 // The screen height, or more on a screen so wide that the award panel, that far beside the
 // wheel, would still show.
-float parkingDistance() {
+float wheelParking() {
     return std::max(winSize().height, GameUtil::offScreenDistance());
-}
-
-template <typename T>
-T* child(zv::Node* parent, const char* file, const char* name) {
-    T* node = parent ? zv::findByName<T>(parent, name) : nullptr;
-    if (!node) zv::logf("lucky wheel: \"%s\" has no %s", file, name);
-    return node;
-}
-
-// Over the whole screen beneath a view whose origin is `raise` above the bottom of the screen.
-void addBackdrop(zv::Node* parent, float raise, int z) {
-    zv::Sprite* backdrop = zv::Sprite::create(kBackdrop);
-    backdrop->setAnchorPoint(zv::Vec2(0, 0));
-    backdrop->setPosition(0, -raise);
-    const float pictureHeight = backdrop->getContentSize().height;
-    if (pictureHeight > 0) backdrop->setScaleY(winSize().height / pictureHeight);
-    GameUtil::carryToScreenSides(backdrop, false);
-    parent->addChild(backdrop, z);
 }
 
 void show(zv::Node* node, bool visible) {
     if (node) node->setVisible(visible);
-}
-
-// A touch on `view` that none of its buttons takes goes no further while `shown` says so.
-void blockTouches(zv::Node* view, std::function<bool()> shown) {
-    auto* blocker = zv::EventListenerTouchOneByOne::create();
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [shown](zv::Touch*, zv::Event*) { return shown(); };
-    zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        blocker, view);
 }
 
 template <typename Handler>
@@ -96,7 +67,10 @@ LuckyWheel::~LuckyWheel() {
 }
 
 bool LuckyWheel::init() {
-    if (!zv::Layer::init()) return false;
+    // Modal while the wheel or the award panel is on screen.
+    if (!zv::ModalPanel::init()) return false;
+    setParking(Parking::Left, wheelParking());
+    setLayoutName("lucky wheel", kWheelFile);
     zv::Node* wheelRoot = zv::LayoutReader::createNodeWithFile(kWheelFile);
     zv::Node* awardRoot = zv::LayoutReader::createNodeWithFile(kAwardFile);
     if (!wheelRoot || !awardRoot) {
@@ -107,17 +81,17 @@ bool LuckyWheel::init() {
     }
     const zv::Size win = winSize();
     const float raise = win.height * (GameUtil::isPhone() ? kPhoneRaise : kTabletRaise);
-    addBackdrop(this, 0, 0);
+    addBackdrop(kBackdrop);
     wheelRoot->setPositionY(raise);
     addChild(wheelRoot);
     wheelView_ = wheelRoot;
 
-    zv::Node* wheelLayer = child<zv::Node>(wheelRoot, kWheelFile, "lucklayer");
-    wheel_ = child<zv::Sprite>(wheelLayer, kWheelFile, "luck_wheel");
-    start_ = child<zv::Button>(wheelLayer, kWheelFile, "Button_start");
+    zv::Node* wheelLayer = child<zv::Node>(wheelRoot, "lucklayer", kWheelFile);
+    wheel_ = child<zv::Sprite>(wheelLayer, "luck_wheel", kWheelFile);
+    start_ = child<zv::Button>(wheelLayer, "Button_start", kWheelFile);
     onClick(start_, [this] { onStart(); });
     // A wheel or a prize panel that cannot be left would hold the menu: none is built.
-    if (!onClick(child<zv::Node>(wheelLayer, kWheelFile, "Button_close"),
+    if (!onClick(child<zv::Node>(wheelLayer, "Button_close", kWheelFile),
                  [this] { onCloseWheel(); })) {
         ResourceUtil::reportDamagedInstallation(std::string(kWheelFile) + " has no Button_close");
         return false;
@@ -127,15 +101,15 @@ bool LuckyWheel::init() {
     award_->setPosition(wheelRoot->getPositionX() + parkingDistance(), raise);
     award_->setVisible(false);
     // The panel's own backdrop comes and goes with it.
-    addBackdrop(award_, raise, -1);
+    addBackdrop(kBackdrop, award_, raise, -1);
     addChild(award_, kAwardZ);
-    zv::Node* panel = child<zv::Node>(awardRoot, kAwardFile, "Panel_1");
-    get_ = child<zv::Node>(panel, kAwardFile, "Button_get");
-    again_ = child<zv::Node>(panel, kAwardFile, "Button_again");
-    awardClose_ = child<zv::Node>(panel, kAwardFile, "Button_close");
-    gift_ = child<zv::Sprite>(panel, kAwardFile, "luck_gift");
-    number_ = child<zv::Sprite>(panel, kAwardFile, "number");
-    light_ = child<zv::Node>(panel, kAwardFile, "luck_light");
+    zv::Node* panel = child<zv::Node>(awardRoot, "Panel_1", kAwardFile);
+    get_ = child<zv::Node>(panel, "Button_get", kAwardFile);
+    again_ = child<zv::Node>(panel, "Button_again", kAwardFile);
+    awardClose_ = child<zv::Node>(panel, "Button_close", kAwardFile);
+    gift_ = child<zv::Sprite>(panel, "luck_gift", kAwardFile);
+    number_ = child<zv::Sprite>(panel, "number", kAwardFile);
+    light_ = child<zv::Node>(panel, "luck_light", kAwardFile);
     const bool get = onClick(get_, [this] { onGet(); });
     const bool again = onClick(again_, [this] { onAgain(); });
     const bool close = onClick(awardClose_, [this] { onCloseAward(); });
@@ -145,9 +119,8 @@ bool LuckyWheel::init() {
         return false;
     }
 
-    // Each view is modal while it is the one on screen.
-    blockTouches(wheelRoot, [this] { return isWheelShown(); });
-    blockTouches(award_, [this] { return isAwardShown(); });
+    // The award panel stands beside the layer's own place: it blocks on its own while shown.
+    blockTouchesOn(award_, [this] { return isAwardShown(); });
     return true;
 }
 
@@ -311,12 +284,16 @@ void LuckyWheel::onCloseWheel() {
     if (UserData::getLuckyVideo()) UserData::setLuckyVideo(false);
 }
 
-void LuckyWheel::moveOnScreen() {
-    setPositionX(0);
-}
-
-void LuckyWheel::moveOffScreen() {
-    setPositionX(-parkingDistance());
+void LuckyWheel::onBackKey() {
+    if (isAwardShown()) {
+        if (awardClose_ && awardClose_->isVisible()) {
+            onCloseAward();
+        } else {
+            onGet();
+        }
+    } else if (isWheelShown()) {
+        onCloseWheel();
+    }
 }
 
 bool LuckyWheel::isWheelShown() const {

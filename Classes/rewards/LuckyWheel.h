@@ -1,7 +1,7 @@
 // The main menu's lucky wheel: a spin paid by a rewarded video, and the panel of its prize.
 #pragma once
 
-#include "platform/scene/Scene.h"
+#include "platform/scene/ModalPanel.h"
 #include "rewards/LuckyAward.h"
 #include "state/ScreenLinks.h"
 
@@ -14,14 +14,16 @@ class Sprite;
 // One layer built with the main menu: off screen at x = −(screen height), on screen at x = 0.
 // The award panel sits one screen height to the right of the wheel inside the layer, so moving
 // the layer off screen brings the panel to where the wheel was. While the wheel or the panel is
-// on screen the layer swallows every touch their buttons do not take.
+// on screen the layer swallows every touch their buttons do not take; the back key closes the
+// wheel (a spin in progress is cancelled), or leaves the award panel by its close button (a
+// second spin not taken), or by "get" when that is the panel's only button.
 //
 // The award is drawn before the wheel turns and the wheel stops on its sector. A prize and the
 // start of the pause are stored in one transaction. Registered with GAMEDATA by the menu; it
 // withdraws itself when destroyed, and a video asked for by the wheel but not yet granted is
 // forgotten when the wheel leaves the screen or is closed, so it cannot take the place of a
 // later video for something else.
-class LuckyWheel : public zv::Layer, public LuckyLayerLink {
+class LuckyWheel : public zv::ModalPanel, public LuckyLayerLink {
 public:
     // The spin lasts 8 seconds and makes seven full turns before the stop angle.
     static constexpr float kSpinSeconds = 8.0f;
@@ -53,8 +55,8 @@ public:
     void showObtainAward(EnumLuckyAward award);
     void handleGetAward(EnumLuckyAward award);
 
-    void moveOnScreen();
-    void moveOffScreen();
+    bool isModalShown() const override { return isWheelShown() || isAwardShown(); }
+    void onBackKey() override;
     // What the player sees: the wheel, or the award panel.
     bool isWheelShown() const;
     bool isAwardShown() const;

@@ -9,8 +9,6 @@
 #include "platform/action/EaseActions.h"
 #include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
-#include "platform/event/EventDispatcher.h"
-#include "platform/event/EventListener.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/LayoutReader.h"
@@ -35,17 +33,6 @@ constexpr unsigned kTodayBreaths = 3;
 // Positions of the four menu controls handed over by setMenu.
 enum MenuControl { NewGameColumn = 0, ResumeColumn = 1, NewGameSettings = 2, ResumeSettings = 3 };
 
-float screenWidth() {
-    return zv::Director::getInstance()->getWinSize().width;
-}
-
-template <typename T>
-T* child(zv::Node* parent, const char* name) {
-    T* node = zv::findByName<T>(parent, name);
-    if (!node) zv::logf("sign-in: \"%s\" has no %s", kLayoutFile, name);
-    return node;
-}
-
 void show(zv::Node* node, bool visible) {
     if (node) node->setVisible(visible);
 }
@@ -67,7 +54,9 @@ SignLayer* SignLayer::create() {
 }
 
 bool SignLayer::init() {
-    if (!zv::Layer::init()) return false;
+    // A modal panel: a touch that misses its buttons goes no further while it is on screen.
+    if (!zv::ModalPanel::init()) return false;
+    setLayoutName("sign-in", kLayoutFile);
     layout_ = zv::LayoutReader::createNodeWithFile(kLayoutFile);
     if (!layout_) {
         zv::log("sign-in: the layout could not be built");
@@ -75,13 +64,7 @@ bool SignLayer::init() {
         return false;
     }
     const float height = zv::Director::getInstance()->getWinSize().height;
-    zv::Sprite* backdrop = zv::Sprite::create(kBackdrop);
-    backdrop->setAnchorPoint(zv::Vec2(0, 0));
-    backdrop->setPosition(0, 0);
-    const float pictureHeight = backdrop->getContentSize().height;
-    if (pictureHeight > 0) backdrop->setScaleY(height / pictureHeight);
-    GameUtil::carryToScreenSides(backdrop, false);
-    addChild(backdrop);
+    addBackdrop(kBackdrop);
 
     layout_->setPositionY(height * (GameUtil::isPhone() ? kPhoneRaise : kTabletRaise));
     addChild(layout_);
@@ -106,13 +89,6 @@ bool SignLayer::init() {
             marks_[day] = child<zv::Node>(marks, name.c_str());
         }
     }
-
-    // A modal panel: a touch that misses its buttons goes no further while it is on screen.
-    auto* blocker = zv::EventListenerTouchOneByOne::create();
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [this](zv::Touch*, zv::Event*) { return isOnScreen(); };
-    zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        blocker, this);
 
     InitToolsState();
     return true;
@@ -240,12 +216,8 @@ void SignLayer::grant(int day) {
     if (!batch.commit()) zv::logf("sign-in: the gift of day %d could not be stored", day + 1);
 }
 
-void SignLayer::moveOnScreen() {
-    setPositionX(0);
-}
-
 void SignLayer::close(bool withClick) {
-    setPositionX(-GameUtil::offScreenDistance());
+    moveOffScreen();
     if (withClick) Audio::getInstance()->playClick();
     const bool noSavedGame = UserData::getGameOverFlag();
     show(menus_[NewGameColumn], noSavedGame);
@@ -256,5 +228,5 @@ void SignLayer::close(bool withClick) {
 }
 
 bool SignLayer::isOnScreen() const {
-    return isVisible() && isRunning() && std::fabs(getPositionX()) < screenWidth();
+    return isRunning() && zv::ModalPanel::isOnScreen();
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/scene/Scene.h"
+#include "platform/scene/ModalPanel.h"
 #include "rewards/SignInCycle.h"
 
 namespace zv {
@@ -14,11 +14,12 @@ class Sprite;
 // Built with every main menu, off screen (x = −screen width); the day calculation runs once,
 // when it is built. The menu's sign-in button brings it on screen; it also brings itself on
 // screen at the first menu visit of a launch on which a gift is waiting. While on screen it
-// swallows every touch its buttons do not take, so nothing beneath it reacts.
+// swallows every touch its buttons do not take, so nothing beneath it reacts; the back key
+// closes it as its close button does.
 //
 // A claim adds the day's gifts and stores the day's state in one transaction: after a kill,
 // either both are there or neither is.
-class SignLayer : public zv::Layer {
+class SignLayer : public zv::ModalPanel {
 public:
     // Nothing when the layout "SignLayer.csb" cannot be built.
     static SignLayer* create();
@@ -42,10 +43,11 @@ public:
     // Stores the stamp, the days reached and the seven taken flags, in that order.
     void saveLoginData();
 
-    void moveOnScreen();
     // Off screen, with the menu's controls shown again; the close button adds its click.
     void close(bool withClick);
-    bool isOnScreen() const;
+    // On the screen of the running scene.
+    bool isOnScreen() const override;
+    void onBackKey() override { close(true); }
 
     const SignInCycle& getCycle() const { return cycle_; }
     zv::Node* getTomorrow() const { return tomorrow_; }

@@ -142,7 +142,7 @@ TEST_F(ExitDlgTest, CancelClosesTheDialogAndSaysSo) {
     EXPECT_TRUE(director()->isAnimating());
 }
 
-TEST_F(ExitDlgTest, TakesNoTouchesBesideItsButtons) {
+TEST_F(ExitDlgTest, SwallowsTheTouchesBesideItsButtons) {
     int beneath = 0;
     auto* listener = zv::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [&](zv::Touch*, zv::Event*) {
@@ -152,6 +152,13 @@ TEST_F(ExitDlgTest, TakesNoTouchesBesideItsButtons) {
     director()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
     zv::EventDispatcher* events = director()->getEventDispatcher();
     const zv::Size win = director()->getWinSize();
+    events->dispatchTouch(zv::EventDispatcher::TouchPhase::Began, 0, {win.width / 2, 100});
+    events->dispatchTouch(zv::EventDispatcher::TouchPhase::Ended, 0, {win.width / 2, 100});
+    EXPECT_EQ(beneath, 0) << "a modal dialog: nothing beneath it acts unseen";
+    EXPECT_TRUE(dialog_->isShown());
+
+    // Once it is cancelled the screen beneath hears its touches again.
+    tap(dialog_->getMenu()->getChildren().at(1));
     events->dispatchTouch(zv::EventDispatcher::TouchPhase::Began, 0, {win.width / 2, 100});
     events->dispatchTouch(zv::EventDispatcher::TouchPhase::Ended, 0, {win.width / 2, 100});
     EXPECT_EQ(beneath, 1);

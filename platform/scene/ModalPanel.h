@@ -1,0 +1,100 @@
+// A panel over a screen that has to be answered before the screen beneath it works again.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/base/Log.h"
+#include "platform/scene/LayoutReader.h"
+#include "platform/scene/Scene.h"
+
+namespace zv {
+
+class Sprite;
+
+// What every such panel shares, so that each one behaves the same way:
+// - a dim backdrop stretched over the whole screen (past the design area on a wide one), under
+//   everything the panel shows;
+// - a touch blocker: while the panel is shown, a touch that none of its own controls takes goes
+//   no further, whatever is drawn beneath (a screen's buttons, the board);
+// - a parking place beside the screen, where a panel built once waits until it is opened;
+// - look-up of a layout's named children, with a line naming the panel, the layout and the
+//   child when a damaged layout lacks one;
+// - the back key: the topmost panel shown answers it with its own way out (close, cancel).
+//
+// A panel is shown while it is visible, part of the running scene and on screen (its x closer
+// to 0 than the screen's width); a panel may define more (one of two views, a flag of its own).
+// The blocker follows drawing order: it is heard after the panel's own controls and before
+// anything drawn under the panel, so a panel must be drawn above what it covers.
+class ModalPanel : public Layer {
+public:
+    // Where the panel waits while it is closed.
+    enum class Parking { Left, Right };
+
+    // A plain panel (for one built when opened and removed when closed).
+    static ModalPanel* create();
+    bool init() override;
+
+    // `picture` over the whole screen beneath `parent` (this panel when nullptr), whose origin
+    // lies `raise` above the screen's bottom, at z-order `z` of the parent, with `opacity`.
+    Sprite* addBackdrop(const std::string& picture, Node* parent = nullptr, float raise = 0,
+                        int z = 0, uint8_t opacity = 255);
+
+    // A further blocker on another node of the panel (a view of it drawn elsewhere, or moved
+    // apart from the rest), live while `shown` says so.
+    void blockTouchesOn(Node* view, std::function<bool()> shown);
+
+    // Left by default, the visible screen's width away (0: that width).
+    void setParking(Parking side, float distance = 0);
+    float parkingDistance() const;
+    void moveOnScreen();
+    void moveOffScreen();
+    // Visible and within a screen's width of x = 0.
+    virtual bool isOnScreen() const;
+
+    // What the blocker and the back key ask: on screen and in the running scene by default.
+    virtual bool isModalShown() const;
+    // The back key reached this panel as the topmost one shown: it takes its own way out. The
+    // handler set here is used by default; without one the key is taken and nothing happens,
+    // since nothing beneath a modal panel is meant to hear it.
+    virtual void onBackKey();
+    void setBackHandler(std::function<void()> handler) { backHandler_ = std::move(handler); }
+
+    // The topmost panel shown under `root` in drawing order, or nullptr.
+    static ModalPanel* topmost(Node* root);
+    // Gives the back key to the topmost panel shown under `root`; false when there is none.
+    static bool backToTopmost(Node* root);
+
+    // The panel's name in log lines ("tool shop") and the layout its children come from.
+    void setLayoutName(const std::string& panel, const std::string& file);
+    // A child named `name` of `parent`, or nullptr (with a line) when there is none or it is not
+    // a T. `file` names another layout than the panel's own.
+    template <typename T>
+    T* child(Node* parent, const std::string& name, const char* file = nullptr) const {
+        return findChild<T>(parent, panelName_, file ? std::string(file) : layoutFile_, name);
+    }
+    // The same for any layout: "<panel>: "<file>" has no <name>".
+    template <typename T>
+    static T* findChild(Node* parent, const std::string& panel, const std::string& file,
+                        const std::string& name) {
+        T* node = parent ? findByName<T>(parent, name) : nullptr;
+        if (!node) logMissing(panel, file, name);
+        return node;
+    }
+
+protected:
+    ModalPanel() = default;
+
+private:
+    static void logMissing(const std::string& panel, const std::string& file,
+                           const std::string& name);
+    void addBlocker(Node* view, std::function<bool()> shown);
+
+    Parking parking_ = Parking::Left;
+    float parkingDistance_ = 0;
+    std::function<void()> backHandler_;
+    std::string panelName_ = "panel";
+    std::string layoutFile_;
+};
+
+}  // namespace zv
