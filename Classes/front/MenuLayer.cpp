@@ -11,13 +11,12 @@
 #include "platform/action/InstantActions.h"
 #include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
-#include "platform/event/EventDispatcher.h"
-#include "platform/event/EventListener.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/LayoutReader.h"
 #include "platform/scene/MenuItemImage.h"
 #include "platform/scene/MenuItemToggle.h"
+#include "platform/scene/ModalPanel.h"
 #include "play/GameScene.h"
 #include "rewards/LuckyTimeManager.h"
 #include "rewards/LuckyWheel.h"
@@ -98,37 +97,14 @@ float panelRaise() {
            (GameUtil::isPhone() ? kPhoneRaise : kTabletRaise);
 }
 
-// "bg_pause.png" over the whole screen beneath `parent`, whose origin is `raise` above the
-// bottom of the screen; it dims the menu beneath a panel.
-zv::Sprite* addBackdrop(zv::Node* parent, float raise) {
-    zv::Sprite* backdrop = zv::Sprite::create("bg_pause.png");
-    backdrop->setAnchorPoint(Vec2(0, 0));
-    backdrop->setPosition(0, -raise);
-    const float pictureHeight = backdrop->getContentSize().height;
-    const float height = zv::Director::getInstance()->getWinSize().height;
-    if (pictureHeight > 0) backdrop->setScaleY(height / pictureHeight);
-    GameUtil::carryToScreenSides(backdrop, false);
-    parent->addChild(backdrop, -1);
-    return backdrop;
-}
-
-// A touch listener on `node` that takes every touch reaching it, so nothing beneath reacts;
-// the node's own controls above it still take theirs first.
-void swallowTouches(zv::Node* node) {
-    auto* blocker = zv::EventListenerTouchOneByOne::create();
-    blocker->setSwallowTouches(true);
-    blocker->onTouchBegan = [](zv::Touch*, zv::Event*) { return true; };
-    zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        blocker, node);
-}
+// It dims the menu beneath a panel.
+const char* const kBackdrop = "bg_pause.png";
+constexpr int kBackdropZ = -1;
 
 template <typename Handler>
 bool onClick(zv::Node* root, const char* file, const char* name, Handler handler) {
-    auto* button = zv::findByName<zv::Button>(root, name);
-    if (!button) {
-        zv::logf("menu: \"%s\" has no %s", file, name);
-        return false;
-    }
+    auto* button = zv::ModalPanel::findChild<zv::Button>(root, "menu", file, name);
+    if (!button) return false;
     button->addClickEventListener([handler](zv::Ref*) { handler(); });
     return true;
 }
@@ -231,12 +207,9 @@ void MenuLayer::initPanels() {
     if (luckyTime_) {
         luckyTime_->setPosition(luckyMenu_->getPositionX(), luckyMenu_->getPositionY() - 100);
         addChild(luckyTime_, kLuckyTimeZ);
-        luckyTimeLabel_ = zv::findByName<zv::LabelAtlas>(luckyTime_, "lucktime");
-        if (luckyTimeLabel_) {
-            luckyTimeLabel_->setScale(kLuckyTimeScale);
-        } else {
-            zv::log("menu: \"lucktime.csb\" has no lucktime");
-        }
+        luckyTimeLabel_ =
+            zv::ModalPanel::findChild<zv::LabelAtlas>(luckyTime_, "menu", "lucktime.csb", "lucktime");
+        if (luckyTimeLabel_) luckyTimeLabel_->setScale(kLuckyTimeScale);
     } else {
         zv::log("menu: the lucky-wheel countdown could not be built");
     }
@@ -570,11 +543,18 @@ void MenuLayer::onGiftBag() {
         return;
     }
     onClick(panel, file, "btn_receive", [this] { receiveGiftBag(); });
+    // A modal panel over the menu; the back key closes it as its close button does.
+    zv::ModalPanel* modal = zv::ModalPanel::create();
     bag->setPositionY(panelRaise());
-    addBackdrop(bag, panelRaise());
-    addChild(bag, kGiftBagZ);
-    swallowTouches(bag);
-    giftBag_ = bag;
+    modal->addBackdrop(kBackdrop, bag, panelRaise(), kBackdropZ);
+    modal->addChild(bag);
+    modal->setBackHandler([this] {
+        Audio::getInstance()->playClick();
+        UserData::setAutoGiftBagFlag(false);
+        closeGiftBag();
+    });
+    addChild(modal, kGiftBagZ);
+    giftBag_ = modal;
 }
 
 void MenuLayer::receiveGiftBag() {
@@ -619,10 +599,12 @@ void MenuLayer::onSet() {
         return;
     }
     const zv::Size win = zv::Director::getInstance()->getWinSize();
-    zv::Layer* settings = zv::Layer::create();
+    // A modal panel over the menu; the back key closes it as its close button does.
+    zv::ModalPanel* settings = zv::ModalPanel::create();
     addChild(settings, kSettingsZ);
     settings_ = settings;
-    swallowTouches(addBackdrop(settings, 0));
+    settings->addBackdrop(kBackdrop, settings, 0, kBackdropZ);
+    settings->setBackHandler([this] { closeSettings(); });
     panel->setPosition(win.width / 2, win.height / 2);
     settings->addChild(panel);
 
@@ -684,10 +666,13 @@ void MenuLayer::onGameInstructions() {
         ResourceUtil::reportDamagedInstallation(std::string(file) + " has no close");
         return;
     }
+    // A modal panel over the settings; the back key closes it as its close button does.
+    zv::ModalPanel* modal = zv::ModalPanel::create();
     panel->setPositionY(panelRaise());
-    settings_->addChild(panel, kInstructionsZ);
-    swallowTouches(panel);
-    instructions_ = panel;
+    modal->addChild(panel);
+    modal->setBackHandler([this] { closeInstructions(); });
+    settings_->addChild(modal, kInstructionsZ);
+    instructions_ = modal;
 }
 
 void MenuLayer::closeInstructions() {

@@ -6,6 +6,7 @@
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/LayerColor.h"
+#include "platform/scene/ModalPanel.h"
 #include "play/ExitDlg.h"
 #include "play/SaveBanner.h"
 #include "rewards/LuckyTimeManager.h"
@@ -90,6 +91,9 @@ void MenuScene::unregEvent() {
 }
 
 void MenuScene::onKeyReleased(zv::KeyCode, zv::Event*) {
+    // A panel on top (the exit dialog itself among them) takes the key as its way out; only the
+    // bare menu asks whether to leave.
+    if (zv::ModalPanel::backToTopmost(this)) return;
     if (exitDialogShown_) return;
     ExitDlg* dialog = ExitDlg::create();
     if (!dialog) {

@@ -32,7 +32,9 @@ public:
     void onExitCancel(zv::EventCustom* event);
     void onGoldChange(zv::EventCustom* event);
     void onDiamondChange(zv::EventCustom* event);
-    // Any key released (the back key on a device) opens one exit dialog.
+    // Any key released (the back key on a device) closes the topmost panel shown, as its own
+    // close or cancel does (on the exit dialog: cancel); over the bare menu it opens the exit
+    // dialog.
     void onKeyReleased(zv::KeyCode key, zv::Event* event);
 
     MenuLayer* getMenuLayer() const { return menuLayer_; }

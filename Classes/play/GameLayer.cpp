@@ -275,7 +275,7 @@ void GameLayer::gotoGameOver() {
     closeReliveLayer();
     reliveLayer_ = ReliveLayer::create();
     if (reliveLayer_) {
-        addChild(reliveLayer_, kReliveZ);
+        panelParent()->addChild(reliveLayer_, kReliveZ);
         // The boss is drawn above every panel of the layer; the offer and the currency shop
         // opened from it must not lie under its blood bar. It shows again at the next level.
         if (bossController_) bossController_->setVisible(false);
@@ -333,6 +333,24 @@ bool GameLayer::bossAimPoint(zv::Vec2* world) {
     if (!boss || !boss->getParent()) return false;
     *world = boss->getParent()->convertToWorldSpace(bossController_->getRestPosition());
     return true;
+}
+
+void GameLayer::setPanelHost(zv::Node* host) {
+    if (!host || host == panelHost_.get()) return;
+    zv::Node* from = panelParent();
+    panelHost_ = host;
+    for (zv::Node* panel : {static_cast<zv::Node*>(buyLayer_), static_cast<zv::Node*>(inPayLayer_),
+                            static_cast<zv::Node*>(reliveLayer_)}) {
+        if (!panel || panel->getParent() != from) continue;
+        const zv::RefPtr<zv::Node> keep(panel);
+        const int z = panel->getLocalZOrder();
+        panel->removeFromParentAndCleanup(false);
+        host->addChild(panel, z);
+    }
+}
+
+zv::Node* GameLayer::panelParent() {
+    return panelHost_ ? panelHost_.get() : this;
 }
 
 bool GameLayer::isModalPanelOpen() const {
@@ -802,7 +820,7 @@ void GameLayer::buildCurrencyShop() {
         return;
     }
     inPayLayer_->moveOffScreen();
-    addChild(inPayLayer_, kCurrencyShopZ);
+    panelParent()->addChild(inPayLayer_, kCurrencyShopZ);
     GAMEDATA::getInstance()->setINPayLayr(inPayLayer_);
 }
 
@@ -815,7 +833,7 @@ void GameLayer::buildToolShop() {
         return;
     }
     buyLayer_->moveOffScreen();
-    addChild(buyLayer_, kToolShopZ);
+    panelParent()->addChild(buyLayer_, kToolShopZ);
 }
 
 void GameLayer::showLevelStartPanel(bool loaded) {

@@ -113,10 +113,14 @@ public:
     // The currency shop comes on screen with its gold or its diamond panel.
     void showBuyGoldUI() override;
     void showBuyDiamondUI() override;
-    // A child of the layer; nullptr when its layout could not be built.
+    // One of the layer's panels; nullptr when its layout could not be built.
     INPayLayer* getINPayLayer() const { return inPayLayer_; }
     // The relive offer or the currency shop is open: a modal panel that must be answered.
     bool isModalPanelOpen() const;
+    // Where the layer's panels are drawn: a node of the scene above everything else the game
+    // shows (the score panel, the pause button), kept alive by the layer. The panels built
+    // already move there; without a host they are children of the layer.
+    void setPanelHost(zv::Node* host);
     // Built at the first boss level of the layer; nullptr before.
     GameBossLayerController* getBossController() const { return bossController_; }
     // The light sweep's render target and sprite; nullptr when they could not be made.
@@ -184,7 +188,7 @@ public:
     void levelTip(bool resumed, const PowerStarChoice& bought) override;
     // The tool shop's panel that sells `type` for diamonds, for a tool-bar slot whose count is 0.
     void openToolPanel(ToolType type);
-    // The tool shop, a child of the layer; nullptr when its layout could not be built.
+    // The tool shop, one of the layer's panels; nullptr when its layout could not be built.
     BuyLayer* getBuyLayer() const { return buyLayer_; }
 
     void update(float dt) override;
@@ -236,6 +240,8 @@ private:
     // panel with the one-level power stars of the level before cleared.
     void buildToolShop();
     void showLevelStartPanel(bool loaded);
+    // The panel host, or the layer itself without one.
+    zv::Node* panelParent();
 
     zv::RefPtr<StarMatrix> starMatrix_;
     zv::RefPtr<StarMatrix> prevStarMatrix_;
@@ -268,6 +274,7 @@ private:
     ToolBar* toolBar_ = nullptr;
     zv::RefPtr<zv::EventListenerTouchOneByOne> touchListener_;
 
+    zv::RefPtr<zv::Node> panelHost_;
     BuyLayer* buyLayer_ = nullptr;
     INPayLayer* inPayLayer_ = nullptr;
     ReliveLayer* reliveLayer_ = nullptr;

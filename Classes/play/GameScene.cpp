@@ -11,6 +11,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/ModalPanel.h"
 #include "play/ExitDlg.h"
 #include "play/GameLayer.h"
 #include "play/OverMenu.h"
@@ -25,7 +26,7 @@ namespace {
 
 // An interstitial is tried seven times in ten (see GameUtil::getRandomBoolean).
 constexpr float kAdChance = 0.6f;
-// Above the four children, which all sit at z-order 0.
+// Above the four children and the game layer's panels, which all sit at z-order 0.
 constexpr int kExitDialogZ = 1;
 
 }  // namespace
@@ -64,6 +65,13 @@ bool GameScene::init() {
     // The pause button is drawn above the game layer's panels, so it sees touches first.
     GameLayer* layer = gameLayer_;
     pauseLayer_->setModalQuery([layer]() { return layer->isModalPanelOpen(); });
+
+    // The game layer's panels (the tool shop, the currency shop, the relive offer) are drawn
+    // over the score panel and the pause button too: their dim covers the whole screen, and
+    // nothing drawn beneath them takes a touch or the keyboard's focus while one is open.
+    zv::Layer* panels = zv::Layer::create();
+    addChild(panels, 0);
+    gameLayer_->setPanelHost(panels);
 
     overMenu_ = OverMenu::create();
     if (!overMenu_) {
@@ -113,6 +121,9 @@ void GameScene::onExit() {
 }
 
 void GameScene::onKeyReleased(zv::KeyCode, zv::Event*) {
+    // A panel on top (the exit dialog itself among them) takes the key as its way out; only the
+    // bare game asks whether to leave.
+    if (zv::ModalPanel::backToTopmost(this)) return;
     if (exitDialogShown_) return;
     zv::log("###################1");
     ExitDlg* dialog = ExitDlg::create();

@@ -48,7 +48,9 @@ public:
     void onCrossChange(zv::EventCustom* event);
     void onSameColorChange(zv::EventCustom* event);
 
-    // Any key released (the back key on a device) opens one exit dialog.
+    // Any key released (the back key on a device) closes the topmost panel shown, as its own
+    // close or cancel does (on the exit dialog: cancel); over the bare game it opens the exit
+    // dialog.
     void onKeyReleased(zv::KeyCode key, zv::Event* event);
 
     // Whole seconds since the epoch, on the game's clock.
