@@ -174,7 +174,8 @@ void writePanels(JsonWriter& w, zv::Scene* scene) {
                 {"award", layer->isAwardShown()},
                 {"settings", layer->isSettingsShown()},
                 {"instructions", layer->isInstructionsShown()},
-                {"giftbag", layer->isGiftBagShown()}};
+                {"giftbag", layer->isGiftBagShown()},
+                {"newgame", layer->getNewGameDialog() != nullptr}};
             for (const auto& [name, shown] : panels)
                 if (shown) w.String(name);
         }

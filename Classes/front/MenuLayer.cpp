@@ -17,7 +17,10 @@
 #include "platform/scene/MenuItemImage.h"
 #include "platform/scene/MenuItemToggle.h"
 #include "platform/scene/ModalPanel.h"
+#include "front/NewGameDlg.h"
+#include "play/GameLayer.h"
 #include "play/GameScene.h"
+#include "play/SavedGame.h"
 #include "rewards/LuckyTimeManager.h"
 #include "rewards/LuckyWheel.h"
 #include "rewards/SignLayer.h"
@@ -45,6 +48,9 @@ constexpr int kGiftBagZ = 20;
 constexpr int kSettingsZ = 20;
 constexpr int kInstructionsZ = 30;
 constexpr int kCurrencyShopZ = 10;
+// Above every panel of the menu.
+constexpr int kNewGameDialogZ = 40;
+const char* const kNewGameDialogName = "newgame-question";
 
 constexpr float kStartSpacing = 70;
 constexpr float kSetSpacing = 80;
@@ -378,6 +384,31 @@ void MenuLayer::onUpdateDiamond() {
 }
 
 void MenuLayer::startGame() {
+    // A saved game is not lost at one tap: the player is asked first.
+    if (!UserData::getGameOverFlag()) {
+        askNewGame();
+        return;
+    }
+    beginNewGame(false);
+}
+
+zv::Node* MenuLayer::getNewGameDialog() const {
+    return getChildByName(kNewGameDialogName);
+}
+
+void MenuLayer::askNewGame() {
+    Audio::getInstance()->playClick();
+    if (getNewGameDialog()) return;
+    NewGameDlg* dialog =
+        NewGameDlg::create(UserData::getLevel() + 1, [this] { beginNewGame(true); });
+    if (!dialog) {
+        zv::log("menu: the new game's question could not be built");
+        return;
+    }
+    addChild(dialog, kNewGameDialogZ, kNewGameDialogName);
+}
+
+void MenuLayer::beginNewGame(bool overSavedGame) {
     DomobAdvertisement::showInlineAd();
     Audio* audio = Audio::getInstance();
     if (audio->isSoundOpened()) {
@@ -387,9 +418,17 @@ void MenuLayer::startGame() {
     audio->playClick();
     zv::log("START!");
     GAMEDATA* game = GAMEDATA::getInstance();
+    // The new game stores its first board as it is built: the saved game is taken aside first
+    // and put back after, to stay until the new game's first level starts.
+    const SavedGame saved = overSavedGame ? SavedGame::take() : SavedGame();
     game->init(false);
     game->setGameStarted(true);
     GameScene* scene = GameScene::create();
+    if (overSavedGame) {
+        const SavedGame newGame = SavedGame::take();
+        saved.restore();
+        if (scene && scene->getGameLayer()) scene->getGameLayer()->keepSavedGameUntilStart(newGame);
+    }
     if (!scene) {
         zv::log("menu: the game scene could not be built");
         return;

@@ -37,8 +37,11 @@ public:
     void onEnter() override;
     void onExit() override;
 
+    // The new-game button: over a saved game it first asks whether to give that game up.
     void startGame();
     void resumeGame();
+    // The question asked over a saved game, while it is open (nullptr otherwise).
+    zv::Node* getNewGameDialog() const;
     void onUpdateGold();
     void onUpdateDiamond();
 
@@ -120,6 +123,10 @@ private:
     void closeGiftBag();
     void closeSettings();
     void closeInstructions();
+    void askNewGame();
+    // A new game from the first level; over a saved game the store keeps that game until the
+    // new one's first level starts.
+    void beginNewGame(bool overSavedGame);
 
     zv::Sprite* title_ = nullptr;
     zv::Sprite* light_ = nullptr;

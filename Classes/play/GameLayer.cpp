@@ -555,7 +555,7 @@ void GameLayer::removeBoards() {
 
 void GameLayer::saveGame() {
     GAMEDATA* game = GAMEDATA::getInstance();
-    if (!starMatrix_ || !game->isGameStared()) return;
+    if (!starMatrix_ || !game->isGameStared() || newGame_) return;
     // The board's save holds the level and the score; a kill before the flag is written too
     // would leave a board of one game beside the flag of another.
     UserData::Batch batch;
@@ -845,7 +845,17 @@ void GameLayer::showLevelStartPanel(bool loaded) {
     buyLayer_->buyTempToolUI();
 }
 
+void GameLayer::keepSavedGameUntilStart(const SavedGame& newGame) {
+    newGame_ = std::make_unique<SavedGame>(newGame);
+}
+
 void GameLayer::levelTip(bool, const PowerStarChoice& bought) {
+    if (newGame_) {
+        // The player starts the new game: it takes the saved game's place in the store.
+        const std::unique_ptr<SavedGame> game = std::move(newGame_);
+        game->restore();
+        saveGame();
+    }
     if (buyLayer_) buyLayer_->moveOffScreen();
     if (starMatrix_) starMatrix_->createTempTool(bought);
     // The boss waited for the panel to go before it comes on.

@@ -1,6 +1,7 @@
 // The layer of a game in progress: it owns the boards and runs the level from start to decision.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "play/PauseMenu.h"
+#include "play/SavedGame.h"
 #include "play/ScoreLayer.h"
 #include "play/ToolBar.h"
 #include "rewards/ToolShopOwner.h"
@@ -91,8 +93,15 @@ public:
     void onGameRestart();
 
     // A game in progress is saved: the board, the level, the score and the game-over flag, as
-    // one transaction. Nothing without a board or before the game has started.
+    // one transaction. Nothing without a board or before the game has started, nor while a game
+    // saved before is kept (below).
     void saveGame() override;
+    // A new game begun over a saved one: the store holds the saved game again (the menu put it
+    // back), and keeps it until the player starts this game's first level on its level-start
+    // panel; then `newGame`, this game as it was stored when built, is written in its place.
+    // Leaving before (the panel's close, the back key) leaves the saved game to resume.
+    void keepSavedGameUntilStart(const SavedGame& newGame);
+    bool isSavedGameKept() const { return newGame_ != nullptr; }
     // The continue after a watched video: 0.5 s later the level restarts with the score it
     // began with.
     void relive() override;
@@ -251,6 +260,8 @@ private:
     zv::RefPtr<PauseMenu> pauseMenu_;
     // The game has moved on to a continue's new scene.
     bool continued_ = false;
+    // This game as built, while a saved game is kept in the store in its place.
+    std::unique_ptr<SavedGame> newGame_;
     int idleSeconds_ = 0;
 
     // Children of the layer.

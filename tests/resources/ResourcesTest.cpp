@@ -230,6 +230,7 @@ const char* const kPictures[] = {
     "bg_pause.png",
     "bg_exit.png",
     "exitTip.png",
+    "newgameTip.png",
     "ice.png",
     "bomb_green.png",
     "bomb_red.png",
@@ -271,6 +272,7 @@ const char* const kEither[] = {
     "menu_resume.png",
     "ok.png",
     "cancel.png",
+    "newgame_ok.png",
     "particle_star.png",
 };
 

@@ -268,6 +268,22 @@ void drawExitTip(Canvas& c) {
     c.text("Your game is saved.", w / 2, h * 0.38, st);
 }
 
+// The level number is a label of the game's green digits, laid by the dialog in the gap
+// between the two lines (at 0.52 of the height).
+void drawNewGameTip(Canvas& c) {
+    double w = c.width(), h = c.height();
+    drawPanel(c, 6, 6, w - 16, h - 18, pal::skyDeep.shade(0.25));
+    drawCaption(c, "Start a new game?", w / 2, h * 0.22, 44, hex(0xfff1a8), w - 60);
+    TextStyle st;
+    st.size = 24;
+    st.shadow = false;
+    st.outlineWidth = 0;
+    st.top = pal::inkSoft;
+    st.bottom = pal::ink;
+    c.text("Your game at level", w / 2, h * 0.38, st);
+    c.text("will be lost.", w / 2, h * 0.66, st);
+}
+
 void drawOverBackground(Canvas& c) {
     cairo_t* cr = c.cr();
     double w = c.width(), h = c.height();
@@ -423,6 +439,10 @@ void addGamePictures(std::vector<Picture>& out) {
                          "EXIT", 32));
     out.push_back(button("cancel.png", 180, 76, Sheet::Public, "zh-Hans.lproj", Place::Both,
                          pal::green, "CANCEL", 30));
+    // The new game's confirmation, over a saved game: the exit dialog's look.
+    out.push_back(loose("newgameTip.png", 680, 400, "zh-Hans.lproj", drawNewGameTip));
+    out.push_back(button("newgame_ok.png", 180, 76, Sheet::Public, "zh-Hans.lproj", Place::Both,
+                         pal::red, "NEW GAME", 26));
 
     // Game over.
     out.push_back(loose("bg_overscene.png", 768, 1365, "iphone", drawOverBackground));
