@@ -258,7 +258,7 @@ bool GameHost::pumpWindowEvents() {
                 std::string name = keyName(e.key);
                 // Held arrows walk the cursor; every other key acts once per press.
                 bool arrow = name == "left" || name == "right" || name == "up" || name == "down";
-                if (!name.empty() && (!e.key.repeat || arrow)) key(name);
+                if (!name.empty() && (!e.key.repeat || arrow)) key(name, e.key.repeat != 0);
                 break;
             }
             case SDL_WINDOWEVENT:
@@ -424,14 +424,14 @@ void GameHost::deliverBack() {
     d->dispatchKey(zv::KeyCode::Back, false);
 }
 
-void GameHost::key(const std::string& name) {
-    record("key " + name);
+void GameHost::key(const std::string& name, bool held) {
+    record("key " + name + (held ? " held" : ""));
     if (name == "back") {
         deliverBack();
     } else if (name == "f11") {
         toggleFullscreen();
     } else {
-        keyboard_->press(name);
+        keyboard_->press(name, held);
     }
 }
 
@@ -455,7 +455,7 @@ std::string GameHost::keyName(const SDL_KeyboardEvent& key) {
         case SDLK_KP_ENTER:
             return "enter";
         case SDLK_TAB:
-            return "tab";
+            return (key.keysym.mod & KMOD_SHIFT) ? "shift+tab" : "tab";
         case SDLK_1:
         case SDLK_KP_1:
             return "1";

@@ -36,7 +36,7 @@ public:
     void touchDown(float x, float y) override;
     void touchMove(float x, float y) override;
     void touchUp(float x, float y) override;
-    void key(const std::string& name) override;
+    void key(const std::string& name, bool held) override;
     void background() override;
     void foreground() override;
     void advanceClock(double seconds) override;

@@ -109,11 +109,27 @@ void KeyboardPlay::pause() {
     tap_(TouchTargets::centreOf(item));
 }
 
-bool KeyboardPlay::press(const std::string& key) {
-    static const char* const kKeys[] = {"left", "right", "up", "down", "space", "enter",
-                                        "tab",  "1",     "2",  "3",    "4",     "p"};
+KeyboardPlay::Front KeyboardPlay::front() const {
+    Front f;
+    zv::Scene* scene = zv::Director::getInstance()->getRunningScene();
+    f.scene = scene;
+    f.panel = TouchTargets::topModalPanel(scene);
+    GameLayer* layer = gameLayer();
+    f.board = layer ? layer->getStarMatrix() : nullptr;
+    return f;
+}
+
+bool KeyboardPlay::press(const std::string& key, bool held) {
+    static const char* const kKeys[] = {"left",      "right", "up", "down", "space", "enter", "tab",
+                                        "shift+tab", "1",     "2",  "3",    "4",     "p"};
     if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }))
         return false;
+    if (held) {
+        auto pressed = pressedIn_.find(key);
+        if (pressed == pressedIn_.end() || !(pressed->second == front())) return true;
+    } else {
+        pressedIn_[key] = front();
+    }
     active_ = true;
     // A board under a panel or the pause menu is out of play: the keys serve the buttons.
     StarMatrix* board = followBoard();
@@ -128,8 +144,8 @@ bool KeyboardPlay::press(const std::string& key) {
             if (key == "up") row_ = std::max(0, row_ - 1);
             if (key == "down") row_ = std::min(kLast, row_ + 1);
         }
-    } else if (key == "tab") {
-        moveFocus(1);
+    } else if (key == "tab" || key == "shift+tab") {
+        moveFocus(key == "tab" ? 1 : -1);
     } else if (key == "space" || key == "enter") {
         zv::Node* focus = validFocus();
         if (board && (key == "space" || !focus)) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "KeyboardOverlay.h"
@@ -22,17 +23,25 @@ class StarMatrix;
 //             board in play, presses the focused button;
 //   enter     presses the focused button; without a focus, taps the cursor's cell;
 //   tab       moves the focus to the next button on screen (TouchTargets::buttons), round;
+//   shift+tab moves it back to the previous one, round;
 //   1 to 4    tap the tool bar's tools from left to right (arming, or opening the shop);
 //   p         opens the pause menu, or resumes from it.
 // The marks show from the first key and hide when the mouse is used; the cursor also hides
-// while a panel or the pause menu covers the board.
+// while a panel or the pause menu covers the board. The focus only ever moves over the buttons
+// of the topmost panel shown (or of the screen when there is none).
+//
+// A key held down acts again with each repeat only while the screen in front is still the one
+// it was pressed on (the same scene, the same topmost panel, the same board): arrows held as a
+// level ends do not walk the focus over the next level's panel, where a Space would then press
+// one of its buttons.
 class KeyboardPlay {
 public:
     explicit KeyboardPlay(std::function<void(zv::Vec2)> tap);
     ~KeyboardPlay();
 
     // Carries out one key by its script name; false for a key that is not one of the above.
-    bool press(const std::string& key);
+    // `held`: a repeat of the key held down since its last press.
+    bool press(const std::string& key, bool held = false);
     // The mouse took over: the marks hide until the next key.
     void pointerUsed();
     // Places the marks over the screen about to be drawn (a new board recentres the cursor).
@@ -57,7 +66,21 @@ private:
     void tapTool(int n);
     void pause();
 
+    // What is in front of the player, to tell whether a held key still acts on it; compared
+    // only, never followed.
+    struct Front {
+        const void* scene = nullptr;
+        const void* panel = nullptr;
+        const void* board = nullptr;
+        bool operator==(const Front& o) const {
+            return scene == o.scene && panel == o.panel && board == o.board;
+        }
+    };
+    Front front() const;
+
     std::function<void(zv::Vec2)> tap_;
+    // Where each key was last pressed.
+    std::map<std::string, Front> pressedIn_;
     zv::RefPtr<KeyboardOverlay> overlay_;
     const StarMatrix* board_ = nullptr;  // compared only: the board the cursor was placed on
     zv::Node* focus_ = nullptr;          // compared only, until found among the buttons again

@@ -96,11 +96,12 @@ bool ScriptRunner::runLine(const std::string& raw, std::string* error) {
         if (cmd == "move") host_.touchMove(x, y);
         if (cmd == "tap" || cmd == "up") host_.touchUp(x, y);
     } else if (cmd == "key") {
-        if (args.size() != 1 || !isKeyName(args[0])) {
-            *error = std::string("key wants one of: ") + kKeyNames;
+        if (args.empty() || args.size() > 2 || !isKeyName(args[0]) ||
+            (args.size() == 2 && args[1] != "held")) {
+            *error = std::string("key wants one of: ") + kKeyNames + ", then optionally held";
             return false;
         }
-        host_.key(args[0]);
+        host_.key(args[0], args.size() == 2);
     } else if (cmd == "background" || cmd == "foreground") {
         if (!args.empty()) {
             *error = cmd + " takes no argument";

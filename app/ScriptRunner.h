@@ -16,8 +16,9 @@ public:
     virtual void touchDown(float x, float y) = 0;
     virtual void touchMove(float x, float y) = 0;
     virtual void touchUp(float x, float y) = 0;
-    // A key pressed and released, by its script name (ScriptRunner::kKeyNames).
-    virtual void key(const std::string& name) = 0;
+    // A key pressed and released, by its script name (ScriptRunner::kKeyNames); `held` for a
+    // repeat of a key held down since its last press (the window's key repeat).
+    virtual void key(const std::string& name, bool held) = 0;
     virtual void background() = 0;
     virtual void foreground() = 0;
     virtual void advanceClock(double seconds) = 0;
@@ -35,7 +36,7 @@ class ScriptRunner {
 public:
     // The keys of `key NAME`: the back key (Escape), keyboard play, and full screen.
     static constexpr const char* kKeyNames =
-        "back left right up down space enter tab 1 2 3 4 p f11";
+        "back left right up down space enter tab shift+tab 1 2 3 4 p f11";
     static bool isKeyName(const std::string& name);
 
     ScriptRunner(ScriptHost& host, std::ostream& out) : host_(host), out_(out) {}

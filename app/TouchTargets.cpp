@@ -127,11 +127,16 @@ std::vector<zv::Node*> TouchTargets::buttons(zv::Node* root) {
 }
 
 bool TouchTargets::modalPanelShown(zv::Node* root) {
-    bool shown = false;
+    return topModalPanel(root) != nullptr;
+}
+
+zv::Node* TouchTargets::topModalPanel(zv::Node* root) {
+    zv::Node* top = nullptr;
     if (root)
-        walkDrawn(root,
-                  [&](zv::Node* n) { shown = shown || (visibleUpToRoot(n) && isModalPanel(n)); });
-    return shown;
+        walkDrawn(root, [&](zv::Node* n) {
+            if (visibleUpToRoot(n) && isModalPanel(n)) top = n;
+        });
+    return top;
 }
 
 std::string TouchTargets::nameOf(const zv::Node* node) {

@@ -28,6 +28,8 @@ public:
     static std::vector<zv::Node*> buttons(zv::Node* root);
     // Whether a modal panel (as buttons() tells them) is on screen.
     static bool modalPanelShown(zv::Node* root);
+    // The topmost one on screen, or nullptr.
+    static zv::Node* topModalPanel(zv::Node* root);
     // The name a script presses the node by: its own, else the picture it shows.
     static std::string nameOf(const zv::Node* node);
     // The centre of the node's box on screen.

@@ -214,13 +214,13 @@ void WebGame::backKey() {
     d->dispatchKey(zv::KeyCode::Back, false);
 }
 
-void WebGame::key(const std::string& name) {
+void WebGame::key(const std::string& name, bool held) {
     zv::Director::getInstance()->requestFrame();
     lastInputMs_ = emscripten_get_now();
     if (name == "back")
         backKey();
     else if (name != "f11")
-        keyboard_->press(name);
+        keyboard_->press(name, held);
 }
 
 void WebGame::background() {

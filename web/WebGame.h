@@ -68,7 +68,7 @@ public:
     void touchMove(float x, float y) override;
     void touchUp(float x, float y) override;
     // A key by its script name (ScriptRunner::kKeyNames): the back key, or keyboard play.
-    void key(const std::string& name) override;
+    void key(const std::string& name, bool held) override;
     void background() override;
     void foreground() override;
     void advanceClock(double seconds) override;

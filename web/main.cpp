@@ -124,23 +124,24 @@ EM_JS(void, zv_page_connect, (), {
     }
     canvas.addEventListener("pointerup", end);
     canvas.addEventListener("pointercancel", end);
-    // Escape (or Backspace) is the back key; arrows, space, enter, tab, 1 to 4 and p play from
-    // the keyboard as in the desktop window.
+    // Escape (or Backspace) is the back key; arrows, space, enter, tab (shift+tab back), 1 to 4
+    // and p play from the keyboard as in the desktop window. A repeat of a held key says so.
     var keys = {Escape: "back", Backspace: "back", ArrowLeft: "left", ArrowRight: "right",
                 ArrowUp: "up", ArrowDown: "down", " ": "space", Enter: "enter", Tab: "tab",
                 "1": "1", "2": "2", "3": "3", "4": "4", p: "p", P: "p"};
     window.addEventListener("keydown", function(e) {
         if (Module.zvAudio) Module.zvAudio.resume();
         var name = keys[e.key];
-        if (!name || e.ctrlKey || e.altKey || e.metaKey || e.shiftKey && name === "tab") return;
+        if (!name || e.ctrlKey || e.altKey || e.metaKey) return;
         // A button of the page's own (a notice's) keeps its keys.
         if (e.target && e.target.tagName === "BUTTON") return;
         e.preventDefault();
         // Held arrows walk the cursor; every other key acts once per press, as in the window.
         var arrow = name === "left" || name === "right" || name === "up" || name === "down";
         if (e.repeat && !arrow) return;
+        if (name === "tab" && e.shiftKey) name = "shift+tab";
         var at = allocateUTF8(name);
-        _zv_web_key(at);
+        _zv_web_key(at, e.repeat ? 1 : 0);
         _free(at);
     });
     document.addEventListener("visibilitychange", function() {
@@ -239,8 +240,8 @@ EMSCRIPTEN_KEEPALIVE void zv_web_pointer(int phase, double fx, double fy) {
     if (game() && !stopped()) game()->pointer(phase, fx, fy);
     EM_ASM(if (Module.zvWake) Module.zvWake(););
 }
-EMSCRIPTEN_KEEPALIVE void zv_web_key(const char* name) {
-    if (game() && !stopped()) game()->key(name);
+EMSCRIPTEN_KEEPALIVE void zv_web_key(const char* name, int held) {
+    if (game() && !stopped()) game()->key(name, held != 0);
     EM_ASM(if (Module.zvWake) Module.zvWake(););
 }
 // The game moved to another tab: the host's background call saves it and stops its sound, and

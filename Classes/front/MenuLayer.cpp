@@ -213,8 +213,8 @@ void MenuLayer::initPanels() {
     if (luckyTime_) {
         luckyTime_->setPosition(luckyMenu_->getPositionX(), luckyMenu_->getPositionY() - 100);
         addChild(luckyTime_, kLuckyTimeZ);
-        luckyTimeLabel_ =
-            zv::ModalPanel::findChild<zv::LabelAtlas>(luckyTime_, "menu", "lucktime.csb", "lucktime");
+        luckyTimeLabel_ = zv::ModalPanel::findChild<zv::LabelAtlas>(luckyTime_, "menu",
+                                                                    "lucktime.csb", "lucktime");
         if (luckyTimeLabel_) luckyTimeLabel_->setScale(kLuckyTimeScale);
     } else {
         zv::log("menu: the lucky-wheel countdown could not be built");

@@ -9,7 +9,6 @@
 #include "platform/scene/MenuItemImage.h"
 #include "state/GameEvent.h"
 
-
 namespace {
 
 constexpr int kMenuZ = 10;

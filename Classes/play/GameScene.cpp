@@ -69,9 +69,9 @@ bool GameScene::init() {
     // The game layer's panels (the tool shop, the currency shop, the relive offer) are drawn
     // over the score panel and the pause button too: their dim covers the whole screen, and
     // nothing drawn beneath them takes a touch or the keyboard's focus while one is open.
-    zv::Layer* panels = zv::Layer::create();
-    addChild(panels, 0);
-    gameLayer_->setPanelHost(panels);
+    panelHost_ = zv::Layer::create();
+    addChild(panelHost_, 0);
+    gameLayer_->setPanelHost(panelHost_);
 
     overMenu_ = OverMenu::create();
     if (!overMenu_) {

@@ -63,6 +63,8 @@ public:
     ScoreLayer* getScoreLayer() const { return scoreLayer_; }
     PauseLayer* getPauseLayer() const { return pauseLayer_; }
     OverMenu* getOverMenu() const { return overMenu_; }
+    // The node the game layer's panels are drawn in, over the score panel and the pause button.
+    zv::Node* getPanelHost() const { return panelHost_; }
     bool isExitDialogShown() const { return exitDialogShown_; }
     int64_t getLastAdTime() const { return lastAdTime_; }
 
@@ -74,6 +76,7 @@ private:
     ScoreLayer* scoreLayer_ = nullptr;
     PauseLayer* pauseLayer_ = nullptr;
     OverMenu* overMenu_ = nullptr;
+    zv::Node* panelHost_ = nullptr;
 
     ScreenListeners listeners_;
 

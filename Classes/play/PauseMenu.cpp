@@ -6,7 +6,6 @@
 #include "state/Audio.h"
 #include "state/GAMEDATA.h"
 
-
 namespace {
 
 // Audio::setSoundSwitch's type for the pause menu: switching on starts the in-game music.

@@ -16,6 +16,7 @@
 #include "play/SaveBanner.h"
 #include "rewards/INPayLayer.h"
 #include "play/ScoreLayer.h"
+#include "rewards/BuyLayer.h"
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
 #include "support/GameScreenFixture.h"
@@ -39,14 +40,18 @@ protected:
         ExitDlg::setQuitHandler(nullptr);
         GameScreenFixture::TearDown();
     }
-    // A new game's scene, on screen.
-    GameScene* start() {
+    // A new game's scene, on screen, its first level started from the level-start panel (or
+    // with the panel still open).
+    GameScene* start(bool levelStarted = true) {
         GAMEDATA* game = GAMEDATA::getInstance();
         game->init(false);
         game->setGameStarted(true);
         GameScene* s = GameScene::create();
         EXPECT_NE(s, nullptr);
         director()->pushScene(s);
+        frames(1);
+        // What the panel's start button ends with (this fixture's pictures have no size to tap).
+        if (levelStarted) s->getGameLayer()->levelTip(false);
         frames(1);
         return s;
     }
@@ -66,10 +71,14 @@ protected:
 TEST_F(GameSceneTest, AssemblesAndConnectsItsChildren) {
     GameScene* s = start();
     const std::vector<zv::Node*> expected = {s->getGameLayer(), s->getScoreLayer(),
-                                             s->getPauseLayer(), s->getOverMenu(),
+                                             s->getPauseLayer(), s->getPanelHost(),
+                                             s->getOverMenu(),
                                              s->getChildByName(SaveBanner::kName)};
     ASSERT_EQ(s->getChildren(), expected);
     for (zv::Node* child : expected) EXPECT_EQ(child->getLocalZOrder(), 0);
+    // The game layer's panels are drawn over the score panel and the pause button.
+    EXPECT_EQ(s->getGameLayer()->getBuyLayer()->getParent(), s->getPanelHost());
+    EXPECT_EQ(s->getGameLayer()->getINPayLayer()->getParent(), s->getPanelHost());
 
     GAMEDATA* game = GAMEDATA::getInstance();
     EXPECT_EQ(game->getGameLayer(), static_cast<GameLayerLink*>(s->getGameLayer()));
@@ -194,23 +203,117 @@ TEST_F(GameSceneTest, ASceneThatNeverShowsLeavesNoListenerBehind) {
     EXPECT_EQ(GAMEDATA::getInstance()->getOverLayer(), nullptr);
 }
 
-TEST_F(GameSceneTest, TheBackKeyOpensOneExitDialogAtATime) {
+TEST_F(GameSceneTest, TheBackKeyOpensTheExitDialogOverTheBareGameAndCancelsIt) {
     GameScene* s = start();
-    backKey();
     backKey();
     EXPECT_EQ(exitDialogs(s), 1);
     auto* dialog = dynamic_cast<ExitDlg*>(s->getChildByTag(GameScene::kExitDialogTag));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog, s->getChildren().back()) << "drawn over the game";
 
-    tap(dialog->getMenu()->getChildren().at(1));  // cancel
+    // On the dialog the back key means cancel.
+    backKey();
     EXPECT_EQ(exitDialogs(s), 0);
     EXPECT_FALSE(s->isExitDialogShown());
     backKey();
     EXPECT_EQ(exitDialogs(s), 1);
+    dialog = dynamic_cast<ExitDlg*>(s->getChildByTag(GameScene::kExitDialogTag));
+    ASSERT_NE(dialog, nullptr);
+    dialog->cancelMenuItemCallback(nullptr);
+    EXPECT_EQ(exitDialogs(s), 0) << "its cancel button does the same";
+    EXPECT_EQ(quits_, 0);
 
-    tap(s->getChildByTag(GameScene::kExitDialogTag)->getChildren().back()->getChildren().at(0));
+    backKey();
+    dialog = dynamic_cast<ExitDlg*>(s->getChildByTag(GameScene::kExitDialogTag));
+    ASSERT_NE(dialog, nullptr);
+    dialog->okMenuItemCallback(nullptr);
     EXPECT_EQ(quits_, 1) << "ok ends the application";
+}
+
+// The back key closes the topmost panel of the game as its own way out does, one per press, and
+// opens the exit dialog only over the bare game.
+TEST_F(GameSceneTest, TheBackKeyClosesTheTopmostPanelOfEachStack) {
+    using Check = std::function<bool(GameScene*)>;
+    auto startPanel = [](GameScene* g) {
+        return g->getGameLayer()->getBuyLayer()->isStartPanelShown();
+    };
+    auto toolPanel = [](GameScene* g) {
+        return g->getGameLayer()->getBuyLayer()->isToolPanelShown();
+    };
+    auto shop = [](GameScene* g) { return g->getGameLayer()->getINPayLayer()->isModalShown(); };
+    auto paused = [](GameScene* g) { return g->getPauseLayer()->getPauseMenu()->isShown(); };
+    auto offer = [](GameScene* g) { return g->getGameLayer()->getReliveLayer() != nullptr; };
+    auto over = [](GameScene* g) { return g->getOverMenu()->isShown(); };
+    struct Case {
+        const char* stack;
+        bool levelStarted;
+        std::function<void(GameScene*)> open;
+        // What is shown after each press, from the top down; the last press leaves the game.
+        std::vector<Check> shownAfter;
+        bool goesHome;
+    } cases[] = {
+        {"the level-start panel", false, [](GameScene*) {}, {}, true},
+        {"the gold shop over the level-start panel",
+         false,
+         [](GameScene* g) { g->getGameLayer()->showBuyGoldUI(); },
+         {startPanel},
+         true},
+        {"the tool panel",
+         true,
+         [](GameScene* g) { g->getGameLayer()->openToolPanel(ToolBomb); },
+         {},
+         false},
+        {"the diamond shop over the tool panel",
+         true,
+         [](GameScene* g) {
+             g->getGameLayer()->openToolPanel(ToolBomb);
+             g->getGameLayer()->showBuyDiamondUI();
+         },
+         {toolPanel},
+         false},
+        {"the pause menu",
+         true,
+         [](GameScene* g) { g->getPauseLayer()->onPause(nullptr); },
+         {},
+         false},
+        {"the diamond shop over the relive offer",
+         true,
+         [](GameScene* g) {
+             g->getGameLayer()->gotoGameOver();
+             g->getGameLayer()->showBuyDiamondUI();
+         },
+         {offer, over},
+         true},
+        {"the game-over screen",
+         true,
+         [](GameScene* g) { g->getGameLayer()->gameOver(); },
+         {},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stack);
+        GameScene* g = start(c.levelStarted);
+        c.open(g);
+        frames(1);
+        const std::vector<Check> all = {startPanel, toolPanel, shop, paused, offer, over};
+        for (const Check& shown : c.shownAfter) {
+            backKey();
+            frames(1);
+            EXPECT_TRUE(shown(g));
+            EXPECT_EQ(exitDialogs(g), 0);
+        }
+        backKey();
+        frames(1);
+        EXPECT_EQ(exitDialogs(g), 0) << "the back key never opens the exit dialog over a panel";
+        if (c.goesHome) {
+            EXPECT_NE(dynamic_cast<MenuScene*>(director()->getRunningScene()), nullptr);
+        } else {
+            for (const Check& shown : all) EXPECT_FALSE(shown(g));
+            backKey();
+            EXPECT_EQ(exitDialogs(g), 1) << "over the bare game";
+            leaveForMenu();
+        }
+    }
 }
 
 TEST_F(GameSceneTest, PassedLevelsShowAnInterstitialAtMostOnceAMinute) {

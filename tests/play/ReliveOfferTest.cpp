@@ -63,7 +63,7 @@ TEST_F(ReliveOfferTest, TheVideoButtonIsGreyWithoutAVideoAndTakesTouchesEither) 
         GameLayer* layer = lose(0);
         ReliveLayer* offer = layer->getReliveLayer();
         ASSERT_NE(offer, nullptr);
-        EXPECT_EQ(offer->getParent(), layer);
+        EXPECT_EQ(offer->getParent(), scene_->getPanelHost()) << "over the score panel";
         EXPECT_EQ(offer->getLocalZOrder(), GameLayer::kReliveZ);
         const unsigned char tint = video ? 255 : 105;
         EXPECT_EQ(offer->getVideoButton()->getColor(), zv::Color3B(tint, tint, tint));
