@@ -322,9 +322,13 @@ async function main() {
           "a reload resumes the score and level", `score ${before.score} -> ${resumed.score}, level ${before.level} -> ${resumed.level}`);
     check(after.store.user_data_gold === before.store.user_data_gold, "the stored values survive the reload");
     await page.keyboard.press("Escape");
-    // In the game the back key asks first: the pause menu, or the exit dialog over a panel.
-    const backed = await until(page, "the back key's panel",
-                               (x) => x.ui.includes("pause") || x.ui.includes("exit"), 3000);
+    // The back key closes the topmost panel: the resumed game's level-start panel, which goes
+    // home; over the bare menu it then asks whether to leave.
+    await until(page, "the back key's way home", (x) => x.scene === "menu" && x.ui.length === 0,
+                3000);
+    await page.keyboard.press("Escape");
+    const backed = await until(page, "the back key's exit dialog", (x) => x.ui.includes("exit"),
+                               3000);
     check(true, "Escape is the back key", `panels ${JSON.stringify(backed.ui)}`);
     check(errors.length === 0, "the page raised no error", errors.join("; "));
     await context.close();
