@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "board/BoardBlobs.h"
-#include "board/BoardRules.h"
+#include "rules/BoardBlobs.h"
+#include "rules/BoardRules.h"
 #include "data/UserData.h"
 #include "front/MenuLayer.h"
 #include "front/MenuScene.h"
@@ -202,11 +202,11 @@ TEST_F(MenuSceneTest, TheSavedGameStaysUntilTheNewGamesFirstLevelStarts) {
             EXPECT_EQ(GAMEDATA::getInstance()->getCurLevel(), 15) << "back where the player was";
             EXPECT_EQ(GAMEDATA::getInstance()->getCurScore(), 41105);
         } else {
-            gameLayer->levelTip(false);  // the start button, once paid
+            gameLayer->levelTip(false, PowerStarChoice{});  // the start button, once paid
             EXPECT_FALSE(gameLayer->isSavedGameKept());
             EXPECT_EQ(UserData::getLevel(), 0) << "the new game took the saved one's place";
             EXPECT_EQ(UserData::getScore(), 0);
-            BoardGrid grid = gameLayer->getStarMatrix()->toGrid();
+            BoardGrid grid = gameLayer->getStarMatrix()->grid();
             BoardRules::compact(grid);
             EXPECT_EQ(UserData::getData(), BoardBlobs::encodeColors(grid));
             EXPECT_EQ(UserData::getLevelIceData(), BoardBlobs::encodeLevelIce(grid))

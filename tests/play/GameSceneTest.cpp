@@ -51,7 +51,7 @@ protected:
         director()->pushScene(s);
         frames(1);
         // What the panel's start button ends with (this fixture's pictures have no size to tap).
-        if (levelStarted) s->getGameLayer()->levelTip(false);
+        if (levelStarted) s->getGameLayer()->levelTip(false, PowerStarChoice{});
         frames(1);
         return s;
     }
