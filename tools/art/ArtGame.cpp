@@ -259,12 +259,7 @@ void drawExitTip(Canvas& c) {
     double w = c.width(), h = c.height();
     drawPanel(c, 6, 6, w - 16, h - 18, pal::skyDeep.shade(0.25));
     drawCaption(c, "Leave the game?", w / 2, h * 0.22, 44, hex(0xfff1a8), w - 60);
-    TextStyle st;
-    st.size = 24;
-    st.shadow = false;
-    st.outlineWidth = 0;
-    st.top = pal::inkSoft;
-    st.bottom = pal::ink;
+    const TextStyle st = inkText(24);
     c.text("Your game is saved.", w / 2, h * 0.38, st);
 }
 
@@ -274,12 +269,7 @@ void drawNewGameTip(Canvas& c) {
     double w = c.width(), h = c.height();
     drawPanel(c, 6, 6, w - 16, h - 18, pal::skyDeep.shade(0.25));
     drawCaption(c, "Start a new game?", w / 2, h * 0.22, 44, hex(0xfff1a8), w - 60);
-    TextStyle st;
-    st.size = 24;
-    st.shadow = false;
-    st.outlineWidth = 0;
-    st.top = pal::inkSoft;
-    st.bottom = pal::ink;
+    const TextStyle st = inkText(24);
     c.text("Your game at level", w / 2, h * 0.38, st);
     c.text("will be lost.", w / 2, h * 0.66, st);
 }

@@ -311,14 +311,7 @@ void addPanelPictures(std::vector<Picture>& out) {
     // A boss level's goal, and how it is reached: every star cleared there hits the boss.
     out.push_back(frame("ui_boss_text.png", 420, 80, Sheet::Public, [](Canvas& c) {
         drawCaption(c, "DEFEAT THE BOSS!", c.width() / 2.0, 26, 34, hex(0xffb0b0), c.width() - 6);
-        TextStyle st;
-        st.size = 22;
-        st.shadow = false;
-        st.outlineWidth = 0;
-        st.top = pal::inkSoft;
-        st.bottom = pal::ink;
-        st.maxWidth = c.width() - 6;
-        c.text("Every star you clear hits it", c.width() / 2.0, 63, st);
+        c.text("Every star you clear hits it", c.width() / 2.0, 63, inkText(22, c.width() - 6));
     }));
     // The save banner's words, shown on the reward bar: what is wrong, then why.
     out.push_back(captionPicture("ui_save_failing.png", 600, 44, Sheet::Public,
@@ -327,8 +320,8 @@ void addPanelPictures(std::vector<Picture>& out) {
                                  "PROGRESS MADE NOW CANNOT BE KEPT", 28, hex(0xffb0b0)));
     out.push_back(captionPicture("ui_save_resumed.png", 600, 44, Sheet::Public,
                                  "THE SAVE WAS DAMAGED", 30, hex(0xffd0a0)));
-    out.push_back(captionPicture("ui_save_why_full.png", 600, 36, Sheet::Public,
-                                 "THE DISK IS FULL", 22, kCaptionTint));
+    out.push_back(captionPicture("ui_save_why_full.png", 600, 36, Sheet::Public, "THE DISK IS FULL",
+                                 22, kCaptionTint));
     out.push_back(captionPicture("ui_save_why_folder.png", 600, 36, Sheet::Public,
                                  "THE SAVE FOLDER CANNOT BE WRITTEN", 22, kCaptionTint));
     out.push_back(captionPicture("ui_save_why_error.png", 600, 36, Sheet::Public,
@@ -347,14 +340,8 @@ void addPanelPictures(std::vector<Picture>& out) {
     // Dark ink on the panel's cream, as the exit dialog's line; it says what a continue gives:
     // the lost level once more, with the score the level began with.
     out.push_back(frame("ui_continue_text.png", 480, 44, Sheet::Public, [](Canvas& c) {
-        TextStyle st;
-        st.size = 26;
-        st.shadow = false;
-        st.outlineWidth = 0;
-        st.top = pal::inkSoft;
-        st.bottom = pal::ink;
-        st.maxWidth = c.width() - 6;
-        c.text("Play this level again from its start", c.width() / 2.0, c.height() / 2.0, st);
+        c.text("Play this level again from its start", c.width() / 2.0, c.height() / 2.0,
+               inkText(26, c.width() - 6));
     }));
     out.push_back(frame("ui_row_plate.png", 540, 104, Sheet::Public,
                         [](Canvas& c) { drawWell(c, 4, 4, c.width() - 8, c.height() - 8, 24); }));

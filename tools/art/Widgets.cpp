@@ -161,6 +161,17 @@ void drawWell(const Canvas& cv, double x, double y, double w, double h, double r
     cairo_restore(cr);
 }
 
+TextStyle inkText(double size, double maxWidth) {
+    TextStyle st;
+    st.size = size;
+    st.shadow = false;
+    st.outlineWidth = 0;
+    st.top = pal::inkSoft;
+    st.bottom = pal::ink;
+    st.maxWidth = maxWidth;
+    return st;
+}
+
 void drawCaption(const Canvas& cv, const std::string& s, double cx, double cy, double size,
                  const Rgba& tint, double maxWidth) {
     TextStyle st;

@@ -28,6 +28,8 @@ void drawRibbon(const Canvas& cv, double cx, double cy, double w, double h, cons
 void drawWell(const Canvas& cv, double x, double y, double w, double h, double r,
               const Rgba& colour = hex(0xf3d9a8));
 // The caption style of labels on the board and panels: white-to-tint fill, ink outline.
+// The dark ink of a panel's plain lines on its cream (the dialogs' sentences, a panel's hint).
+TextStyle inkText(double size, double maxWidth = 0);
 void drawCaption(const Canvas& cv, const std::string& s, double cx, double cy, double size,
                  const Rgba& tint = hex(0xfff1a8), double maxWidth = 0);
 // A speech bubble with its tail at one corner (tailLeft picks the lower-left corner).
