@@ -31,6 +31,7 @@
 #include "rewards/INPayLayer.h"
 #include "rewards/LuckyTimeManager.h"
 #include "state/GAMEDATA.h"
+#include "state/RewardCard.h"
 
 namespace {
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
@@ -271,6 +272,18 @@ std::string GameDump::line(const std::map<std::string, int>& hostCalls, Keyboard
     w.EndObject();
     w.Key("ui");
     writePanels(w, zv::Director::getInstance()->getRunningScene());
+    // The reward card stands for the host's video, not for a panel of the game.
+    w.Key("videocard");
+    if (RewardCard* card = RewardCard::current()) {
+        w.StartObject();
+        w.Key("seconds");
+        w.Int(card->secondsLeft());
+        w.Key("collect");
+        w.Bool(card->canCollect());
+        w.EndObject();
+    } else {
+        w.Null();
+    }
     writeBoss(w);
     w.Key("store");
     writeStore(w);

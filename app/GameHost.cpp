@@ -30,6 +30,7 @@
 #include "platform/store/StoreKillSwitch.h"
 #include "play/ExitDlg.h"
 #include "state/ReducedMotion.h"
+#include "state/RewardCard.h"
 #include "state/VideoCallback.h"
 
 #ifndef ZELVORA_DEFAULT_RESOURCES
@@ -91,6 +92,9 @@ bool GameHost::start() {
     // Headless runs answer to their options alone, so that a test reads the same anywhere.
     ReducedMotion::setRunWish(options_.reduceMotion ||
                               (!options_.headless && DesktopMotion::wantsReducedMotion()));
+    // A window has the game's reward card for a video wherever the game asks for one; a
+    // headless run has videos only when it says so, so that scripts read as they always have.
+    if (!options_.headless) options_.video = true;
     if (!options_.recordFile.empty()) {
         InputRecorder::Start run;
         run.clock = options_.clockStart;
@@ -108,6 +112,7 @@ bool GameHost::start() {
     }
     zv::SoundPlayer::getInstance().init(options_.headless);
     host_.setVideoAvailable(options_.video);
+    host_.setVideoPlayer([] { RewardCard::show(); });
     zv::HostBridge::setCurrent(&host_);
     registerVideoCallback();
     // The exit dialog's "ok" ends the run the runner's way: the script or the window loop stops
@@ -563,7 +568,7 @@ bool GameHost::command(const std::string& name, const std::vector<std::string>& 
             *error = "video takes no argument";
         } else {
             record("video");
-            zv::HostBridge::videoClosed();
+            RewardCard::reportWatched();
         }
         return true;
     }

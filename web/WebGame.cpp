@@ -22,6 +22,7 @@
 #include "platform/store/SettingsStore.h"
 #include "play/ExitDlg.h"
 #include "state/ReducedMotion.h"
+#include "state/RewardCard.h"
 #include "state/VideoCallback.h"
 
 // clang-format off
@@ -61,6 +62,7 @@ bool WebGame::start() {
     zv::SoundPlayer::getInstance().init(false);
     if (options_.reduceMotion) ReducedMotion::setRunWish(true);
     host_.setVideoAvailable(options_.video);
+    host_.setVideoPlayer([] { RewardCard::show(); });
     zv::HostBridge::setCurrent(&host_);
     registerVideoCallback();
     // A page cannot close itself: the exit dialog's "ok" stops the frames, and the last one
@@ -253,7 +255,7 @@ bool WebGame::command(const std::string& name, const std::vector<std::string>& a
         if (!args.empty())
             *error = "video takes no argument";
         else
-            zv::HostBridge::videoClosed();
+            RewardCard::reportWatched();
         return true;
     }
     if (name == "host") {

@@ -11,10 +11,10 @@
 #include "WebGame.h"
 #include "front/AppDelegate.h"
 #include "platform/backend/web/WebStore.h"
-#include "platform/host/HostBridge.h"
 #include "platform/scene/Director.h"
 #include "platform/base/Log.h"
 #include "platform/scene/ScreenFit.h"
+#include "state/RewardCard.h"
 
 namespace {
 std::unique_ptr<WebGame>& game() {
@@ -42,9 +42,10 @@ bool& stopped() {
 
 // The page's options from its address: ?clock=EPOCH (a fixed clock that advances with the
 // frames, as the headless runner's), size=WxH (the screen in pixels; otherwise the viewport's
-// device pixels), video=1 (rewarded videos available), paused=1 (frames run only through
-// zelvora.script), motion=reduce (less motion, as the browser's reduced-motion preference asks),
-// store=KEY=VALUE (stored values to start from, one a line, as a replay's header gives them).
+// device pixels), video=0 (no rewarded videos; by default the game's reward card plays one),
+// paused=1 (frames run only through zelvora.script), motion=reduce (less motion, as the
+// browser's reduced-motion preference asks), store=KEY=VALUE (stored values to start from, one a
+// line, as a replay's header gives them).
 // clang-format off
 // A replay's own options (Module.zvPageOptions, from its header) come before the address's.
 EM_JS(char*, zv_page_option, (const char* name), {
@@ -213,7 +214,7 @@ WebGame::Options pageOptions() {
         o.width = fit.pixelsWide;
         o.height = fit.pixelsHigh;
     }
-    o.video = option("video") == "1";
+    o.video = option("video") != "0";
     o.paused = option("paused") == "1";
     o.reduceMotion = option("motion") == "reduce" || zv_page_prefers_reduced_motion();
     // Stored values to start from, one assignment a line (a replay's).
@@ -287,7 +288,7 @@ EMSCRIPTEN_KEEPALIVE double zv_web_design_height() {
     return zv::Director::getInstance()->getWinSize().height;
 }
 EMSCRIPTEN_KEEPALIVE void zv_web_video_closed() {
-    if (game()) zv::HostBridge::videoClosed();
+    if (game()) RewardCard::reportWatched();
 }
 }
 

@@ -1,9 +1,17 @@
 #include "host/DomobAdvertisement.h"
 
+#include <atomic>
+
 #include "host/HostClasses.h"
 #include "platform/host/HostBridge.h"
 
 using zv::HostBridge;
+
+namespace {
+// The game loop is the only one to ask and to be told, but the JVM host's tests drive both from
+// threads of their own.
+std::atomic<bool> g_videoPending{false};
+}  // namespace
 
 bool DomobAdvertisement::showIntersAd() {
     HostBridge::callVoid(kHostActivityClass, "showInterAd", "()V");
@@ -19,6 +27,8 @@ void DomobAdvertisement::showSelfAd() {
 }
 
 void DomobAdvertisement::showAwardRedeo() {
+    // Pending before the host hears of it: a host may report the video within the call.
+    g_videoPending = true;
     HostBridge::callVoid(kHostActivityClass, "playVideoAd", "()V");
 }
 
@@ -28,4 +38,16 @@ bool DomobAdvertisement::hasAwardRedeo() {
 
 void DomobAdvertisement::showLeader(int value) {
     HostBridge::callVoid(kHostActivityClass, "showLeader", "(I)V", {value});
+}
+
+bool DomobAdvertisement::isVideoPending() {
+    return g_videoPending.load();
+}
+
+bool DomobAdvertisement::takePendingVideo() {
+    return g_videoPending.exchange(false);
+}
+
+void DomobAdvertisement::forgetPendingVideo() {
+    g_videoPending = false;
 }

@@ -386,6 +386,10 @@ void GameLayer::floatLevelWord(bool loaded) {
     // has no level to start: the reward bar and the decision follow at once, so the panel that
     // starts the level would only lie under them.
     if (starMatrix_ && starMatrix_->isMatrixEnded() && buyLayer_) buyLayer_->moveOffScreen();
+    // A continue's board has taken its starting ice from the relive flag. Left set, the flag
+    // would hand the next video (the diamond shop's) to a relive of this level instead of the
+    // diamonds it was watched for.
+    GAMEDATA::getInstance()->setRelive(false);
     Analytics::onBegin(level);
 }
 

@@ -1,10 +1,16 @@
 #include "state/VideoCallback.h"
 
 #include "data/UserData.h"
+#include "host/DomobAdvertisement.h"
+#include "platform/base/Log.h"
 #include "platform/host/HostBridge.h"
 #include "state/GAMEDATA.h"
 
 void onCloseVideoAd() {
+    if (!DomobAdvertisement::takePendingVideo()) {
+        zv::log("video: the host reports a rewarded video the game did not ask for; no reward");
+        return;
+    }
     GAMEDATA* state = GAMEDATA::getInstance();
     if (UserData::getLuckyVideo()) {
         state->startLuckyWheel();

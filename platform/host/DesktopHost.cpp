@@ -7,14 +7,19 @@ int DesktopHost::callCount(const std::string& method) const {
     return it == counts_.end() ? 0 : it->second;
 }
 
+void DesktopHost::answerCall(const std::string& method) {
+    if (method == "playVideoAd" && videoAvailable_ && player_) player_();
+}
+
 void DesktopHost::invokeVoid(const std::string& classPath, const std::string& method,
                              const std::string& signature, const Args& args) {
-    ++counts_[method];
+    count(method);
+    answerCall(method);
 }
 
 bool DesktopHost::invokeBoolean(const std::string& classPath, const std::string& method,
                                 const std::string& signature, const Args& args) {
-    ++counts_[method];
+    count(method);
     return method == "hasVideoAd" && videoAvailable_;
 }
 

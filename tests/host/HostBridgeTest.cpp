@@ -148,6 +148,7 @@ TEST_F(HostBridgeTest, AWatchedVideoGrantsExactlyOneReward) {
         state->setINPayLayr(&screens);
         if (c.wheelOpen) state->setLuckyLayer(&screens);
         UserData::setLuckyVideo(c.luckyVideo);
+        DomobAdvertisement::showAwardRedeo();
         state->setRelive(c.relive);
 
         zv::HostBridge::videoClosed();
@@ -161,7 +162,79 @@ TEST_F(HostBridgeTest, AWatchedVideoGrantsExactlyOneReward) {
         state->withdraw(static_cast<INPayLayerLink*>(&screens));
         state->withdraw(static_cast<LuckyLayerLink*>(&screens));
     }
-    EXPECT_TRUE(host_.callCounts().empty());
+    EXPECT_EQ(host_.callCounts(), (std::map<std::string, int>{{"playVideoAd", 5}}));
+}
+
+TEST_F(HostBridgeTest, OnlyAVideoTheGameAskedForIsPaidAndOnlyOnce) {
+    // Who asked, as the screens ask: the wheel stores its flag first, the relive offer sets its
+    // flag after the call, the shop only calls. "none" is a host reporting on its own.
+    struct Case {
+        const char* asker;
+        int reports;
+        const char* granted;
+    };
+    const Case cases[] = {
+        {"wheel", 1, "wheel"},   {"wheel", 2, "wheel"}, {"relive", 1, "relive"},
+        {"relive", 2, "relive"}, {"shop", 1, "shop"},   {"shop", 2, "shop"},
+        {"none", 1, ""},         {"none", 2, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.asker) + " x" + std::to_string(c.reports);
+        RewardScreens screens;
+        GAMEDATA* state = GAMEDATA::getInstance();
+        state->setGameLayer(&screens);
+        state->setINPayLayr(&screens);
+        state->setLuckyLayer(&screens);
+        const std::string asker = c.asker;
+        if (asker == "wheel") UserData::setLuckyVideo(true);
+        if (asker != "none") DomobAdvertisement::showAwardRedeo();
+        if (asker == "relive") state->setRelive(true);
+        EXPECT_EQ(DomobAdvertisement::isVideoPending(), asker != "none") << what;
+
+        LogCapture log;
+        for (int k = 0; k < c.reports; ++k) zv::HostBridge::videoClosed();
+
+        std::string granted;
+        for (const std::string& g : screens.granted) granted += (granted.empty() ? "" : ",") + g;
+        EXPECT_EQ(granted, c.granted) << what;
+        EXPECT_FALSE(DomobAdvertisement::isVideoPending()) << what;
+        const int unasked = c.reports - (asker == "none" ? 0 : 1);
+        EXPECT_EQ(log.count("video: the host reports a rewarded video the game did not ask for"),
+                  unasked)
+            << what << ": " << log.joined();
+        state->setRelive(false);
+        UserData::setLuckyVideo(false);
+        state->withdraw(static_cast<GameLayerLink*>(&screens));
+        state->withdraw(static_cast<INPayLayerLink*>(&screens));
+        state->withdraw(static_cast<LuckyLayerLink*>(&screens));
+    }
+}
+
+TEST_F(HostBridgeTest, AskingAgainBeforeTheReportStillPaysOneVideo) {
+    RewardScreens screens;
+    GAMEDATA::getInstance()->setINPayLayr(&screens);
+    DomobAdvertisement::showAwardRedeo();
+    DomobAdvertisement::showAwardRedeo();
+    zv::HostBridge::videoClosed();
+    zv::HostBridge::videoClosed();
+    EXPECT_EQ(screens.granted, std::vector<std::string>{"shop"});
+    GAMEDATA::getInstance()->withdraw(static_cast<INPayLayerLink*>(&screens));
+}
+
+TEST_F(HostBridgeTest, TheDesktopPlaysAVideoOnlyWhileVideosAreOn) {
+    int played = 0;
+    host_.setVideoPlayer([&] { ++played; });
+    DomobAdvertisement::showAwardRedeo();
+    EXPECT_EQ(played, 0) << "no video to show";
+    host_.setVideoAvailable(true);
+    DomobAdvertisement::showAwardRedeo();
+    EXPECT_EQ(played, 1);
+    // Nothing else the game calls plays one.
+    DomobAdvertisement::showIntersAd();
+    DomobAdvertisement::showSelfAd();
+    DomobAdvertisement::hasAwardRedeo();
+    EXPECT_EQ(played, 1);
+    EXPECT_EQ(host_.callCount("playVideoAd"), 2);
 }
 
 TEST_F(HostBridgeTest, AVideoWithoutAHandlerIsLoggedAndGrantsNothing) {

@@ -330,14 +330,14 @@ TEST_F(GameLayerTest, AContinueAfterAVideoRestoresTheLevelsStartingScoreHalfASec
     EXPECT_FALSE(game->isRelive());
     frames(1);
     EXPECT_EQ(game->getCurScore(), 3000);
-    EXPECT_TRUE(game->isRelive());
+    EXPECT_FALSE(game->isRelive()) << "spent on the continue's board as its level starts";
 }
 
 TEST_F(GameLayerTest, TheLevelAfterAContinueGetsTheIceOfTheBoardJustPlayed) {
     // The continued level started with ice everywhere; it ends with two stars left.
     resume(bottom({"R.........", "GB........"}), 2, 9000);
     GAMEDATA* game = GAMEDATA::getInstance();
-    game->setRelive(true);  // still set after the continue
+    game->setRelive(true);  // as a continue's level had it before the flag was cleared
     UserData::setLevelIceData(UserData::Blob(100, 1));
     UserData::setLevelIceColorData(UserData::Blob(100, StarCode::Purple));
     zv::Clock::advance(3);
@@ -346,7 +346,7 @@ TEST_F(GameLayerTest, TheLevelAfterAContinueGetsTheIceOfTheBoardJustPlayed) {
     StarMatrix* next = layer_->getStarMatrix();
     ASSERT_NE(next, played.get());
     EXPECT_EQ(game->getCurLevel(), 3);
-    EXPECT_TRUE(game->isRelive()) << "the flag keeps its meaning until the next offer or the menu";
+    EXPECT_FALSE(game->isRelive()) << "cleared once the next level has started";
     const BoardGrid grid = next->grid();
     int iced = 0;
     for (int k = 0; k < BoardGrid::kCells; ++k) {

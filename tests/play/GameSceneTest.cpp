@@ -413,7 +413,7 @@ TEST_F(GameSceneTest, AWatchedVideoContinuesTheLevelInANewSceneThatTakesTheLostO
     EXPECT_EQ(s->getReferenceCount(), 1u) << "only this test holds the lost scene";
     EXPECT_EQ(game->getCurLevel(), 2);
     EXPECT_EQ(game->getCurScore(), levelScore);
-    EXPECT_TRUE(game->isRelive());
+    EXPECT_FALSE(game->isRelive()) << "spent on the new scene's board";
     EXPECT_EQ(game->getGameLayer(), static_cast<GameLayerLink*>(next->getGameLayer()));
 
     // Leaving the lost scene must not put its board over the new one's save.

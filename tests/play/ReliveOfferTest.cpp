@@ -107,7 +107,7 @@ TEST_F(ReliveOfferTest, TenDiamondsRestartTheLevelWithItsStartingScoreInThisScen
     GAMEDATA* game = GAMEDATA::getInstance();
     EXPECT_EQ(game->getCurLevel(), 2);
     EXPECT_EQ(game->getCurScore(), 3000);
-    EXPECT_TRUE(game->isRelive());
+    EXPECT_FALSE(game->isRelive()) << "spent on the new scene's board";
     EXPECT_EQ(next->getGameLayer()->getReliveLayer(), nullptr);
     EXPECT_EQ(next->getGameLayer()->getStarMatrix()->getLevelScore(), 3000);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/UserData.h"
+#include "host/DomobAdvertisement.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/LayoutReader.h"
 #include "platform/scene/Sprite.h"
@@ -100,9 +101,11 @@ TEST_F(INPayLayerTest, EachWatchedVideoGivesFiveDiamondsAndShowsThemForTwoSecond
     GAMEDATA* game = GAMEDATA::getInstance();
     game->setDiamond(3);
     const size_t children = shop_->getChildrenCount();
+    DomobAdvertisement::showAwardRedeo();
     onCloseVideoAd();  // the host's callback: neither the wheel nor a relive
     EXPECT_EQ(UserData::getDiamond(), 8);
     EXPECT_EQ(shop_->getChildrenCount(), children + 1);
+    DomobAdvertisement::showAwardRedeo();
     onCloseVideoAd();
     EXPECT_EQ(UserData::getDiamond(), 13);
     frames(121);
@@ -114,6 +117,7 @@ TEST_F(INPayLayerTest, EachWatchedVideoGivesFiveDiamondsAndShowsThemForTwoSecond
 TEST_F(INPayLayerTest, TheVideoRewardPopsInAndShrinksAwayInPlace) {
     shop_->moveOnScreen();
     shop_->showBuyDiamondUI();
+    DomobAdvertisement::showAwardRedeo();
     onCloseVideoAd();
     zv::Node* reward = zv::findByName(shop_, "video_reward");
     ASSERT_NE(reward, nullptr);
@@ -144,6 +148,7 @@ TEST_F(INPayLayerTest, TheCloseButtonsParkTheShopAndAGoneShopGetsNoReward) {
     frames(1);
     EXPECT_EQ(GAMEDATA::getInstance()->getINPayLayer(), nullptr);
     GAMEDATA::getInstance()->setDiamond(0);
+    DomobAdvertisement::showAwardRedeo();
     onCloseVideoAd();
     EXPECT_EQ(UserData::getDiamond(), 0);
 }

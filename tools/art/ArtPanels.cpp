@@ -209,6 +209,14 @@ void addPanelPictures(std::vector<Picture>& out) {
     out.push_back(ribbon("ui_title_gift.png", "STARTER GIFT", pal::pink));
     out.push_back(ribbon("ui_title_lucky.png", "LUCKY WHEEL", hex(0xb65cff)));
     out.push_back(ribbon("ui_title_won.png", "YOU WON!", pal::orange));
+    // The reward card that stands in for a rewarded video where no video network is.
+    out.push_back(ribbon("ui_title_reward.png", "A REWARD FOR YOU", pal::pink));
+    out.push_back(frame("ui_reward_gift.png", 180, 180, Sheet::Public,
+                        [](Canvas& c) { drawGift(c, 90, 94, 160, pal::pink); }));
+    out.push_back(frame("ui_reward_text.png", 460, 56, Sheet::Public, [](Canvas& c) {
+        drawCaption(c, "THANKS FOR WATCHING!", c.width() / 2.0, 28, 30, hex(0xfff1a8),
+                    c.width() - 8);
+    }));
 
     auto icon = [](auto fn) { return IconFn(fn); };
     out.push_back(roundButton(

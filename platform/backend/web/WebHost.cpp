@@ -38,8 +38,10 @@ std::string argsJson(const HostBridge::Args& args) {
 
 void WebHost::invokeVoid(const std::string& classPath, const std::string& method,
                          const std::string& signature, const Args& args) {
-    DesktopHost::invokeVoid(classPath, method, signature, args);
-    zv_host_call(method.c_str(), argsJson(args).c_str());
+    count(method);
+    // A page with a function of its own for the call answers it; otherwise the desktop's
+    // answer stands (for a video, the reward card).
+    if (zv_host_call(method.c_str(), argsJson(args).c_str()) < 0) answerCall(method);
 }
 
 bool WebHost::invokeBoolean(const std::string& classPath, const std::string& method,

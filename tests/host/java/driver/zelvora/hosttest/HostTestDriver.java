@@ -144,7 +144,10 @@ public final class HostTestDriver {
                 "a missing class is logged once, got: " + log);
     }
 
-    /** The host's closeVideo grants exactly one reward: the wheel first, then relive, then the shop. */
+    /**
+     * The host's closeVideo grants exactly one reward for a video the game asked for: the wheel
+     * first, then relive, then the shop; a second closeVideo, or one for no video, grants nothing.
+     */
     private static void rewards(Class<?> activity) throws ReflectiveOperationException {
         registerRewardScreens();
         Method closeVideo = activity.getMethod("closeVideo");
@@ -159,14 +162,24 @@ public final class HostTestDriver {
             boolean lucky = (Boolean) c[0];
             boolean relive = (Boolean) c[1];
             setLuckyVideo(lucky);
+            // The game asks for the video first, as its screens do.
+            callWrapper("showAwardRedeo", 0, "");
             setRelive(relive);
+            HostRecorder.take();
             takeRewards();
             closeVideo.invoke(null);
             String what = "closeVideo with lucky video " + lucky + " and relive " + relive;
             String granted = takeRewards();
             check(granted.equals(c[2]), what + " grants " + c[2] + ", got [" + granted + "]");
             check(!getLuckyVideo(), what + " leaves the lucky-video flag cleared");
+            closeVideo.invoke(null);
+            granted = takeRewards();
+            check(granted.isEmpty(), what + ", reported twice, grants once, got [" + granted + "]");
         }
+        setRelive(false);
+        closeVideo.invoke(null);
+        String unasked = takeRewards();
+        check(unasked.isEmpty(), "closeVideo for no video grants nothing, got [" + unasked + "]");
         check(HostRecorder.take().isEmpty(), "a watched video calls nothing in the host");
     }
 
@@ -201,8 +214,12 @@ public final class HostTestDriver {
                 lackingHost();
             }
             rewards(activity);
+            // One line for each closeVideo of no video asked for: the four second reports and the
+            // one for nothing.
             String log = takeLog();
-            check(log.isEmpty(), "granting rewards logs nothing, got: " + log);
+            check(count(log, "video: the host reports a rewarded video the game did not ask for")
+                            == 5 && log.split("\n").length == 5,
+                    "granting rewards logs only the closeVideos that pay nothing, got: " + log);
         } finally {
             closeStore();
             removeAll(data);
