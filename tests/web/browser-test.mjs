@@ -402,6 +402,23 @@ async function main() {
           `host ${JSON.stringify(v.host)}, lucky_video ${v.store.user_data_lucky_video}, panels ${JSON.stringify(v.ui)}`);
     await videoContext.close();
 
+    // ---- A rewarded video with the page's own stand-in: the game's reward card ----------------
+    const cardContext = await browser.newContext({ viewport: SIZE, deviceScaleFactor: 1 });
+    const page4 = await cardContext.newPage();
+    await page4.goto(`${url}&paused=1`);
+    await page4.waitForFunction(() => window.zelvora && window.zelvora.started, null, { timeout: 30000 });
+    const asked = JSON.parse(await page4.evaluate(() => window.zelvora.script(
+      "wait 0.5\npress btn_close\npress menu_luck.png\npress Button_start\nframes 1\ndump")));
+    const paid = JSON.parse(await page4.evaluate(() => window.zelvora.script(
+      "wait 3\npress btn_reward_collect\nframes 2\ndump")));
+    check(asked.videocard !== null && asked.videocard.seconds === 3 && !asked.videocard.collect &&
+          paid.videocard === null && paid.store.user_data_lucky_video === false &&
+          paid.host.playVideoAd === 1 && paid.ui.includes("wheel"),
+          "the page shows its reward card for the wheel's video, and its button pays it",
+          `asked ${JSON.stringify(asked.videocard)}, paid ${JSON.stringify(paid.videocard)}, ` +
+          `lucky_video ${paid.store.user_data_lucky_video}, host ${JSON.stringify(paid.host)}`);
+    await cardContext.close();
+
     await drawsOnDemand(browser, base);
 
     // ---- The page as a phone's game: load, offline, saves, tabs, keys, replays -------------
