@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 #include <cmath>
 #include <utility>
 
@@ -18,8 +19,11 @@
 #include "platform/scene/Sprite.h"
 #include "board/Star.h"
 #include "board/StarMatrix.h"
+#include "play/ScoreLayer.h"
 #include "state/Audio.h"
+#include "state/GAMEDATA.h"
 #include "state/GameUtil.h"
+#include "state/ReducedMotion.h"
 
 using zv::Vec2;
 
@@ -27,21 +31,31 @@ namespace {
 
 const char* const kLayoutFile = "Boss.csb";
 const char* const kExplosion = "ani_bossbomb.png";
+const char* const kBanner = "boss_defeated.png";
 constexpr int kExplosionFrames = 5;
 constexpr float kExplosionFrameSeconds = 0.2f;
 // Action tags of the hit's pulse and of the hurt overlays' end.
 constexpr int kPulseTag = 303;
 constexpr int kHurtTag = 304;
-// The resting figure stands this far above the board; the blood bar's cloud a little higher.
-constexpr float kRestGap = 6;
-constexpr float kCloudAboveRest = 12;
+// Air between the figure, the board, the score panel and the screen's edges.
+constexpr float kGap = 8;
+// The figure's scale on a phone, the largest of any screen class.
+constexpr float kPhoneScale = 1.6f;
+// The idle bob's reach up and down.
+constexpr float kBob = 5;
+// The entrance's slide and the landing's squash.
+constexpr float kSlideSeconds = 0.6f;
+constexpr float kSquashSeconds = 0.1f, kSettleSeconds = 0.15f;
+// The cloud's fade in (and under reduced motion the figure's).
+constexpr float kFadeInSeconds = 0.3f;
+// The defeat: the cloud rises away, the banner pops up, stays, and fades.
+constexpr float kCloudLeaveSeconds = 0.4f, kCloudRise = 40;
+constexpr float kBannerInSeconds = 0.25f, kBannerHoldSeconds = 1.0f, kBannerOutSeconds = 0.3f;
+// The banner's pop overshoots its size by about this much; it is fitted with the overshoot.
+constexpr float kBannerOvershoot = 1.1f;
 
 zv::Size winSize() {
     return zv::Director::getInstance()->getWinSize();
-}
-
-zv::Size visibleSize() {
-    return zv::Director::getInstance()->getVisibleSize();
 }
 
 template <typename T>
@@ -61,7 +75,39 @@ void show(zv::Node* node, bool visible) {
     if (node) node->setVisible(visible);
 }
 
+zv::Rect unite(const zv::Rect& a, const zv::Rect& b) {
+    const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
+    const float x1 = std::max(a.getMaxX(), b.getMaxX()), y1 = std::max(a.getMaxY(), b.getMaxY());
+    return zv::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// The box of `node`'s shown pictures under `toRoot` (the transform from node to the root).
+void uniteParts(const zv::Node* node, const zv::AffineTransform& toRoot, bool* any, zv::Rect* box) {
+    if (!node->isVisible()) return;
+    const zv::Size size = node->getContentSize();
+    if (size.width > 0 && size.height > 0) {
+        const zv::Vec2 corners[4] = {toRoot.apply({0, 0}), toRoot.apply({size.width, 0}),
+                                     toRoot.apply({0, size.height}),
+                                     toRoot.apply({size.width, size.height})};
+        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (const zv::Vec2& c : corners) {
+            x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+            y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+        }
+        const zv::Rect r(x0, y0, x1 - x0, y1 - y0);
+        *box = *any ? unite(*box, r) : r;
+        *any = true;
+    }
+    for (const zv::Node* child : node->getChildren())
+        uniteParts(child, toRoot * child->getNodeToParentTransform(), any, box);
+}
+
 }  // namespace
+
+const char* GameBossLayerController::figureForLevel(int levelNumber) {
+    // The first boss level meets the first figure, the second the other, and so on.
+    return (levelNumber / 5) % 2 == 1 ? "boss" : "boss2";
+}
 
 GameBossLayerController* GameBossLayerController::create() {
     return zv::initialised(new GameBossLayerController());
@@ -79,47 +125,135 @@ bool GameBossLayerController::init() {
     setIgnoreAnchorPointForPosition(false);
     if (GameUtil::isPhone()) {
         setAnchorPoint(Vec2(0.5f, 0.3f));
-        bossScale_ = 1.6f;
+        classScale_ = kPhoneScale;
     } else if (GameUtil::isPad()) {
         setAnchorPoint(Vec2(0.5f, 0.5f));
-        bossScale_ = 1.0f;
+        classScale_ = 1.0f;
     } else {
         setAnchorPoint(Vec2(0.5f, 0.41f));
-        bossScale_ = 1.35f;
+        classScale_ = 1.35f;
     }
+    bossScale_ = classScale_;
     initalBoss();
 
-    zv::Node* cloud = part<zv::Node>(layout_, "bg_cloud");
-    bloodPlate_ = part<zv::Sprite>(cloud, "bg_blood");
+    cloud_ = part<zv::Node>(layout_, "bg_cloud");
+    bloodPlate_ = part<zv::Sprite>(cloud_, "bg_blood");
     if (bloodPlate_) {
         bloodPlate_->setSpriteFrame("blood_bar.png");
         bloodBar_ = part<zv::Sprite>(bloodPlate_, "blood_bar");
     }
-    placeAboveBoard(cloud);
     if (bloodBar_) bloodBar_->setSpriteFrame("blood.png");
-    if (boss_) {
-        homeX_ = boss_->getPositionX();
-        homeY_ = boss_->getPositionY();
+    banner_ = zv::Sprite::create(kBanner);
+    if (banner_->getTexture()) {
+        banner_->setName("boss_defeated");
+        banner_->setVisible(false);
+        layout_->addChild(banner_, 5);
+    } else {
+        zv::logf("boss: no \"%s\"; the boss falls without its banner", kBanner);
+        banner_ = nullptr;
     }
+    placeInRoom();
     initBossBombParticleSystem();
     return true;
 }
 
-void GameBossLayerController::placeAboveBoard(zv::Node* cloud) {
-    // The layer shown sits at half the window height, so its anchor lifts the layout by this.
+zv::Rect GameBossLayerController::figureExtent() const {
+    zv::Rect box;
+    bool any = false;
+    if (boss_) {
+        for (const zv::Node* child : boss_->getChildren()) {
+            // The burst emitter is no part of the figure.
+            if (child == particles_) continue;
+            uniteParts(child, child->getNodeToParentTransform(), &any, &box);
+        }
+    }
+    return any ? box : zv::Rect(-50, -50, 100, 100);
+}
+
+void GameBossLayerController::placeInRoom() {
+    // The layer shown sits at half the window height, so its anchor lifts the layout by this;
+    // its x is the screen's.
     const zv::Size win = winSize();
     const float lift = win.height * (0.5f - getAnchorPoint().y);
-    const float boardTop = StarMatrix::boardOrigin().y + 10 * Star::getStarHeight();
-    // The figure's lowest point below its origin, at the scale it rests at.
-    float below = 0;
-    if (zv::Node* body = boss_ ? zv::findByName(boss_, "normal_body") : nullptr) {
-        below = body->getContentSize().height * std::fabs(body->getScaleY()) *
-                    body->getAnchorPoint().y -
-                body->getPositionY();
+    const Vec2 origin = StarMatrix::boardOrigin();
+    const float boardWidth = 10 * Star::getStarWith();
+    const float boardTop = origin.y + 10 * Star::getStarHeight();
+    const float boardLeft = origin.x, boardRight = origin.x + boardWidth;
+    const float roomTop = win.height - ScoreLayer::plateHeight();
+    const zv::Rect screen = zv::Director::getInstance()->getVisibleRect();
+
+    // The figure's parts at rest, the hands as the idle loop leaves them.
+    if (hand_) hand_->setRotation(-20);
+    if (hand2_) hand2_->setRotation(20);
+    const zv::Rect figure = figureExtent();
+    // Above the board: the room's height, less the air and the bob's reach.
+    const float roomHeight = roomTop - boardTop;
+    const float above = std::min(
+        classScale_, std::max(0.1f, (roomHeight - 2 * kGap - 2 * kBob) / figure.size.height));
+    // Beside it, on a screen with room at the board's sides: as large as on a phone.
+    const float sideWidth = boardLeft - screen.getMinX() - 3 * kGap;
+    const float beside =
+        std::min(std::max(classScale_, kPhoneScale), std::max(0.0f, sideWidth / figure.size.width));
+    const bool sideways = beside > above * 1.2f;
+    bossScale_ = sideways ? beside : above;
+    if (boss_) boss_->setScale(bossScale_);
+
+    float figureRight;
+    if (sideways) {
+        // Its top level with the board's, just left of it.
+        restX_ = boardLeft - 2 * kGap - figure.getMaxX() * bossScale_;
+        restY_ = boardTop - kBob - figure.getMaxY() * bossScale_;
+        figureRight = boardLeft;
+    } else {
+        // Standing on the board, at its left end.
+        restX_ = boardLeft + kGap - figure.getMinX() * bossScale_;
+        restY_ = boardTop + kGap + kBob - figure.getMinY() * bossScale_;
+        figureRight = restX_ + figure.getMaxX() * bossScale_;
     }
-    restY_ = boardTop + below * bossScale_ + kRestGap - lift;
-    restX_ = boss_ ? boss_->getPositionX() : visibleSize().width / 2;
-    if (cloud) cloud->setPositionY(restY_ + kCloudAboveRest);
+    const float figureMiddleY = restY_ + figure.getMidY() * bossScale_;
+    restY_ -= lift;
+
+    // The cloud with the blood bar: right of the figure standing above the board, level with
+    // its middle; centred above the board when the figure stands beside it.
+    if (cloud_) {
+        const zv::Size cloud = cloud_->getContentSize();
+        const float left = sideways ? boardLeft : figureRight + kGap;
+        const float width = boardRight - left;
+        cloudScale_ = 0.8f;
+        if (cloud.width > 0 && cloud.height > 0) {
+            cloudScale_ = std::min({cloudScale_, (roomHeight - 2 * kGap) / cloud.height,
+                                    (width - 2 * kGap) / cloud.width});
+            cloudScale_ = std::max(0.1f, cloudScale_);
+        }
+        const float half = cloud.height * cloudScale_ / 2;
+        const float y = sideways
+                            ? boardTop + roomHeight / 2
+                            : std::clamp(figureMiddleY, boardTop + kGap + half,
+                                         std::max(boardTop + kGap + half, roomTop - kGap - half));
+        cloudX_ = left + width / 2;
+        cloudY_ = y - lift;
+        // It rises as it leaves, as far as the room above it lets it.
+        cloudRise_ = std::clamp(roomTop - kGap - (y + half), 0.0f, kCloudRise);
+        resetCloud(cloud_->isVisible());
+    }
+    // The banner of the defeat: across the room above the board, at most as wide as the board.
+    if (banner_) {
+        const zv::Size size = banner_->getContentSize();
+        bannerScale_ = std::min({1.0f, (roomHeight - 2 * kGap) / (size.height * kBannerOvershoot),
+                                 boardWidth / (size.width * kBannerOvershoot)});
+        bannerScale_ = std::max(0.1f, bannerScale_);
+        banner_->setPosition(screenMiddleX(), boardTop + roomHeight / 2 - lift);
+        banner_->setScale(bannerScale_);
+    }
+}
+
+void GameBossLayerController::resetCloud(bool visible) {
+    if (!cloud_) return;
+    cloud_->stopAllActions();
+    cloud_->setPosition(cloudX_, cloudY_);
+    cloud_->setScale(cloudScale_);
+    cloud_->setOpacity(255);
+    cloud_->setVisible(visible);
 }
 
 void GameBossLayerController::onEnter() {
@@ -137,6 +271,11 @@ void GameBossLayerController::onExit() {
 
 // --- The fight ---------------------------------------------------------------------------------
 
+void GameBossLayerController::prepareFight() {
+    damage_ = 0;
+    death_ = false;
+}
+
 void GameBossLayerController::onGameStart() {
     if (!entered_) return;
     damage_ = 0;
@@ -144,10 +283,15 @@ void GameBossLayerController::onGameStart() {
     entered_ = true;
     reset();
     initBossBombParticleSystem();
+    if (banner_) {
+        banner_->stopActionByTag(kBannerTag);
+        banner_->setVisible(false);
+    }
     if (entranceHeld_) {
         entranceWaiting_ = true;
         show(boss_, false);
         show(bloodPlate_, false);
+        resetCloud(false);
         return;
     }
     playEntrance();
@@ -163,6 +307,17 @@ void GameBossLayerController::playEntrance() {
     show(boss_, true);
     playBossShowEffect(nullptr);
     show(bloodPlate_, true);
+    resetCloud(true);
+    if (!cloud_) return;
+    // The cloud fades in where it stands as the figure arrives.
+    cloud_->setOpacity(0);
+    const float wait = ReducedMotion::isOn() ? 0 : kSlideSeconds - kFadeInSeconds / 2;
+    cloud_->runAction(
+        zv::Sequence::create(zv::DelayTime::create(wait), zv::FadeIn::create(kFadeInSeconds)));
+}
+
+bool GameBossLayerController::isEntering() const {
+    return boss_ && boss_->getActionByTag(kEntranceTag) != nullptr;
 }
 
 void GameBossLayerController::onAttrackBoss(int value) {
@@ -184,10 +339,7 @@ void GameBossLayerController::updateBloodBar(int value) {
     bloodBar_->setTextureRect(zv::Rect(barRect_.origin.x, barRect_.origin.y,
                                        static_cast<float>(getBloodShare() * barRect_.size.width),
                                        barRect_.size.height));
-    if (LevelRules::bossDefeated(damage_)) {
-        onGameOver();
-        show(bloodPlate_, false);
-    }
+    if (LevelRules::bossDefeated(damage_)) onGameOver();
 }
 
 float GameBossLayerController::getBloodShare() const {
@@ -196,8 +348,50 @@ float GameBossLayerController::getBloodShare() const {
 
 void GameBossLayerController::onGameOver() {
     stopBossActiveEffect();
+    if (boss_) boss_->stopActionByTag(kEntranceTag);
     playBossDeathEffect();
     death_ = true;
+    playDefeatMoment();
+}
+
+void GameBossLayerController::playDefeatMoment() {
+    const bool still = ReducedMotion::isOn();
+    // The emptied bar leaves with its cloud, which is not left standing.
+    if (cloud_) {
+        cloud_->stopAllActions();
+        if (still) {
+            cloud_->setVisible(false);
+            show(bloodPlate_, false);
+        } else {
+            cloud_->runAction(zv::Sequence::create(
+                zv::Spawn::create(
+                    zv::EaseSineIn(zv::MoveBy::create(kCloudLeaveSeconds, Vec2(0, cloudRise_))),
+                    zv::ScaleTo::create(kCloudLeaveSeconds, cloudScale_ * 0.7f),
+                    zv::FadeOut::create(kCloudLeaveSeconds)),
+                zv::Hide::create(), zv::CallFunc::create([this]() { show(bloodPlate_, false); })));
+        }
+    } else {
+        show(bloodPlate_, false);
+    }
+    if (!banner_) return;
+    banner_->stopActionByTag(kBannerTag);
+    banner_->setVisible(true);
+    banner_->setOpacity(255);
+    banner_->setScale(bannerScale_);
+    zv::FiniteTimeAction* in;
+    if (still) {
+        in = zv::DelayTime::create(kBannerInSeconds);
+    } else {
+        banner_->setScale(bannerScale_ * 0.5f);
+        banner_->setOpacity(0);
+        in = zv::Spawn::create(zv::EaseBackOut(zv::ScaleTo::create(kBannerInSeconds, bannerScale_)),
+                               zv::FadeIn::create(kBannerInSeconds * 0.6f));
+    }
+    zv::Action* moment =
+        zv::Sequence::create(in, zv::DelayTime::create(kBannerHoldSeconds),
+                             zv::FadeOut::create(kBannerOutSeconds), zv::Hide::create());
+    moment->setTag(kBannerTag);
+    banner_->runAction(moment);
 }
 
 // --- Presentation ------------------------------------------------------------------------------
@@ -215,18 +409,23 @@ void GameBossLayerController::resetBoss() {
     }
     initalBoss();
     if (!boss_) return;
-    boss_->setPosition(homeX_, homeY_ + 500);
+    placeInRoom();
+    // Off the screen's left edge, at the height it rests at: it slides in from there.
+    const float offLeft = zv::Director::getInstance()->getVisibleRect().getMinX() - kGap -
+                          figureExtent().getMaxX() * bossScale_;
+    boss_->setPosition(offLeft, restY_);
     boss_->setOpacity(255);
     setHurtBossVisible(false);
 }
 
 void GameBossLayerController::initalBoss() {
-    const bool first = GameUtil::getRandomBoolean();
-    zv::Node* picked = zv::findByName(layout_, first ? "boss" : "boss2");
+    const char* name = figureForLevel(GAMEDATA::getInstance()->getNextLevel());
+    const bool first = std::string(name) == "boss";
+    zv::Node* picked = zv::findByName(layout_, name);
     zv::Node* other = zv::findByName(layout_, first ? "boss2" : "boss");
     show(other, false);
     if (!picked) {
-        zv::logf("boss: \"%s\" has no %s", kLayoutFile, first ? "boss" : "boss2");
+        zv::logf("boss: \"%s\" has no %s", kLayoutFile, name);
         // The other figure, if there is one, stands in.
         std::swap(picked, other);
     }
@@ -252,20 +451,29 @@ void GameBossLayerController::setHurtBossVisible(bool visible) {
 void GameBossLayerController::playBossShowEffect(std::function<void()> callback) {
     Audio::getInstance()->playBossShow();
     if (!boss_) return;
-    const zv::Rect visible = zv::Director::getInstance()->getVisibleRect();
-    const Vec2 centre(screenMiddleX(), visible.getMinY() + 0.4f * visible.size.height);
+    boss_->stopActionByTag(kEntranceTag);
     const Vec2 rest(restX_, restY_);
-    zv::BezierConfig path;
-    path.controlPoint1 = Vec2(homeX_, homeY_);
-    path.controlPoint2 = rest - Vec2(0, 50);
-    path.endPosition = rest;
-    boss_->runAction(zv::Sequence::create(
-        zv::EaseSineOut(zv::MoveTo::create(0.8f, centre)), zv::ScaleTo::create(0.2f, 5),
-        zv::Spawn::create(zv::ScaleTo::create(0.8f, bossScale_), zv::BezierTo::create(0.8f, path)),
-        zv::CallFunc::create([this, callback = std::move(callback)]() {
-            playBossActiveEffect();
-            if (callback) callback();
-        })));
+    auto idle = zv::CallFunc::create([this, callback = std::move(callback)]() {
+        boss_->setScale(bossScale_);
+        playBossActiveEffect();
+        if (callback) callback();
+    });
+    zv::Action* entrance;
+    if (ReducedMotion::isOn()) {
+        // It fades in where it rests.
+        boss_->setPosition(rest);
+        boss_->setOpacity(0);
+        entrance = zv::Sequence::create(zv::FadeIn::create(kFadeInSeconds), idle);
+    } else {
+        // It slides in from the screen's edge at its own height, above or beside the board and
+        // never over it, lands with a squash and settles.
+        entrance = zv::Sequence::create(
+            zv::EaseSineOut(zv::MoveTo::create(kSlideSeconds, rest)),
+            zv::ScaleTo::create(kSquashSeconds, bossScale_ * 1.15f, bossScale_ * 0.85f),
+            zv::EaseSineOut(zv::ScaleTo::create(kSettleSeconds, bossScale_)), idle);
+    }
+    entrance->setTag(kEntranceTag);
+    boss_->runAction(entrance);
 }
 
 void GameBossLayerController::playAttrackEffect() {
@@ -278,16 +486,21 @@ void GameBossLayerController::playAttrackEffect() {
         zv::DelayTime::create(0.2f), zv::CallFunc::create([this]() { setHurtBossVisible(false); }));
     hurt->setTag(kHurtTag);
     runAction(hurt);
+    // A squash, wider and lower, that keeps the figure in its room; none with reduced motion,
+    // nor while it is still coming on (the entrance's landing has its own).
+    if (ReducedMotion::isOn() || isEntering()) return;
     boss_->stopActionByTag(kPulseTag);
-    zv::Action* pulse = zv::Sequence::create(zv::ScaleTo::create(0.1f, bossScale_ + 0.4f),
-                                             zv::ScaleTo::create(0.1f, bossScale_));
+    zv::Action* pulse =
+        zv::Sequence::create(zv::ScaleTo::create(0.1f, bossScale_ * 1.12f, bossScale_ * 0.9f),
+                             zv::ScaleTo::create(0.1f, bossScale_));
     pulse->setTag(kPulseTag);
     boss_->runAction(pulse);
 }
 
 void GameBossLayerController::playBossActiveEffect() {
     stopBossActiveEffect();
-    if (!boss_) return;
+    // With reduced motion the boss stands still.
+    if (!boss_ || ReducedMotion::isOn()) return;
     zv::Action* bob = zv::RepeatForever::create(zv::Sequence::create(
         zv::MoveBy::create(0.1f, Vec2(0, 5)), zv::MoveBy::create(0.1f, Vec2(0, -10)),
         zv::MoveBy::create(0.1f, Vec2(0, 5))));
@@ -326,19 +539,28 @@ void GameBossLayerController::playBossDeathEffect() {
 
 void GameBossLayerController::playBombEffect() {
     if (!boss_ || !boss_->getParent()) return;
+    boss_->stopActionByTag(kPulseTag);
+    boss_->runAction(zv::FadeOut::create(0.8f));
+    // With reduced motion the figure only fades.
+    if (ReducedMotion::isOn()) return;
     zv::Animation* animation =
         zv::Animation::createWithStrip(kExplosion, kExplosionFrames, kExplosionFrameSeconds);
     zv::Sprite* blast =
         animation->getFrames().empty()
             ? zv::Sprite::create()
             : zv::Sprite::createWithSpriteFrame(animation->getFrames().front().spriteFrame.get());
-    blast->setPosition(boss_->getPosition());
+    // Over the figure and as large as it, so that it stays in the figure's room.
+    const zv::Rect figure = figureExtent();
+    blast->setPosition(boss_->getPosition() +
+                       Vec2(figure.getMidX(), figure.getMidY()) * bossScale_);
+    const zv::Size size = blast->getContentSize();
+    if (size.width > 0 && size.height > 0)
+        blast->setScale(std::min(figure.size.width * bossScale_ / size.width,
+                                 figure.size.height * bossScale_ / size.height));
     blast->setName("boss_bomb");
     boss_->getParent()->addChild(blast, boss_->getLocalZOrder() + 1);
     blast->runAction(
         zv::Sequence::create(zv::Animate::create(animation), zv::RemoveSelf::create()));
-    boss_->stopActionByTag(kPulseTag);
-    boss_->runAction(zv::FadeOut::create(0.8f));
 }
 
 void GameBossLayerController::initBossBombParticleSystem() {

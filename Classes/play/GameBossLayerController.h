@@ -17,6 +17,11 @@ class Sprite;
 // the rest of it. Every fight starts full (onGameStart), takes bullets (onAttrackBoss) and ends
 // with the boss destroyed once the damage reaches the hit points, or alive when the level ends.
 // Hits while the layer is off the screen or after the boss's death change nothing.
+//
+// The boss never stands over the stars, where the player taps, nor under the score panel: it
+// rests and enters in the room between the two (or beside the board, where a wide screen has
+// more room there), fitted to it. Which of the two figures fights follows the level, so a
+// continue of a boss level meets the boss it lost to.
 class GameBossLayerController : public zv::Layer {
 public:
     static constexpr int kHitPoints = LevelRules::kBossHitPoints;
@@ -26,6 +31,12 @@ public:
     static constexpr int kHand2Tag = 302;
     // Z order of the burst emitter on the figure.
     static constexpr int kParticleZ = 100;
+    // Action tags of the entrance (on the figure) and of the defeat banner's showing.
+    static constexpr int kEntranceTag = 305;
+    static constexpr int kBannerTag = 306;
+
+    // The figure of the boss of a level (1-based number): "boss" or "boss2", one after the other.
+    static const char* figureForLevel(int levelNumber);
 
     // Nothing when the layout "Boss.csb" cannot be built.
     static GameBossLayerController* create();
@@ -44,11 +55,16 @@ public:
     // Ends the hold; a fight waiting for its show gets it now.
     void releaseEntrance();
     bool isEntranceWaiting() const { return entranceWaiting_; }
+    // The level's fight has begun: no damage, alive (the show follows with onGameStart).
+    void prepareFight();
+    // The figure is still coming on.
+    bool isEntering() const;
     // A bullet of `value` hit the boss.
     void onAttrackBoss(int value);
     bool bossIsDeath() const { return death_; }
     bool isEnter() const { return entered_; }
-    // The boss's death: idle loop stopped, explosion, death flag.
+    // The boss's death: idle loop stopped, explosion, death flag, and the defeat moment: the
+    // blood bar's cloud leaves and a "BOSS DEFEATED!" banner shows for 1.55 s.
     void onGameOver();
 
     // Presentation steps.
@@ -72,6 +88,8 @@ public:
     zv::Node* getBoss() const { return boss_; }
     zv::Sprite* getBloodPlate() const { return bloodPlate_; }
     zv::Sprite* getBloodBar() const { return bloodBar_; }
+    zv::Node* getCloud() const { return cloud_; }
+    zv::Sprite* getBanner() const { return banner_; }
     zv::ParticleSystem* getParticles() const { return particles_; }
     // The share of the hit points the bar shows, 0 to 1.
     float getBloodShare() const;
@@ -92,15 +110,26 @@ private:
     zv::Node* hurtHand2_ = nullptr;
     zv::Node* hurtBody_ = nullptr;
     zv::ParticleSystem* particles_ = nullptr;
-    // Where the figure rests during the fight (layout space): at its own x, standing on the
-    // board's top edge, beside the blood bar.
-    void placeAboveBoard(zv::Node* cloud);
+    zv::Node* cloud_ = nullptr;
+    zv::Sprite* banner_ = nullptr;
+    // Where the figure rests during the fight (layout space), and the cloud and the banner: in
+    // the room between the board and the score panel, or the figure beside the board.
+    void placeInRoom();
+    // The figure's parts around its origin, at scale 1 and at rest.
+    zv::Rect figureExtent() const;
     // The figure and its blood bar come on with the show animation.
     void playEntrance();
+    // The cloud back in its place for a new fight, shown or not.
+    void resetCloud(bool visible);
+    void playDefeatMoment();
 
-    float homeX_ = 0, homeY_ = 0;
     float restX_ = 0, restY_ = 0;
     float bossScale_ = 1;
+    // The largest scale of the screen's class, before fitting the figure to the room.
+    float classScale_ = 1;
+    float cloudScale_ = 0.8f;
+    float cloudX_ = 0, cloudY_ = 0, cloudRise_ = 0;
+    float bannerScale_ = 1;
     bool entered_ = false;
     bool entranceHeld_ = false;
     bool entranceWaiting_ = false;

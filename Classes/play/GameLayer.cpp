@@ -320,7 +320,10 @@ void GameLayer::onReliveClose() {
 }
 
 void GameLayer::onAttrackBoss(int value) {
-    if (bossController_) bossController_->onAttrackBoss(value);
+    if (!bossController_) return;
+    bossController_->onAttrackBoss(value);
+    // The panel's box shows the hit points left, and its check the boss's fall.
+    if (scoreLayer_) scoreLayer_->updateGoal();
 }
 
 bool GameLayer::bossIsDeath() {
@@ -410,6 +413,9 @@ void GameLayer::placeBoss() {
     }
     bossController_->setVisible(true);
     bossController_->setPositionX(win.width / 2);
+    // The panel drawn for this level must not show the last fight's damage.
+    bossController_->prepareFight();
+    if (scoreLayer_) scoreLayer_->updateGoal();
     GameBossLayerController* boss = bossController_;
     scheduleOnce(
         [this, boss](float) {

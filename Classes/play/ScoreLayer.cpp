@@ -1,11 +1,15 @@
 #include "play/ScoreLayer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/action/CompositeActions.h"
 #include "platform/action/EaseActions.h"
 #include "platform/action/IntervalActions.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Director.h"
+#include "play/GameBossLayerController.h"
+#include "play/GameLayer.h"
 #include "state/DigitFonts.h"
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
@@ -25,6 +29,9 @@ constexpr float kPulseLow = 0.8f;
 // The check that says the level's target is reached: beside the target's caption.
 constexpr float kReachedOffsetX = 86;
 constexpr float kReachedScale = 1.0f;
+// The caption of the target's box on ordinary levels and on boss levels.
+const char* const kTargetCaption = "target_score.png";
+const char* const kBossCaption = "target_boss.png";
 
 }  // namespace
 
@@ -44,6 +51,11 @@ bool ScoreLayer::init() {
     buildScorePlane();
     refresh();
     return true;
+}
+
+float ScoreLayer::plateHeight() {
+    zv::Sprite* plate = zv::Sprite::create("top_bg.png");
+    return plate->getTexture() ? plate->getContentSize().height : 0;
 }
 
 void ScoreLayer::buildLevelPlane() {
@@ -67,7 +79,7 @@ void ScoreLayer::buildTargetPlane() {
     topPlate_->setPosition(win.width / 2, win.height - plate.height / 2);
     addChild(topPlate_, kPlateZ);
 
-    targetCaption_ = zv::Sprite::create("target_score.png");
+    targetCaption_ = zv::Sprite::create(kTargetCaption);
     targetCaption_->setScale(0.8f);
     targetCaption_->setPosition(targetCaption_->getContentSize().width / 2 + 54, plate.height - 30);
     topPlate_->addChild(targetCaption_);
@@ -98,16 +110,11 @@ void ScoreLayer::buildScorePlane() {
 }
 
 void ScoreLayer::refresh() {
-    const bool boss = GameUtil::bossCome();
     for (zv::Node* part :
          {static_cast<zv::Node*>(levelLabel_), static_cast<zv::Node*>(levelNumber_),
           static_cast<zv::Node*>(topPlate_), static_cast<zv::Node*>(targetCaption_),
           static_cast<zv::Node*>(targetNumber_), static_cast<zv::Node*>(scoreNumber_)}) {
-        part->setVisible(!boss);
-    }
-    if (boss) {
-        if (reachedMark_) reachedMark_->setVisible(false);
-        return;
+        part->setVisible(true);
     }
     updateLevel();
     updateBest();
@@ -115,11 +122,32 @@ void ScoreLayer::refresh() {
     updateReached();
 }
 
+void ScoreLayer::updateGoal() {
+    updateBest();
+    updateReached();
+}
+
+int ScoreLayer::bossHitPointsLeft() const {
+    const GameBossLayerController* boss = gameLayer_ ? gameLayer_->getBossController() : nullptr;
+    if (!boss) return GameBossLayerController::kHitPoints;
+    return std::max(0, GameBossLayerController::kHitPoints - boss->getDamage());
+}
+
+bool ScoreLayer::bossDefeated() const {
+    const GameBossLayerController* boss = gameLayer_ ? gameLayer_->getBossController() : nullptr;
+    return boss && boss->bossIsDeath();
+}
+
 void ScoreLayer::updateReached() {
     if (!reachedMark_) return;
-    GAMEDATA* game = GAMEDATA::getInstance();
-    const int target = GameUtil::getTarget(GameUtil::getTargetIndex(game->getCurLevel() + 1));
-    const bool reached = game->getCurScore() >= target;
+    bool reached;
+    if (GameUtil::bossCome()) {
+        reached = bossDefeated();
+    } else {
+        GAMEDATA* game = GAMEDATA::getInstance();
+        const int target = GameUtil::getTarget(GameUtil::getTargetIndex(game->getCurLevel() + 1));
+        reached = game->getCurScore() >= target;
+    }
     if (!reached) {
         reachedMark_->stopAllActions();
         reachedMark_->setVisible(false);
@@ -148,6 +176,17 @@ void ScoreLayer::updateLevel() {
 }
 
 void ScoreLayer::updateBest() {
+    const bool boss = GameUtil::bossCome();
+    const char* caption = boss ? kBossCaption : kTargetCaption;
+    if (targetCaption_->getImageName() != caption) {
+        targetCaption_->setSpriteFrame(caption);
+        if (targetCaption_->getImageName() != caption)
+            zv::logf("score panel: no picture \"%s\"; the target's caption stays", caption);
+    }
+    if (boss) {
+        targetNumber_->setString(std::to_string(bossHitPointsLeft()));
+        return;
+    }
     const int levelNumber = GAMEDATA::getInstance()->getCurLevel() + 1;
     const int target = GameUtil::getTarget(GameUtil::getTargetIndex(levelNumber));
     targetNumber_->setString(std::to_string(target));

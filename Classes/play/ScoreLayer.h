@@ -9,8 +9,9 @@
 
 class GameLayer;
 
-// Reads everything it shows from GAMEDATA at each refresh; it keeps no numbers of its own. On a
-// boss level the whole panel is hidden, since the boss layer takes the top of the screen.
+// Reads everything it shows from GAMEDATA (and on a boss level from the game layer's boss) at each
+// refresh; it keeps no numbers of its own. On a boss level the target's box says "BOSS" and shows
+// the hit points the boss has left, and its check pops when the boss falls.
 class ScoreLayer : public zv::Layer {
 public:
     // The target's blink, so a second blink replaces the first instead of stacking fades.
@@ -24,14 +25,21 @@ public:
     void setGameLayer(GameLayer* layer) { gameLayer_ = layer; }
     GameLayer* getGameLayer() const { return gameLayer_; }
 
-    // Hidden on a boss level; otherwise shown with the level, the target and the score redrawn.
+    // The panel's height as it stands at the top of the screen: what lies below it is free.
+    static float plateHeight();
+
+    // Shown with the level, the target (or the boss's hit points) and the score redrawn.
     void refresh();
     void updateLevel();
+    // The level's target, or on a boss level the boss's hit points left, with its caption.
     void updateBest();
+    // The target's box and its check, after a hit on the boss: the score stays as it is.
+    void updateGoal();
     // Redraws the score and pulses it.
     void updateScore();
     // The target-reached check: popped up once when the running score first reaches the level's
-    // target, kept for the rest of the level, hidden while the score is below it.
+    // target (on a boss level, when the boss is destroyed), kept for the rest of the level,
+    // hidden while the score is below it.
     void updateReached();
     zv::Sprite* getReachedMark() const { return reachedMark_; }
     // The target fades out and in four times (2.4 s), when the level-start panel is closed.
@@ -59,6 +67,9 @@ private:
     void buildLevelPlane();
     void buildTargetPlane();
     void buildScorePlane();
+    // On a boss level: the boss's hit points left (all of them before the fight), and its death.
+    int bossHitPointsLeft() const;
+    bool bossDefeated() const;
 
     zv::Sprite* levelLabel_ = nullptr;
     zv::LabelAtlas* levelNumber_ = nullptr;

@@ -409,8 +409,8 @@ TEST_F(GameLayerTest, ThePercentTipShowsAtMultiplesOfFiveAfterAMultipleOfSix) {
     }
 }
 
-// The boss grows to five times its size as it comes on: it waits until the level-start panel
-// has gone, hidden with its blood bar, and then comes on at once. A board resumed with no move
+// The boss's entrance must not play under a panel: it waits until the level-start panel has
+// gone, hidden with its blood bar, and then comes on at once. A board resumed with no move
 // left opens no panel (its decision follows at once), so its boss comes on at once too.
 TEST_F(GameLayerTest, TheBossComesOnOnlyOnceTheLevelStartPanelHasGone) {
     zv::SpriteFrameCache& sheets = zv::SpriteFrameCache::getInstance();
@@ -457,12 +457,10 @@ TEST_F(GameLayerTest, TheBossComesOnOnlyOnceTheLevelStartPanelHasGone) {
         EXPECT_TRUE(boss->getBoss()->isVisible());
         EXPECT_TRUE(boss->getBloodPlate()->isVisible());
         EXPECT_EQ(CountedSounds::plays("boss_show.mp3"), 1);
-        float largest = 0;
-        for (int f = 0; f < 60; ++f) {
-            frames(1);
-            largest = std::max(largest, boss->getBoss()->getScaleX());
-        }
-        EXPECT_GT(largest, 4.5f) << "the whole entrance plays";
+        EXPECT_TRUE(boss->isEntering());
+        frames(60);
+        EXPECT_FALSE(boss->isEntering()) << "the whole entrance plays";
+        EXPECT_NEAR(boss->getBoss()->getPositionX(), boss->getRestPosition().x, 1e-3);
         layer_->removeFromParent();
         layer_ = nullptr;
         frames(1);

@@ -7,7 +7,9 @@
 #include "rules/BoardBlobs.h"
 #include "rules/BoardRules.h"
 #include "front/MenuScene.h"
+#include "platform/scene/SpriteFrameCache.h"
 #include "play/ExitDlg.h"
+#include "play/GameBossLayerController.h"
 #include "play/GameLayer.h"
 #include "play/OverMenu.h"
 #include "play/PauseLayer.h"
@@ -40,11 +42,12 @@ protected:
         ExitDlg::setQuitHandler(nullptr);
         GameScreenFixture::TearDown();
     }
-    // A new game's scene, on screen, its first level started from the level-start panel (or
-    // with the panel still open).
-    GameScene* start(bool levelStarted = true) {
+    // A new game's scene at `curLevel`, on screen, its level started from the level-start panel
+    // (or with the panel still open).
+    GameScene* start(bool levelStarted = true, int curLevel = 0) {
         GAMEDATA* game = GAMEDATA::getInstance();
         game->init(false);
+        game->setCurLevel(curLevel);
         game->setGameStarted(true);
         GameScene* s = GameScene::create();
         EXPECT_NE(s, nullptr);
@@ -421,6 +424,64 @@ TEST_F(GameSceneTest, AWatchedVideoContinuesTheLevelInANewSceneThatTakesTheLostO
     ASSERT_NE(savedForm(fresh), savedForm(lost.get()));
     EXPECT_EQ(UserData::getData(), savedForm(fresh));
     EXPECT_EQ(UserData::getScore(), levelScore);
+}
+
+// A boss level keeps its score panel: the target's box counts the boss's hit points down with
+// every hit and its check pops when the boss falls; the next boss level's panel starts full,
+// with no check, although the same boss layer fought the last one to its death.
+TEST_F(GameSceneTest, ABossLevelsPanelCountsTheBossDownAndChecksItsFall) {
+    ASSERT_TRUE(
+        zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_public.plist"));
+    GameScene* s = start(true, 4);  // level 5
+    frames(1);                // the fight starts a frame after the level
+    ScoreLayer* panel = s->getScoreLayer();
+    GameLayer* layer = s->getGameLayer();
+    ASSERT_NE(layer->getBossController(), nullptr);
+    EXPECT_TRUE(panel->getTopPlate()->isVisible());
+    EXPECT_TRUE(panel->getScoreNumber()->isVisible());
+    EXPECT_EQ(panel->getLevelNumber()->getString(), "5");
+    EXPECT_EQ(panel->getTargetNumber()->getString(), "1200");
+    layer->onAttrackBoss(300);
+    EXPECT_EQ(panel->getTargetNumber()->getString(), "900");
+    EXPECT_FALSE(panel->getReachedMark()->isVisible());
+    layer->onAttrackBoss(1000);
+    EXPECT_EQ(panel->getTargetNumber()->getString(), "0");
+    EXPECT_TRUE(panel->getReachedMark()->isVisible());
+    EXPECT_EQ(panel->getScoreNumber()->getString(), "0") << "a boss's damage scores nothing";
+
+    GAMEDATA::getInstance()->setCurLevel(9);  // passed on to level 10, the next boss
+    layer->gotoNextLevel();
+    EXPECT_EQ(panel->getLevelNumber()->getString(), "10");
+    EXPECT_EQ(panel->getTargetNumber()->getString(), "1200");
+    EXPECT_FALSE(panel->getReachedMark()->isVisible());
+}
+
+// A continue builds a new scene and with it a new boss: the player meets the boss of the level
+// lost, whatever the random draws and the clock did in between.
+TEST_F(GameSceneTest, AContinuedBossLevelMeetsTheSameBoss) {
+    ASSERT_TRUE(
+        zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_public.plist"));
+    start(true, 9);  // level 10
+    frames(1);
+    auto figure = []() {
+        auto* scene = dynamic_cast<GameScene*>(zv::Director::getInstance()->getRunningScene());
+        GameBossLayerController* boss =
+            scene ? scene->getGameLayer()->getBossController() : nullptr;
+        return boss && boss->getBoss() ? boss->getBoss()->getName() : std::string();
+    };
+    const std::string first = figure();
+    ASSERT_FALSE(first.empty());
+    for (int k = 1; k <= 6; ++k) {
+        SCOPED_TRACE(k);
+        zv::Clock::advance(k);
+        GameUtil::setRandSeed(k);
+        auto* scene = dynamic_cast<GameScene*>(director()->getRunningScene());
+        ASSERT_NE(scene, nullptr);
+        scene->getGameLayer()->continueInNewScene();
+        frames(2);
+        EXPECT_EQ(GAMEDATA::getInstance()->getCurLevel(), 9);
+        EXPECT_EQ(figure(), first);
+    }
 }
 
 }  // namespace

@@ -43,15 +43,24 @@ TEST_F(ScoreLayerTest, ShowsTheLevelNumberItsTargetAndTheScore) {
     }
 }
 
-TEST_F(ScoreLayerTest, IsHiddenWholeOnABossLevelAndBackOnTheNext) {
+// A boss level keeps the whole panel: the level, the score, and in the target's box the boss's
+// hit points left under a "BOSS" caption (all of them before the fight); the next level has its
+// target back.
+TEST_F(ScoreLayerTest, OnABossLevelTheTargetsBoxShowsTheBoss) {
     ScoreLayer* p = panel(4, 7000);  // level 5
-    for (zv::Node* part : parts(p)) EXPECT_FALSE(part->isVisible());
+    for (zv::Node* part : parts(p)) EXPECT_TRUE(part->isVisible());
+    EXPECT_EQ(p->getLevelNumber()->getString(), "5");
+    EXPECT_EQ(p->getTargetCaption()->getImageName(), "target_boss.png");
+    EXPECT_EQ(p->getTargetNumber()->getString(), "1200");
+    EXPECT_EQ(p->getScoreNumber()->getString(), "7000");
+    EXPECT_FALSE(p->getReachedMark()->isVisible()) << "7000 is past no boss";
 
     GAMEDATA::getInstance()->setCurLevel(5);
     GAMEDATA::getInstance()->setCurScore(9100);
     p->refresh();
     for (zv::Node* part : parts(p)) EXPECT_TRUE(part->isVisible());
     EXPECT_EQ(p->getLevelNumber()->getString(), "6");
+    EXPECT_EQ(p->getTargetCaption()->getImageName(), "target_score.png");
     EXPECT_EQ(p->getTargetNumber()->getString(), "8560");
     EXPECT_EQ(p->getScoreNumber()->getString(), "9100");
 }

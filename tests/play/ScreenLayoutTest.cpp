@@ -3,7 +3,8 @@
 // button lies on its plate; tips and captions stay clear of the score panel, of the stars they
 // point at and of each other; combo words and flying scores run into nothing; the menu's
 // right-hand column (the wheel's countdown and the bouncing gift among them) and the video
-// reward with the diamond row it is paid for never meet.
+// reward with the diamond row it is paid for never meet; the boss (its figure coming on, at rest,
+// hit and destroyed, its cloud and its banner) never lies over a star nor under the score panel.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -77,6 +78,17 @@ protected:
         onScreen(parts.captions);
         onScreen(parts.tips);
         onScreen(parts.words);
+        onScreen(parts.boss);
+        std::vector<Part> boss = parts.boss;
+        boss.insert(boss.end(), parts.bossEntering.begin(), parts.bossEntering.end());
+        for (const Part& b : boss) {
+            for (const Part& s : parts.stars)
+                EXPECT_FALSE(overlap(b.box, s.box)) << show(b) << " covers " << show(s);
+            if (parts.scorePanel) {
+                EXPECT_FALSE(overlap(*parts.scorePanel, b.box))
+                    << show(b) << " is under the score panel";
+            }
+        }
         for (const Part& b : parts.buttons)
             if (b.plate) {
                 EXPECT_TRUE(inside(*b.plate, b.box)) << show(b) << " is not on its plate";

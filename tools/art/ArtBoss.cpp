@@ -1,5 +1,5 @@
-// The two boss figures, each cut into body, head and hands with matching hurt overlays, and
-// the blood bar the boss layer drives.
+// The two boss figures, each cut into body, head and hands with matching hurt overlays, the
+// blood bar the boss layer drives, and the banner of the boss's defeat.
 #include <cmath>
 
 #include "Icons.h"
@@ -223,6 +223,15 @@ void bloodFill(Canvas& c) {
     c.setColour(pal::white.withAlpha(0.35));
     cairo_fill(c.cr());
 }
+// A red ribbon over a burst of rays, with sparkles at its ends: the moment the boss falls.
+void defeatBanner(Canvas& c) {
+    const double w = c.width(), h = c.height();
+    drawRays(c, w / 2, h / 2, h * 0.75, 16, hex(0xfff6c0, 0.5));
+    drawRibbon(c, w / 2, h / 2 + 6, w - 8, h * 0.78, pal::red, "BOSS DEFEATED!", 50);
+    drawSparkle(c, w * 0.1, h * 0.24, 30, pal::white);
+    drawSparkle(c, w * 0.9, h * 0.22, 26, hex(0xfff6a0));
+    drawSparkle(c, w * 0.84, h * 0.86, 18, pal::white);
+}
 }  // namespace
 
 void addBossPictures(std::vector<Picture>& out) {
@@ -245,6 +254,7 @@ void addBossPictures(std::vector<Picture>& out) {
     out.push_back(frame("boss_cloud.png", 460, 110, Sheet::Public, cloudPlate));
     out.push_back(frame("blood_bar.png", 380, 44, Sheet::Phone, bloodFrame));
     out.push_back(frame("blood.png", 330, 22, Sheet::Phone, bloodFill));
+    out.push_back(frame("boss_defeated.png", 600, 150, Sheet::Public, defeatBanner));
 }
 
 }  // namespace art

@@ -359,6 +359,9 @@ void addGamePictures(std::vector<Picture>& out) {
         captionPicture("label_level.png", 130, 42, Sheet::Phone, "LEVEL", 30, hex(0xc8ff9a)));
     out.push_back(
         captionPicture("target_score.png", 140, 36, Sheet::Phone, "TARGET", 28, hex(0xfff1a8)));
+    // In the target's place on a boss level, over the hit points the boss has left.
+    out.push_back(
+        captionPicture("target_boss.png", 140, 36, Sheet::Phone, "BOSS", 28, hex(0xffb0b0)));
     // Beside the target once the running score has reached it.
     out.push_back(frame("target_reached.png", 36, 36, Sheet::Phone,
                         [](Canvas& c) { drawCheck(c, 18, 18, 34); }));

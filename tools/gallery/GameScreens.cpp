@@ -169,6 +169,14 @@ bool boss(bool entered) {
     return gameLayer()->getBossController() != nullptr;
 }
 
+// The boss at rest takes a hit of `damage`: a hit it survives, or its defeat.
+bool bossHit(int damage) {
+    if (!boss(true)) return false;
+    gameLayer()->onAttrackBoss(damage);
+    frames(2);
+    return true;
+}
+
 // The first-level guide after `taps` of its guided taps.
 bool guided(int taps) {
     if (!startGame(true) || !closeStartPanel()) return false;
@@ -301,6 +309,8 @@ const std::map<std::string, std::function<bool()>>& builders() {
         {"videoreward", videoReward},
         {"bossentrance", []() { return boss(false); }},
         {"boss", []() { return boss(true); }},
+        {"bosshit", []() { return bossHit(300); }},
+        {"bossdefeated", []() { return bossHit(GameBossLayerController::kHitPoints); }},
         {"guide1", []() { return guided(0); }},
         {"guide2", []() { return guided(1); }},
         {"guide3", []() { return guided(2); }},
@@ -314,11 +324,11 @@ const std::map<std::string, std::function<bool()>>& builders() {
 
 const std::vector<std::string>& GameScreens::names() {
     static const std::vector<std::string> order = {
-        "signin",      "menu",        "countdown",    "menushop", "wheel",  "gift",
-        "settings",    "exit",        "levelstart",   "toolshop", "game",   "tips",
-        "combo",       "armed",       "pause",        "gameover", "relive", "goldshop",
-        "diamondshop", "videoreward", "bossentrance", "boss",     "guide1", "guide2",
-        "guide3",      "guide4",      "guide5"};
+        "signin",      "menu",        "countdown",    "menushop", "wheel",   "gift",
+        "settings",    "exit",        "levelstart",   "toolshop", "game",    "tips",
+        "combo",       "armed",       "pause",        "gameover", "relive",  "goldshop",
+        "diamondshop", "videoreward", "bossentrance", "boss",     "bosshit", "bossdefeated",
+        "guide1",      "guide2",      "guide3",       "guide4",   "guide5"};
     return order;
 }
 
@@ -423,6 +433,19 @@ void measureGame(GameScene* scene, GameScreens::Parts* parts) {
             addShown(&parts->toolBar, std::string("tool ") + ToolBar::slotName(slot),
                      bar->getPlate(slot) ? bar->getPlate(slot) : bar->getIcon(slot));
         }
+    }
+    if (GameBossLayerController* boss = layer->getBossController();
+        boss && boss->isVisible() && boss->getPositionX() >= 0) {
+        // The figure slides in from the screen's edge; at rest it is wholly on screen.
+        if (boss->isEntering())
+            addShown(&parts->bossEntering, "boss", boss->getBoss());
+        else
+            addShown(&parts->boss, "boss", boss->getBoss());
+        addShown(&parts->boss, "boss's cloud", boss->getCloud());
+        addShown(&parts->boss, "boss's banner", boss->getBanner());
+        if (boss->getBoss())
+            for (const zv::Node* n : boss->getBoss()->getParent()->getChildren())
+                if (n->getName() == "boss_bomb") addShown(&parts->boss, "boss's explosion", n);
     }
     addShown(&parts->tips, "link tip", layer->getLinkTip());
     std::optional<Rect> percent;

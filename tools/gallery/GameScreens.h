@@ -43,6 +43,10 @@ public:
         std::vector<Part> pointed;   // the stars the guide points at now
         std::vector<Part> tips;      // the link tip and the percent tip while shown
         std::vector<Part> words;     // combo words and flying scores
+        // The boss's figure, its blood bar's cloud, its defeat banner and explosion while shown;
+        // the figure while it comes on from the screen's edge apart.
+        std::vector<Part> boss;
+        std::vector<Part> bossEntering;
         // Groups of parts that must never meet one another: the menu's right-hand column (the
         // sign-in and wheel buttons, the wheel's countdown, the gift button), and the currency
         // shop's diamond row with the video reward's picture.

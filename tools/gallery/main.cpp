@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
     }
     // What moves, frame by frame.
     for (const char* state : {"combo", "armed", "tips", "gameover", "guide2", "guide4",
-                              "bossentrance", "videoreward"}) {
+                              "bossentrance", "bosshit", "bossdefeated", "videoreward"}) {
         bool ok = shootStrip(state, out);
         if (!ok) ++failures;
         std::printf("%s %s/strip-%s.png\n", ok ? "wrote" : "FAILED", out.c_str(), state);
