@@ -419,6 +419,10 @@ void GameBossLayerController::resetBoss() {
 }
 
 void GameBossLayerController::initalBoss() {
+    // The figure follows the level. The random draw that once picked it is still taken, so that
+    // the draws after it (the kinds of the power stars the level makes) and with them every
+    // recorded game come out as they did.
+    GameUtil::getRandomBoolean();
     const char* name = figureForLevel(GAMEDATA::getInstance()->getNextLevel());
     const bool first = std::string(name) == "boss";
     zv::Node* picked = zv::findByName(layout_, name);
