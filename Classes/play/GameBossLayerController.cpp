@@ -236,13 +236,19 @@ void GameBossLayerController::placeInRoom() {
         cloudRise_ = std::clamp(roomTop - kGap - (y + half), 0.0f, kCloudRise);
         resetCloud(cloud_->isVisible());
     }
-    // The banner of the defeat: across the room above the board, at most as wide as the board.
+    // The banner of the defeat: across the room above the board, at most as wide as the board;
+    // where the figure stands beside the board, in its place there, which is larger.
     if (banner_) {
         const zv::Size size = banner_->getContentSize();
-        bannerScale_ = std::min({1.0f, (roomHeight - 2 * kGap) / (size.height * kBannerOvershoot),
-                                 boardWidth / (size.width * kBannerOvershoot)});
+        const float width = sideways ? sideWidth : boardWidth;
+        const float height = sideways ? roomTop - origin.y : roomHeight - 2 * kGap;
+        bannerScale_ = std::min({1.0f, height / (size.height * kBannerOvershoot),
+                                 width / (size.width * kBannerOvershoot)});
         bannerScale_ = std::max(0.1f, bannerScale_);
-        banner_->setPosition(screenMiddleX(), boardTop + roomHeight / 2 - lift);
+        if (sideways)
+            banner_->setPosition(boardLeft - 2 * kGap - sideWidth / 2, figureMiddleY - lift);
+        else
+            banner_->setPosition(screenMiddleX(), boardTop + roomHeight / 2 - lift);
         banner_->setScale(bannerScale_);
     }
 }
