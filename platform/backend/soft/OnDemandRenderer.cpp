@@ -41,9 +41,14 @@ void fillPixels(const SoftTarget& t, SoftClamp r, uint32_t value) {
     r.x1 = std::min(r.x1, t.width);
     r.y1 = std::min(r.y1, t.height);
     if (!t.pixels || r.x0 >= r.x1 || r.y0 >= r.y1) return;
+    const size_t n = static_cast<size_t>(r.x1 - r.x0);
     for (int y = r.y0; y < r.y1; ++y) {
-        uint32_t* row = t.pixels + static_cast<size_t>(y) * t.stride;
-        std::fill(row + r.x0, row + r.x1, value);
+        uint32_t* row = t.pixels + static_cast<size_t>(y) * t.stride + r.x0;
+        // Clearing a render target to transparent black, the commonest fill, at memset's speed.
+        if (value == 0)
+            std::memset(row, 0, n * sizeof *row);
+        else
+            std::fill(row, row + n, value);
     }
 }
 
@@ -562,6 +567,148 @@ bool allOpaque(const uint32_t* pixels, int stride, int x0, int y0, int x1, int y
 
 }  // namespace
 
+SoftClamp OnDemandRenderer::opaqueCore(const Command& c, const DrawList& list) {
+    if (c.kind != Command::Kind::Quads || c.count != 1) return SoftClamp{};
+    const BlendFunc b = c.blend.canonical();
+    if (!(b.isNormal() || b == BlendFunc::DISABLE)) return SoftClamp{};
+    const TexturedQuad& quad = list.quads[c.first];
+    if (quad.color.a != 255) return SoftClamp{};
+    const float k = getPixelsPerUnit();
+    const Vec2 o = currentOrigin();
+    const float left = o.x * k;
+    const float height = static_cast<float>(current().height) + o.y * k;
+    float xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) {
+        xs[i] = quad.corners[i].x * k - left;
+        ys[i] = height - quad.corners[i].y * k;
+    }
+    if (xs[0] != xs[3] || xs[1] != xs[2] || ys[0] != ys[1] || ys[2] != ys[3]) return SoftClamp{};
+    double x0 = std::min(xs[0], xs[1]), x1 = std::max(xs[0], xs[1]);
+    double y0 = std::min(ys[0], ys[2]), y1 = std::max(ys[0], ys[2]);
+    if (c.texture) {
+        if (c.texture->isRenderTarget()) return SoftClamp{};
+        const Tex2F* t = quad.texCoords;
+        if (!(t[0].u == t[3].u && t[1].u == t[2].u && t[0].v == t[1].v && t[2].v == t[3].v))
+            return SoftClamp{};
+        const Image* image = c.texture->getImage();
+        if (!image || image->empty()) return SoftClamp{};
+        const int w = image->width(), h = image->height();
+        const SoftClamp texels = SoftDraw::texelsOf(quad.sourceRect, w, h);
+        const SoftClamp core = opaqueTexels(c.texture, texels);
+        if (isEmpty(core)) return SoftClamp{};
+        // The core's texels along the quad's sides, which run along u and v.
+        const double u0 = double(t[0].u) * w, u1 = double(t[1].u) * w;
+        const double v0 = double(t[0].v) * h, v1 = double(t[3].v) * h;
+        if (u0 == u1 || v0 == v1) return SoftClamp{};
+        auto along = [](double a, double b, double ta, double tb, double t) {
+            return a + (t - ta) / (tb - ta) * (b - a);
+        };
+        const double cx0 = along(xs[0], xs[1], u0, u1, core.x0);
+        const double cx1 = along(xs[0], xs[1], u0, u1, core.x1);
+        const double cy0 = along(ys[0], ys[3], v0, v1, core.y0);
+        const double cy1 = along(ys[0], ys[3], v0, v1, core.y1);
+        x0 = std::min(cx0, cx1);
+        x1 = std::max(cx0, cx1);
+        y0 = std::min(cy0, cy1);
+        y1 = std::max(cy0, cy1);
+    }
+    // Pixels whose centres lie well inside, a pixel in from each side against the sampling's
+    // rounding; the replay checks the cover anyway. Kept within the target before any
+    // conversion, so that corners far off (or not numbers) convert to nothing undefined.
+    const double w = current().width, h = current().height;
+    if (!(x0 < x1 && y0 < y1 && x1 > 0 && y1 > 0 && x0 < w && y0 < h)) return SoftClamp{};
+    x0 = std::max(x0, -2.0);
+    y0 = std::max(y0, -2.0);
+    x1 = std::min(x1, w + 2);
+    y1 = std::min(y1, h + 2);
+    SoftClamp r{static_cast<int>(std::floor(x0)) + 2, static_cast<int>(std::floor(y0)) + 2,
+                static_cast<int>(std::ceil(x1)) - 2, static_cast<int>(std::ceil(y1)) - 2};
+    return intersect(r, SoftClamp{0, 0, current().width, current().height});
+}
+
+SoftClamp OnDemandRenderer::opaqueTexels(const Texture* texture, const SoftClamp& texels) {
+    const std::array<int64_t, 5> key = {static_cast<int64_t>(texture->getId()), texels.x0,
+                                        texels.y0, texels.x1, texels.y1};
+    auto it = opaqueCores_.find(key);
+    if (it != opaqueCores_.end()) return it->second;
+    const Image* image = texture->getImage();
+    SoftClamp core;
+    if (image && !image->empty()) {
+        // Grown from the centre a side at a time while the row or column it takes in is all
+        // opaque: a star's middle, all of a plate.
+        const int w = image->width();
+        auto opaque = [image, w](int x, int y) {
+            return (image->data()[size_t(y) * w + x] >> 24) == 255;
+        };
+        int cx = (texels.x0 + texels.x1) / 2, cy = (texels.y0 + texels.y1) / 2;
+        if (texels.x0 < texels.x1 && texels.y0 < texels.y1 && opaque(cx, cy)) {
+            core = SoftClamp{cx, cy, cx + 1, cy + 1};
+            for (bool grew = true; grew;) {
+                grew = false;
+                auto rowOpaque = [&](int y) {
+                    for (int x = core.x0; x < core.x1; ++x)
+                        if (!opaque(x, y)) return false;
+                    return true;
+                };
+                auto columnOpaque = [&](int x) {
+                    for (int y = core.y0; y < core.y1; ++y)
+                        if (!opaque(x, y)) return false;
+                    return true;
+                };
+                if (core.y0 > texels.y0 && rowOpaque(core.y0 - 1)) --core.y0, grew = true;
+                if (core.y1 < texels.y1 && rowOpaque(core.y1)) ++core.y1, grew = true;
+                if (core.x0 > texels.x0 && columnOpaque(core.x0 - 1)) --core.x0, grew = true;
+                if (core.x1 < texels.x1 && columnOpaque(core.x1)) ++core.x1, grew = true;
+            }
+        }
+    }
+    opaqueCores_.emplace(key, core);
+    return core;
+}
+
+std::vector<SoftClamp> OnDemandRenderer::cutUnderOpaque(const std::vector<SoftClamp>& regions) {
+    // Cutting pays where the part under a picture is large against the passes it adds.
+    constexpr int64_t kMinCovered = 4096;
+    constexpr size_t kMaxPieces = 8;
+    std::vector<SoftClamp> cores;
+    for (const Command& c : frame_.commands) {
+        // Only a large picture has a large core; the many small ones are not looked into.
+        if (areaOf(c.bounds) < 2 * kMinCovered) continue;
+        const SoftClamp core = opaqueCore(c, frame_);
+        if (areaOf(core) >= kMinCovered) cores.push_back(core);
+    }
+    if (cores.empty()) return regions;
+    struct Piece {
+        SoftClamp r;
+        bool covered;
+    };
+    std::vector<SoftClamp> out;
+    for (const SoftClamp& region : regions) {
+        std::vector<Piece> pieces{{region, false}};
+        // The topmost pictures first: what they cover needs nothing under them.
+        for (size_t i = cores.size(); i-- > 0 && pieces.size() < kMaxPieces;) {
+            for (size_t p = 0; p < pieces.size() && pieces.size() < kMaxPieces; ++p) {
+                if (pieces[p].covered) continue;
+                const SoftClamp piece = pieces[p].r;
+                const SoftClamp under = intersect(piece, cores[i]);
+                if (areaOf(under) < kMinCovered) continue;
+                pieces[p] = Piece{under, true};
+                // What is left of the piece: the bands above and below, and beside between.
+                if (piece.y0 < under.y0)
+                    pieces.push_back({{piece.x0, piece.y0, piece.x1, under.y0}, false});
+                if (under.y1 < piece.y1)
+                    pieces.push_back({{piece.x0, under.y1, piece.x1, piece.y1}, false});
+                if (piece.x0 < under.x0)
+                    pieces.push_back({{piece.x0, under.y0, under.x0, under.y1}, false});
+                if (under.x1 < piece.x1)
+                    pieces.push_back({{under.x1, under.y0, piece.x1, under.y1}, false});
+            }
+        }
+        for (const Piece& p : pieces) out.push_back(p.r);
+    }
+    return out;
+}
+
 bool OnDemandRenderer::coversOpaquely(const Command& c, const DrawList& list, const SoftClamp& r) {
     if (c.kind != Command::Kind::Quads || !overlaps(c.bounds, r)) return false;
     const BlendFunc b = c.blend.canonical();
@@ -656,7 +803,9 @@ void OnDemandRenderer::replay(const DrawList& list) {
                 from = i;
                 covered = true;
             }
-        if (!covered) {
+        if (covered) {
+            pixelsFromCover_ += static_cast<uint64_t>(areaOf(clip_));
+        } else {
             fillPixels(screen_, clip_, 0xFF000000u);
         }
     }
@@ -717,7 +866,9 @@ void OnDemandRenderer::presentRecorded() {
         redrawAccelerated();
         pixelsRedrawn_ += static_cast<uint64_t>(screenWidth_) * screenHeight_;
     } else {
-        for (const SoftClamp& r : regions) {
+        // Drawn in pieces, those under an opaque picture from that picture up; shown as the
+        // regions they make up.
+        for (const SoftClamp& r : cutUnderOpaque(regions)) {
             clipping_ = true;
             clip_ = r;
             replay(frame_);
@@ -937,6 +1088,9 @@ void OnDemandRenderer::textureDestroyed(const Texture* texture) {
     const int64_t id = static_cast<int64_t>(texture->getId());
     opaque_.erase(opaque_.lower_bound({id, INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN}),
                   opaque_.lower_bound({id + 1, INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN}));
+    opaqueCores_.erase(
+        opaqueCores_.lower_bound({id, INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN}),
+        opaqueCores_.lower_bound({id + 1, INT64_MIN, INT64_MIN, INT64_MIN, INT64_MIN}));
 }
 
 void OnDemandRenderer::destroyBackendData(const Texture* texture, void* data) {

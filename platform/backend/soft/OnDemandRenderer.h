@@ -56,6 +56,8 @@ public:
     // Frames presented, and screen pixels redrawn for them, since the renderer was made.
     uint64_t getFramesPresented() const { return framesPresented_; }
     uint64_t getPixelsRedrawn() const { return pixelsRedrawn_; }
+    // Of those, the pixels drawn from an opaque picture over them up, not from black.
+    uint64_t getPixelsDrawnFromCover() const { return pixelsFromCover_; }
     // Pixels of render targets redrawn by recorded passes (CPU path) since it was made.
     uint64_t getTargetPixelsRedrawn() const { return targetPixelsRedrawn_; }
 
@@ -205,6 +207,14 @@ private:
     // was there: an upright quad over all of it, blended normally or replacing, whose texels
     // there are opaque (a render target's as they are now).
     bool coversOpaquely(const Command& c, const DrawList& list, const SoftClamp& region);
+    // The pixels of the screen a recorded draw sets opaquely for certain: all but the edge of
+    // an upright, opaque quad, or of the opaque core of its picture (empty when there is none).
+    SoftClamp opaqueCore(const Command& c, const DrawList& list);
+    // The opaque middle of a picture's texels (remembered per picture).
+    SoftClamp opaqueTexels(const Texture* texture, const SoftClamp& texels);
+    // Regions cut where opaque pictures of the frame cover large parts of them, so that
+    // those parts are drawn from the picture up.
+    std::vector<SoftClamp> cutUnderOpaque(const std::vector<SoftClamp>& regions);
     // Notes changed pixels of a render target (all of them for nullptr) for the screen's
     // next frame.
     void noteChanged(TargetContent& content, const SoftClamp* region, bool ambient = false);
@@ -238,8 +248,11 @@ private:
     std::unordered_map<uint64_t, TargetContent> targetContent_;  // by texture id
     // Pictures' source rects (texture id, x0, y0, x1, y1): whether all their texels are opaque.
     std::map<std::array<int64_t, 5>, bool> opaque_;
+    // And their opaque middles.
+    std::map<std::array<int64_t, 5>, SoftClamp> opaqueCores_;
     uint64_t framesPresented_ = 0;
     uint64_t pixelsRedrawn_ = 0;
+    uint64_t pixelsFromCover_ = 0;
     uint64_t targetPixelsRedrawn_ = 0;
 };
 

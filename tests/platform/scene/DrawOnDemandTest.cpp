@@ -29,9 +29,8 @@ protected:
         writeSolid("star.png", 64, 64, Color4B(40, 200, 60, 255));
         writeSolid("glow.png", 30, 300, Color4B(255, 255, 255, 150));
         writeSolid("wall.png", 32, 32, Color4B(90, 60, 200, 255));
-        writePicture("veil.png", 32, 32, [](int x, int) {
-            return Color4B(200, 90, 60, x == 31 ? 254 : 255);
-        });
+        writePicture("veil.png", 32, 32,
+                     [](int x, int) { return Color4B(200, 90, 60, x == 31 ? 254 : 255); });
         writePicture("holed.png", 32, 32, [](int x, int y) {
             const bool hole = x >= 14 && x < 18 && y >= 14 && y < 18;
             return hole ? Color4B(0, 0, 0, 0) : Color4B(30, 160, 90, 255);
@@ -126,8 +125,7 @@ TEST_F(DrawOnDemandTest, RedrawsOnlyWhatChangedAndMatchesAWholeFrame) {
          Small},
         {"the light moves inside the render target", [&] { light->setPositionX(440); }, Small},
         {"the render target settles", [] {}, Nothing},
-        {"a sprite inside the render target moves", [&] { inside->setPositionX(403.5f); },
-         Small},
+        {"a sprite inside the render target moves", [&] { inside->setPositionX(403.5f); }, Small},
         {"a sprite added inside the render target",
          [&] {
              Sprite* s = Sprite::create("halves.png");
@@ -137,14 +135,12 @@ TEST_F(DrawOnDemandTest, RedrawsOnlyWhatChangedAndMatchesAWholeFrame) {
          Small},
         {"a sprite inside the render target fades", [&] { inside->setOpacity(100); }, Small},
         {"the render target's picture moves", [&] { rt->setPositionY(520.5f); }, Some},
-        {"the render target drawn without a clear", [&] { rt->setClearsOnAutoDraw(false); },
-         Some},
+        {"the render target drawn without a clear", [&] { rt->setClearsOnAutoDraw(false); }, Some},
         {"and with a clear again", [&] { rt->setClearsOnAutoDraw(true); }, Some},
         {"an opaque picture under the sprites", [&] { wall->setVisible(true); }, Some},
         {"a sprite moves over it", [&] { a->setPositionX(104.2f); }, Small},
         {"a sprite moves over its edge", [&] { a->setPosition(107.3f, 210.1f); }, Small},
-        {"the picture with a texel short of opaque",
-         [&] { wall->setTexture("veil.png"); }, Some},
+        {"the picture with a texel short of opaque", [&] { wall->setTexture("veil.png"); }, Some},
         {"a sprite moves over that", [&] { a->setPositionX(101.1f); }, Small},
         {"the opaque picture turned a little",
          [&] {
@@ -223,6 +219,71 @@ TEST_F(DrawOnDemandTest, RedrawsOnlyWhatChangedAndMatchesAWholeFrame) {
                 EXPECT_LT(redrawn, screen / 20);
             }
         }
+    }
+}
+
+TEST_F(DrawOnDemandTest, InMotionWhatAnOpaquePictureCoversIsDrawnFromItUp) {
+    writePicture("rounded.png", 32, 32, [](int x, int y) {
+        const bool corner = (x < 4 || x >= 28) && (y < 4 || y >= 28);
+        return corner ? Color4B(0, 0, 0, 0) : Color4B(60, 90, 200, 255);
+    });
+    struct Case {
+        const char* wall;
+        bool covers;  // whether part of the moving regions is drawn from the wall up
+    };
+    const std::vector<Case> cases = {
+        {"wall.png", true},
+        {"rounded.png", true},  // its opaque middle covers
+        {"holed.png", false},   // no opaque middle to speak of
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wall);
+        scene()->removeAllChildren();
+        // A backdrop short of opaque: only the wall covers anything.
+        scene()->addChild(LayerColor::create(Color4B(20, 30, 40, 200)));
+        Sprite* under = Sprite::create("halves.png");
+        under->setPosition(280, 380);
+        under->setScale(3);
+        scene()->addChild(under);
+        Sprite* wall = Sprite::create(c.wall);
+        wall->setPosition(300.5f, 400.25f);
+        wall->setScale(10);  // x from 140.5 to 460.5
+        scene()->addChild(wall);
+        // Translucent, so that only the wall covers its regions.
+        Sprite* mover = Sprite::create("glow.png");
+        mover->setScale(4, 0.4f);
+        mover->setPosition(470.25f, 395.5f);
+        scene()->addChild(mover);
+        frame();
+
+        // The mover crosses the wall's edge while something under the wall moves too: each
+        // frame's region reaches past the wall, and the part the wall covers is drawn from the
+        // wall up.
+        mover->runAction(MoveBy::create(0.3f, Vec2(-90, 7)));
+        under->runAction(MoveBy::create(0.3f, Vec2(30, 20)));
+        for (int i = 0; i < 18; ++i) {
+            SCOPED_TRACE("frame " + std::to_string(i));
+            const uint64_t fromCover = onDemand_->getPixelsDrawnFromCover();
+            const uint64_t redrawn = frame();
+            const uint64_t covered = onDemand_->getPixelsDrawnFromCover() - fromCover;
+            EXPECT_GT(redrawn, 0u);
+            if (c.covers) {
+                EXPECT_GE(covered * 3, redrawn)
+                    << "redrawn " << redrawn << ", from the wall " << covered;
+            } else {
+                EXPECT_EQ(covered, 0u);
+            }
+        }
+
+        // Off the wall, nothing covers the mover's region.
+        mover->stopAllActions();
+        under->stopAllActions();
+        mover->setPosition(620, 395);
+        frame();
+        const uint64_t fromCover = onDemand_->getPixelsDrawnFromCover();
+        mover->setPositionX(623.5f);
+        EXPECT_GT(frame(), 0u);
+        EXPECT_EQ(onDemand_->getPixelsDrawnFromCover(), fromCover);
     }
 }
 
