@@ -651,8 +651,20 @@ void GameLayer::visit(zv::Renderer* renderer, const zv::AffineTransform& parentT
     // The pass copies the boards with their numbers, words and bursts over the stars. Drawn in
     // the frame update, before the actions stepped, that copy lagged one step behind what the
     // layer then drew: a moving number showed twice and a blinking word sank under its copy.
-    if (isVisible() && zv::Director::getInstance()->drawsThisFrame()) drawLightSweep();
+    // For five of every seven seconds the light is away from the board: then the pass and its
+    // copy of the boards are neither drawn nor shown, which in play was most of a frame's cost.
+    if (lightTarget_) {
+        const bool crossing = lightCrossesBoard();
+        lightTarget_->setVisible(crossing);
+        if (crossing && isVisible() && zv::Director::getInstance()->drawsThisFrame())
+            drawLightSweep();
+    }
     zv::Layer::visit(renderer, parentToWorld, parentOpacity, parentColor);
+}
+
+bool GameLayer::lightCrossesBoard() const {
+    if (!lightTarget_ || !lightSprite_ || !boardPlate_) return false;
+    return lightSprite_->getWorldBoundingBox().intersectsRect(boardPlate_->getWorldBoundingBox());
 }
 
 void GameLayer::buildLightSweep() {

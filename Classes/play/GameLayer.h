@@ -135,6 +135,7 @@ public:
     // The light sweep's render target and sprite; nullptr when they could not be made.
     zv::RenderTexture* getLightTarget() const { return lightTarget_; }
     LightSprite* getLightSprite() const { return lightSprite_; }
+    zv::Sprite* getBoardPlate() const { return boardPlate_; }
 
     // --- The game scene's wiring --------------------------------------------------------------
 
@@ -239,6 +240,8 @@ private:
     // in every drawn frame.
     void buildLightSweep();
     void drawLightSweep();
+    // Whether the light lies over the board's plate now.
+    bool lightCrossesBoard() const;
     // Touches and the tool bar.
     void buildToolBar();
     void addTouchListener();

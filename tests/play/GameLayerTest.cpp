@@ -488,6 +488,32 @@ TEST_F(GameLayerTest, TheRewardBarsWordsStayInsideIt) {
     }
 }
 
+// The light's pass is drawn and shown only while the light crosses the board: away from it,
+// the copy of the boards would cost a frame's worth of drawing for nothing.
+TEST_F(GameLayerTest, TheLightsPassIsDrawnOnlyWhileTheLightCrossesTheBoard) {
+    ReducedMotion::setStored(false);
+    auto screen = zv::SdlRenderer::createHeadless(720, 1280);
+    ASSERT_TRUE(screen);
+    director()->setRenderer(screen.get());
+    resume(bottom({"GGRRBBYYPP"}), 3, 100);
+    zv::RenderTexture* target = layer_->getLightTarget();
+    ASSERT_NE(target, nullptr);
+    int crossing = 0, away = 0;
+    for (int f = 0; f < 7 * 60; ++f) {  // one whole cycle of the sweep
+        frames(1);
+        const bool over = layer_->getLightSprite()->getWorldBoundingBox().intersectsRect(
+            layer_->getBoardPlate()->getWorldBoundingBox());
+        EXPECT_EQ(target->isVisible(), over) << "frame " << f;
+        (over ? crossing : away)++;
+    }
+    EXPECT_GT(crossing, 60) << "the light crosses for about two seconds";
+    EXPECT_GT(away, 4 * 60) << "and is away for the rest";
+    layer_->removeFromParent();
+    layer_ = nullptr;
+    frames(1);
+    director()->setRenderer(nullptr);
+}
+
 // The scenery's picture covers the whole screen at every shape the game runs on: on a short
 // phone, fitted to the height alone, it left flat bands of the backdrop at both sides.
 TEST_F(GameLayerTest, TheSceneryCoversTheScreenAtEveryShape) {
@@ -530,10 +556,13 @@ TEST_F(GameLayerTest, TheLightsCopyOfTheBoardsIsTheFrameItIsDrawnIn) {
     resume(bottom({"GGGGGGGGB.", "RRYBRRYBGG", "YBRRYBYRBB"}), 3, 100);
     zv::RenderTexture* target = layer_->getLightTarget();
     ASSERT_NE(target, nullptr);
+    // The light stands over the board, its pass drawn in every frame, but adds nothing.
     LightSprite* light = layer_->getLightSprite();
     light->stopAllActions();
-    light->setPosition(-2000, 0);
+    light->setPosition(layer_->getBoardPlate()->getPosition());
+    light->setOpacity(0);
     frames(1);
+    ASSERT_TRUE(target->isVisible());
     tapCell(7, 0);  // eight greens: a praise word, eight flying values, the points' flight
     int framesOff = 0;
     for (int f = 0; f < 75; ++f) {
