@@ -3,6 +3,7 @@
 #include "GreedyBot.h"
 #include "LookaheadBot.h"
 #include "RandomBot.h"
+#include "SmallestGroupBot.h"
 
 int BotDice::below(int n) {
     // splitmix64: small, fast and the same everywhere.
@@ -15,6 +16,7 @@ int BotDice::below(int n) {
 
 std::unique_ptr<LevelBot> LevelBot::byName(const std::string& name) {
     if (name == "random") return std::make_unique<RandomBot>();
+    if (name == "smallest") return std::make_unique<SmallestGroupBot>();
     if (name == "greedy") return std::make_unique<GreedyBot>();
     if (name == "lookahead") return std::make_unique<LookaheadBot>(false);
     if (name == "expert") return std::make_unique<LookaheadBot>(true);

@@ -28,6 +28,6 @@ public:
     // the boss.
     virtual GridCell choose(const BoardGrid& grid, BotDice& dice) = 0;
 
-    // "random", "greedy", "lookahead" or "expert"; nothing for another name.
+    // "random", "smallest", "greedy", "lookahead" or "expert"; nothing for another name.
     static std::unique_ptr<LevelBot> byName(const std::string& name);
 };
