@@ -10,40 +10,66 @@
 #include "platform/base/FileUtils.h"
 #include "rules/LevelRules.h"
 
-DesignShape LevelDesign::shapeAt(double pace) {
+DesignShape LevelDesign::shapeAt(double start) {
     DesignShape shape;
-    shape.rampTo = std::max(2, static_cast<int>(std::lround(8 * pace)));
-    shape.fullFrom = std::max(shape.rampTo + 1, static_cast<int>(std::lround(25 * pace)));
+    shape.start = start;
+    shape.rampTo = 4;
+    shape.fullFrom = 13;
     return shape;
 }
 
+namespace {
+
+// The lowest pass rate over levels first to last, ordinary levels only when `ordinaryOnly`.
+double worstPass(const BotTally& t, int first, int last, bool ordinaryOnly) {
+    double worst = 1;
+    for (int n = first; n <= last && n <= static_cast<int>(t.levels.size()); ++n) {
+        if (ordinaryOnly && LevelRules::isBossLevel(n)) continue;
+        const LevelTally& l = t.levels[n - 1];
+        if (l.reached < 30) continue;
+        worst = std::min(worst, l.passRate());
+    }
+    return worst;
+}
+
+}  // namespace
+
+DesignFigures LevelDesign::measure(double start, uint64_t seed, int games, int workers) {
+    // The median reach is all that is asked of the lookahead bot; games stop at level 60,
+    // far beyond the median the criteria ask for.
+    constexpr int kMaxLevels = 60;
+    const std::vector<ColourWeights> levels = records(shapeAt(start));
+    const BotTally smallest = Simulation::run(levels, "smallest", games, seed, 12, workers);
+    const BotTally greedy = Simulation::run(levels, "greedy", games, seed, 32, workers);
+    const BotTally good = Simulation::run(levels, "lookahead", games, seed, kMaxLevels, workers);
+    DesignFigures f;
+    f.smallestWorstTo10 = worstPass(smallest, 1, 10, true);
+    f.greedyWorstTo30 = worstPass(greedy, 1, 30, true);
+    f.greedyWorstTo2 = worstPass(greedy, 1, 2, false);
+    f.lookaheadMedian = good.medianReach();
+    return f;
+}
+
+bool LevelDesign::meetsCriteria(const DesignFigures& f) {
+    return f.smallestWorstTo10 <= kSmallestWorstTo10 && f.greedyWorstTo30 <= kGreedyWorstTo30 &&
+           f.greedyWorstTo2 >= kGreedyWorstTo2 && f.lookaheadMedian >= kLookaheadMedian;
+}
+
 double LevelDesign::calibrate(uint64_t seed, int games, int workers, std::FILE* log) {
-    // Good players lose mostly at boss levels, so their median reach moves in steps of five
-    // levels: a median of 30 means that half the games end at the level-30 boss or before.
-    constexpr int kMaxLevels = 200;
-    // The hardest pace so far at which the first levels stay kind.
-    double chosen = 1.6;
-    for (int tenth = 16; tenth >= 6; --tenth) {
-        const double pace = tenth / 10.0;
-        const std::vector<ColourWeights> levels = records(shapeAt(pace));
-        const BotTally good =
-            Simulation::run(levels, "lookahead", games, seed, kMaxLevels, workers);
-        const BotTally greedy = Simulation::run(levels, "greedy", games, seed, kMaxLevels, workers);
-        double firstLevels = 1;
-        for (int n = 0; n < 5; ++n)
-            firstLevels = std::min(firstLevels, greedy.levels[n].passRate());
-        const int median = good.medianReach();
+    for (int tenth = 0; tenth <= 10; ++tenth) {
+        const double start = tenth / 10.0;
+        const DesignFigures f = measure(start, seed, games, workers);
         if (log) {
             std::fprintf(log,
-                         "pace %.1f: lookahead median reach %d, reach 50 %.3f; greedy median %d, "
-                         "worst pass of levels 1-5 %.3f\n",
-                         pace, median, good.reachShare(50), greedy.medianReach(), firstLevels);
+                         "start %.1f: smallest worst ordinary pass to 10 %.3f, greedy worst "
+                         "ordinary pass to 30 %.3f, greedy worst pass to 2 %.3f, lookahead "
+                         "median reach %d\n",
+                         start, f.smallestWorstTo10, f.greedyWorstTo30, f.greedyWorstTo2,
+                         f.lookaheadMedian);
         }
-        if (firstLevels < 0.97) break;
-        chosen = pace;
-        if (median <= 30) break;
+        if (meetsCriteria(f)) return start;
     }
-    return chosen;
+    return 1;
 }
 
 double LevelDesign::difficulty(const DesignShape& shape, int levelNumber) {
@@ -53,6 +79,7 @@ double LevelDesign::difficulty(const DesignShape& shape, int levelNumber) {
     if (levelNumber > shape.rampTo) {
         d += (1 - shape.rampLevel) * std::min(1.0, (levelNumber - shape.rampTo) / second);
     }
+    d = shape.start + (1 - shape.start) * d;
     if (levelNumber > 5 && LevelRules::isBossLevel(levelNumber - 1)) d -= shape.breather;
     return std::clamp(d, 0.0, 1.0);
 }

@@ -1,7 +1,8 @@
 // levelsim: plays whole games through the board's rules to design and check the level file.
 //
-//   levelsim design [--seed S] [--games N] [--out FILE]
-//       calibrates the pace of the difficulty curve by simulation and writes the level file
+//   levelsim design [--seed S] [--games N] [--out FILE] [--start D]
+//       calibrates the start of the difficulty curve by simulation (or takes D) and writes the
+//       level file
 //   levelsim report [--levels FILE | --flat W1,W2,W3,W4,W5] [--seed S] [--games N]
 //                   [--plot PNG]
 //       plays the level file with every bot and prints the pass-rate tables (Markdown)
@@ -31,7 +32,7 @@
 
 namespace {
 
-const std::vector<std::string> kBots = {"random", "greedy", "lookahead", "expert"};
+const std::vector<std::string> kBots = {"random", "smallest", "greedy", "lookahead", "expert"};
 // Games stop here even when they are still going; no bot has come close.
 constexpr int kMaxLevels = 200;
 
@@ -102,12 +103,14 @@ int design(const Options& o) {
     const uint64_t seed = static_cast<uint64_t>(o.number("seed", 1));
     const int games = static_cast<int>(o.number("games", 1000));
     const std::string out = o.get("out", "resources/LevelParam.json");
-    const double pace = LevelDesign::calibrate(seed, games, workersOf(o), stderr);
-    const DesignShape shape = LevelDesign::shapeAt(pace);
+    // A start given on the command line is written as it is, to try a curve by hand.
+    const double start = o.named.count("start")
+                             ? std::strtod(o.get("start", "0").c_str(), nullptr)
+                             : LevelDesign::calibrate(seed, games, workersOf(o), stderr);
+    const DesignShape shape = LevelDesign::shapeAt(start);
     std::fprintf(stderr,
-                 "chosen pace %.1f: first rise to level %d (difficulty %.2f), full difficulty from "
-                 "level %d\n",
-                 pace, shape.rampTo, shape.rampLevel, shape.fullFrom);
+                 "chosen start %.1f: first rise to level %d, full difficulty from level %d\n",
+                 start, shape.rampTo, shape.fullFrom);
     std::ofstream file(out, std::ios::binary);
     file << LevelDesign::json(LevelDesign::records(shape));
     if (!file) {
@@ -273,11 +276,12 @@ int probe(const Options& o) {
 }
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: levelsim design [--seed S] [--games N] [--out FILE] [--workers W]\n"
-                 "       levelsim report [--levels FILE | --flat W1,W2,W3,W4,W5] [--seed S]\n"
-                 "                       [--games N] [--plot PNG] [--workers W]\n"
-                 "       levelsim probe W1,W2,W3,W4,W5 [--games N]\n");
+    std::fprintf(
+        stderr,
+        "usage: levelsim design [--seed S] [--games N] [--out FILE] [--start D] [--workers W]\n"
+        "       levelsim report [--levels FILE | --flat W1,W2,W3,W4,W5] [--seed S]\n"
+        "                       [--games N] [--plot PNG] [--workers W]\n"
+        "       levelsim probe W1,W2,W3,W4,W5 [--games N]\n");
 }
 
 }  // namespace
