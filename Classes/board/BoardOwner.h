@@ -42,6 +42,8 @@ public:
     // Boss levels: a bullet of `value` reached the boss; the boss is dead.
     virtual void onAttrackBoss(int value) = 0;
     virtual bool bossIsDeath() = 0;
+    // The damage this level's boss has taken so far, saved with a boss level's board.
+    virtual int bossDamage() { return 0; }
     // Where a boss level's bullets fly, in world space: the boss figure's resting point. False
     // (the default) leaves the board's own aim, above its centre near the top of the screen.
     virtual bool bossAimPoint(zv::Vec2* world) { return false; }

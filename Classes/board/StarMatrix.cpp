@@ -1,6 +1,7 @@
 #include "board/StarMatrix.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -183,14 +184,12 @@ void StarMatrix::layOut(const GeneratedBoard& built, bool restore) {
     if (isFirstLevel1()) guide_.takeStars([this](GridCell c) { return starAt(c); });
     levelScore_ = GAMEDATA::getInstance()->getCurScore();
 
-    // The ice the level starts with, for a later relive; both blobs or neither.
+    // The ice the level starts with, for a later relive, goes with the board it was laid out
+    // for: both blobs and the board, or none of them.
     const BoardGrid& grid = grid_;
-    {
-        UserData::Batch batch;
-        UserData::setLevelIceData(BoardBlobs::encodeLevelIce(grid));
-        UserData::setLevelIceColorData(BoardBlobs::encodeLevelIceColors(grid));
-        if (!batch.commit()) zv::log("board: the level's starting ice could not be stored");
-    }
+    UserData::Batch batch;
+    UserData::setLevelIceData(BoardBlobs::encodeLevelIce(grid));
+    UserData::setLevelIceColorData(BoardBlobs::encodeLevelIceColors(grid));
     guide_.placeAtStart();
 
     if (BoardRules::isEnded(grid)) {
@@ -200,6 +199,7 @@ void StarMatrix::layOut(const GeneratedBoard& built, bool restore) {
     } else {
         saveData();
     }
+    if (!batch.commit()) zv::log("board: the level's starting board could not be stored");
 }
 
 void StarMatrix::initColorPanel() {
@@ -266,6 +266,8 @@ Star* StarMatrix::getStar(int i, int j) const {
 // --- Taps and scoring ------------------------------------------------------------------------
 
 void StarMatrix::onTouch(const Vec2& p) {
+    // The guide's end is stored with the tap that ends it.
+    UserData::Batch batch;
     if (!guideAccepts(p)) return;
     if (colorPanel_ && colorPanel_->isVisible()) colorPanel_->setVisible(false);
     Star* star = getStarByTouch(p);
@@ -669,6 +671,9 @@ bool StarMatrix::onCross(const Vec2& p) {
     }
     genCrossSelectedList(star);
     ZV_DEBUG("SIZE = %ld", static_cast<long>(crossList_.size()));
+    // The hammer scores when it lands; the board and the points it will bring are stored now,
+    // with the tool the caller spends.
+    if (!GameUtil::bossCome()) saveData();
     playCrossEffectAndClearStar(star);
     return true;
 }
@@ -719,6 +724,17 @@ bool StarMatrix::onSameColor(const Vec2& p) {
     if (!star || star->isGrey()) return false;
     genSameColorSelectedList(star);
     ZV_DEBUG("SIZE = %ld", static_cast<long>(sameColorList_.size()));
+    // The stars go after a pause; the board as they leave it and their points are stored now,
+    // with the tool the caller spends. Whatever happens during the pause is stored again when
+    // they go.
+    if (!GameUtil::bossCome()) {
+        BoardGrid after = grid_;
+        std::vector<GridCell> cells;
+        for (const zv::RefPtr<Star>& s : sameColorList_)
+            if (onGrid(s.get())) cells.push_back(cellOf(s.get()));
+        const ClearResult result = BoardRules::clearSameColor(after, cells);
+        if (result.applied) saveBoard(after, pendingPoints() + result.points);
+    }
     playSameColorEffectAndClearStar(star);
     return true;
 }
@@ -931,15 +947,37 @@ bool StarMatrix::isFirstLevel1() {
 // --- Saved board -----------------------------------------------------------------------------
 
 void StarMatrix::saveData() {
+    saveBoard(grid_, pendingPoints());
+}
+
+int StarMatrix::pendingPoints() const {
+    if (GameUtil::bossCome()) return 0;
+    long long sum = 0;
+    for (const ClearResult& r : crossResults_) sum += r.points;
+    return static_cast<int>(std::min<long long>(sum, INT_MAX));
+}
+
+void StarMatrix::saveBoard(const BoardGrid& board, int pendingPoints) {
     // Saved as the board stands once its gaps are closed: a clear scores, and so saves, before
     // its stars fall, and a board resumed from that moment must not hang in mid-air.
-    BoardGrid grid = grid_;
+    BoardGrid grid = board;
     BoardRules::compact(grid);
     GAMEDATA* game = GAMEDATA::getInstance();
+    // Stars a spent tool has taken but not yet scored count in the score saved beside the
+    // board that lost them, and in the best score when they pass it.
+    const int score = static_cast<int>(std::min<long long>(
+        static_cast<long long>(game->getCurScore()) + std::max(0, pendingPoints),
+        GAMEDATA::kMaxScore));
     UserData::Batch batch;
     UserData::setData(BoardBlobs::encodeColors(grid));
     UserData::setIceData(BoardBlobs::encodeIce(grid));
     UserData::setLevel(game->getCurLevel());
-    UserData::setScore(game->getCurScore());
+    UserData::setScore(score);
+    if (score > game->getHistoryScore()) {
+        UserData::setBestScore(score);
+        UserData::setNewRecord(true);
+    }
+    // A boss board keeps its boss's damage; any other board a full boss for the next fight.
+    UserData::setBossDamage(GameUtil::bossCome() && owner_ ? owner_->bossDamage() : 0);
     if (!batch.commit()) zv::log("board: the save failed; the previous saved board stands");
 }

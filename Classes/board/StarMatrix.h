@@ -207,7 +207,8 @@ public:
 
     // --- Saved board -----------------------------------------------------------------------
 
-    // Writes the board's colour and ice blobs, the level and the score as one transaction.
+    // Writes the board's colour and ice blobs, the level, the score (with the points of
+    // crosses still falling) and, on a boss level, the boss's damage as one transaction.
     void saveData();
 
     // --- Inspection ------------------------------------------------------------------------
@@ -226,6 +227,11 @@ protected:
     bool initBoard(BoardOwner* owner, bool restore);
 
 private:
+    // Points of the hammers struck and not yet landed (0 on boss levels, which do not score).
+    int pendingPoints() const;
+    // saveData() for `board`, with `pendingPoints` not yet in the game's score.
+    void saveBoard(const BoardGrid& board, int pendingPoints);
+
     // Fills the grid: drawn or restored, then laid out.
     void initMatrix(bool restore);
     // Places the stars of a built board, records its starting ice and runs its end test.

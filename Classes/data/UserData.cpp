@@ -42,6 +42,7 @@ constexpr const char* kMissile = "user_data_tool_missile";
 constexpr const char* kCross = "user_data_tool_cross";
 constexpr const char* kSameColor = "user_data_tool_samecolor";
 constexpr const char* kLoginDays = "user_data_login_day";
+constexpr const char* kBossDamage = "user_data_boss_damage";
 
 constexpr const char* kStringDefault = "0";
 constexpr const char* kLoginTime = "user_data_login_time";
@@ -56,7 +57,7 @@ const BoolKey kBoolKeys[] = {kFirstFlag,   kAdInGame,    kInGame,    kFirstOver,
                              kNewRecord,   kLuckyVideo,  kFirstUsed, kGiftBag,
                              kAutoGiftBag, kSoundSwitch, kGameOver,  kReduceMotion};
 const char* const kIntKeys[] = {kBestScore, kScore,   kLevel, kGold,      kDiamond,
-                                kBomb,      kMissile, kCross, kSameColor, kLoginDays};
+                                kBomb,      kMissile, kCross, kSameColor, kLoginDays, kBossDamage};
 const char* const kStringKeys[] = {kLoginTime, kLuckyTime};
 const char* const kBlobKeys[] = {kData, kIce, kLevelIce, kLevelIceColor};
 
@@ -257,6 +258,12 @@ int32_t UserData::getLoginDays() {
 }
 void UserData::setLoginDays(int32_t value) {
     setInt(kLoginDays, value);
+}
+int32_t UserData::getBossDamage() {
+    return getInt(kBossDamage);
+}
+void UserData::setBossDamage(int32_t value) {
+    setInt(kBossDamage, value);
 }
 
 std::string UserData::getLoginTime() {

@@ -72,6 +72,10 @@ public:
     static void setSameColor(int32_t value);
     static int32_t getLoginDays();
     static void setLoginDays(int32_t value);
+    // The damage the boss of the saved board has taken: stored with that board, so that a
+    // fight resumed goes on from the hit points it had. 0 (a full boss) when never written.
+    static int32_t getBossDamage();
+    static void setBossDamage(int32_t value);
 
     // Time stamps as the callers format them ("%ld" decimal digits); "0" when never written.
     static std::string getLoginTime();

@@ -4,6 +4,7 @@
 
 #include "data/ResourceUtil.h"
 #include "data/UserData.h"
+#include "platform/base/Log.h"
 #include "front/MenuScene.h"
 #include "host/Analytics.h"
 #include "platform/scene/Director.h"
@@ -54,9 +55,14 @@ void HelloWorld::initGame(float) {
             ResourceUtil::reportDamagedInstallation(std::string("the sprite sheet \"") + sheet +
                                                     "\" cannot be used");
     }
-    UserData::setInGame(true);
-    UserData::setAdInGame(true);
-    UserData::setLuckyVideo(false);
+    {
+        // A launch's flags are stored together.
+        UserData::Batch batch;
+        UserData::setInGame(true);
+        UserData::setAdInGame(true);
+        UserData::setLuckyVideo(false);
+        if (!batch.commit()) zv::log("start-up: the launch flags could not be stored");
+    }
     Audio::getInstance()->preLoad();
     Analytics::setAccount();
     zv::Director::getInstance()->replaceScene(MenuScene::create());

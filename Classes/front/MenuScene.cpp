@@ -68,8 +68,10 @@ void MenuScene::onEnter() {
             zv::log("####################### show jiaochaituiguang fail!!!!!");
         }
     }
+    UserData::Batch batch;
     UserData::setFirstFlag(false);
     UserData::setAdInGame(false);
+    if (!batch.commit()) zv::log("menu: the launch flags could not be stored");
 }
 
 void MenuScene::onExit() {

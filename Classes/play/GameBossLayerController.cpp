@@ -282,7 +282,7 @@ void GameBossLayerController::prepareFight() {
     death_ = false;
 }
 
-void GameBossLayerController::onGameStart() {
+void GameBossLayerController::onGameStart(int damage) {
     if (!entered_) return;
     damage_ = 0;
     death_ = false;
@@ -293,6 +293,7 @@ void GameBossLayerController::onGameStart() {
         banner_->stopActionByTag(kBannerTag);
         banner_->setVisible(false);
     }
+    if (damage > 0) updateBloodBar(damage);
     if (entranceHeld_) {
         entranceWaiting_ = true;
         show(boss_, false);

@@ -46,8 +46,9 @@ public:
     void onExit() override;
 
     // A new fight: full bar, a figure picked at random, the show animation, then the idle loop.
-    // Only while the layer is on the screen.
-    void onGameStart();
+    // Only while the layer is on the screen. A fight resumed starts from the damage it had
+    // taken (`damage`), its bar drawn to match.
+    void onGameStart(int damage = 0);
     // While held, a fight that starts keeps its figure and blood bar out of sight and its show
     // waiting for the release: the show grows the figure to five times its size, and must not
     // play over a panel. The fight itself (damage, death, the figure drawn) starts on time.

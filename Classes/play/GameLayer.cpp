@@ -233,7 +233,7 @@ void GameLayer::floatLeftStarMsg(int left) {
 }
 
 void GameLayer::gotoNextLevel() {
-    UserData::checkpoint();
+    checkpointStore();
     refreshScore();
     floatLevelWord(false);
 }
@@ -259,7 +259,7 @@ void GameLayer::endGame() {
         UserData::setGameOverFlag(true);
         if (!batch.commit()) zv::log("game over: the end of the game could not be stored");
     }
-    UserData::checkpoint();
+    checkpointStore();
     GameEvent::throwEvent(GameOver);
 }
 
@@ -330,6 +330,13 @@ bool GameLayer::bossIsDeath() {
     return bossController_ && bossController_->bossIsDeath();
 }
 
+int GameLayer::bossDamage() {
+    // Until the fight has started the controller still holds the previous fight's damage.
+    if (!GameUtil::bossCome()) return 0;
+    if (bossFightOn_ && bossController_) return bossController_->getDamage();
+    return bossStartDamage_;
+}
+
 bool GameLayer::bossAimPoint(zv::Vec2* world) {
     if (!bossController_ || !bossController_->isVisible()) return false;
     const zv::Node* boss = bossController_->getBoss();
@@ -383,7 +390,7 @@ void GameLayer::showBuyDiamondUI() {
 void GameLayer::floatLevelWord(bool loaded) {
     showLevelStartPanel(loaded);
     const int level = GAMEDATA::getInstance()->getNextLevel();
-    placeBoss();
+    placeBoss(loaded);
     loadStarMatrix(loaded);
     // A board built with no move left (a game saved between its last clear and the decision)
     // has no level to start: the reward bar and the decision follow at once, so the panel that
@@ -396,8 +403,19 @@ void GameLayer::floatLevelWord(bool loaded) {
     Analytics::onBegin(level);
 }
 
-void GameLayer::placeBoss() {
+void GameLayer::placeBoss(bool loaded) {
     const zv::Size win = winSize();
+    bossFightOn_ = false;
+    // A resumed boss level goes on from the damage saved with its board; any other starts full.
+    bossStartDamage_ = 0;
+    if (loaded && GameUtil::bossCome()) {
+        const int stored = UserData::getBossDamage();
+        if (stored < 0)
+            zv::logf("game layer: the stored boss damage %d is negative; the boss starts full",
+                     stored);
+        else
+            bossStartDamage_ = std::min(stored, GameBossLayerController::kHitPoints);
+    }
     if (!GameUtil::bossCome()) {
         if (bossController_) bossController_->setPositionX(-win.height);
         return;
@@ -420,7 +438,8 @@ void GameLayer::placeBoss() {
     scheduleOnce(
         [this, boss](float) {
             boss->holdEntrance(buyLayer_ && buyLayer_->isStartPanelShown());
-            boss->onGameStart();
+            boss->onGameStart(bossStartDamage_);
+            bossFightOn_ = boss->isEnter();
         },
         0, kBossStartKey);
 }
@@ -494,15 +513,33 @@ void GameLayer::addBonusAndDecide(int left) {
     hideLinkNum();
     GAMEDATA* game = GAMEDATA::getInstance();
     {
-        // A record the bonus sets is stored with its flag in one commit.
+        // The bonus, the record it sets and what the decision stores (the next level and its
+        // board, or the game's end) are one commit: a resume never shows the best score of a
+        // bonus beside the score and the board from before it.
         UserData::Batch batch;
+        deciding_ = true;
         game->addCurScore(game->getJiangli(left));
+        refreshScore();
+        // The decision may replace or remove the board; it stays alive until setGrey returns.
+        const zv::RefPtr<StarMatrix> board = starMatrix_;
+        if (board) board->setGrey();
+        deciding_ = false;
+        if (!batch.commit()) zv::log("game layer: the level's end could not be stored");
     }
-    refreshScore();
-    // The decision may replace or remove the board; it stays alive until setGrey returns.
-    const zv::RefPtr<StarMatrix> board = starMatrix_;
-    if (board) board->setGrey();
+    if (checkpointDue_) {
+        checkpointDue_ = false;
+        UserData::checkpoint();
+    }
     if (left >= 1) Audio::getInstance()->playShatter();
+}
+
+void GameLayer::checkpointStore() {
+    // A checkpoint folds only what is committed: during a decision it waits for its commit.
+    if (deciding_) {
+        checkpointDue_ = true;
+        return;
+    }
+    UserData::checkpoint();
 }
 
 void GameLayer::updateBeatTip(bool show, int n) {

@@ -72,6 +72,7 @@ public:
     // Without a boss layer a hit changes nothing and the boss is alive.
     void onAttrackBoss(int value) override;
     bool bossIsDeath() override;
+    int bossDamage() override;
     // The boss figure's resting point while a boss layer stands on screen.
     bool bossAimPoint(zv::Vec2* world) override;
 
@@ -235,7 +236,8 @@ private:
     void closeReliveLayer();
     void buildCurrencyShop();
     // At every level start the boss layer is shown on boss levels and moved away on others.
-    void placeBoss();
+    // `loaded`: the level is a resumed one.
+    void placeBoss(bool loaded);
     // The light sweep over the stars: built once (not at all with reduced motion), redrawn
     // in every drawn frame.
     void buildLightSweep();
@@ -282,6 +284,15 @@ private:
     zv::LabelAtlas* rewardNumber_ = nullptr;
     // The reward bar is showing an end; the bonus and the decision follow once per end.
     bool rewardShowing_ = false;
+    // A level's decision runs inside the commit of its bonus; checkpoints asked for meanwhile
+    // wait for that commit.
+    bool deciding_ = false;
+    bool checkpointDue_ = false;
+    void checkpointStore();
+    // The damage this level's boss fight starts from, and whether it has started (the
+    // controller's damage is this fight's).
+    int bossStartDamage_ = 0;
+    bool bossFightOn_ = false;
 
     // The tool bar is placed under the board's plate.
     zv::Sprite* boardPlate_ = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/StarMatrix.h"
+#include "data/UserData.h"
 #include "platform/action/CompositeActions.h"
 #include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
@@ -273,6 +274,9 @@ bool ToolBar::tryTool(Slot k, StarMatrix* board, const Vec2& p) {
     // A count that fell to 0 while armed (spent elsewhere) is not tried.
     if (!board || countOf(k) < 1) return false;
     GAMEDATA* game = GAMEDATA::getInstance();
+    // The spent tool is stored with the board and the score it changed: the board saves what
+    // the tool did (its points too, when they land later) inside this one transaction.
+    UserData::Batch batch;
     switch (k) {
         case Bomb:
             if (!board->onBomb(p)) return false;

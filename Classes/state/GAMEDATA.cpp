@@ -174,8 +174,10 @@ void GAMEDATA::addDiamond(int n) {
 
 void GAMEDATA::backExit() {
     if (!gameLayer_) return;
+    UserData::Batch batch;
     gameLayer_->saveGame();
     UserData::setFirstUsedFlag(false);
+    if (!batch.commit()) zv::log("game state: the game could not be saved on leaving");
 }
 
 void GAMEDATA::relive() {

@@ -59,6 +59,7 @@ const IntRow kInts[] = {
     {"user_data_tool_cross", UserData::getCross, UserData::setCross},
     {"user_data_tool_samecolor", UserData::getSameColor, UserData::setSameColor},
     {"user_data_login_day", UserData::getLoginDays, UserData::setLoginDays},
+    {"user_data_boss_damage", UserData::getBossDamage, UserData::setBossDamage},
 };
 
 struct StringRow {
