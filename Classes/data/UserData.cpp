@@ -56,8 +56,8 @@ constexpr const char* kLevelIceColor = "user_data_level_ice_color";
 const BoolKey kBoolKeys[] = {kFirstFlag,   kAdInGame,    kInGame,    kFirstOver,
                              kNewRecord,   kLuckyVideo,  kFirstUsed, kGiftBag,
                              kAutoGiftBag, kSoundSwitch, kGameOver,  kReduceMotion};
-const char* const kIntKeys[] = {kBestScore, kScore,   kLevel, kGold,      kDiamond,
-                                kBomb,      kMissile, kCross, kSameColor, kLoginDays, kBossDamage};
+const char* const kIntKeys[] = {kBestScore, kScore, kLevel,     kGold,      kDiamond,   kBomb,
+                                kMissile,   kCross, kSameColor, kLoginDays, kBossDamage};
 const char* const kStringKeys[] = {kLoginTime, kLuckyTime};
 const char* const kBlobKeys[] = {kData, kIce, kLevelIce, kLevelIceColor};
 

@@ -1,9 +1,11 @@
 // End-to-end: a scripted game killed at every write and every sync of its store, in turn,
-// resumes after a relaunch in a state the unkilled game passed through.
+// resumes after a relaunch in a state the unkilled game passed through. Each game of the table
+// plays one kind of step: taps with the first level's guide, the tool bar's tools, a level's end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <iostream>
 #include <mutex>
 #include <set>
 #include <string>
@@ -17,9 +19,10 @@
 namespace {
 
 // The first level's guided clears: a pair, a group that leaves a missile, the missile, a group
-// that leaves a bomb. Each clear stores the board, the score and the best score together.
+// that leaves a bomb; the bomb's tap ends the guide. Each clear stores the board, the score and
+// the best score together, and the last one the guide's end with them.
 // Every launch of this day opens the sign-in panel by itself; it is closed unclaimed.
-const char* const kGame =
+const char* const kGuidedGame =
     "wait 0.5\n"
     "press btn_close\n"
     "press menu_newgame.png\n"
@@ -35,6 +38,48 @@ const char* const kGame =
     "cell 7 6\n"
     "wait 1.5\n";
 
+// A new game without the guide and one of each of three tools: the cross (key 1), whose hammer
+// lands 1.5 s after the tool is spent, the bomb (key 2), and the same colour (key 3), whose
+// stars go after a pause.
+const char* const kToolGame =
+    "wait 0.5\n"
+    "press btn_close\n"
+    "press menu_newgame.png\n"
+    "wait 1\n"
+    "press btn_star\n"
+    "wait 0.5\n"
+    "key 1\n"
+    "cell 5 5\n"
+    "wait 1.5\n"
+    "key 2\n"
+    "cell 6 5\n"
+    "wait 1.5\n"
+    "key 3\n"
+    "cell 8 1\n"
+    "wait 1.5\n";
+const std::vector<std::string> kToolSeed = {"user_data_first_used=false", "user_data_tool_bomb=1",
+                                            "user_data_tool_cross=1", "user_data_tool_samecolor=1"};
+
+// A saved first level one tap from its end: four reds on the bottom row beside six lone stars,
+// score and best 4000. The tap scores 80 and ends the board; the bonus for six stars left
+// passes the level, sets a record and builds the next board.
+const char* const kLevelEndGame =
+    "wait 0.5\n"
+    "press btn_close\n"
+    "press menu_resume_normal.png\n"
+    "wait 1\n"
+    "press btn_star\n"
+    "wait 0.5\n"
+    "cell 9 0\n"
+    "wait 6\n";
+const std::vector<std::string> kLevelEndSeed = {
+    "user_data_first_used=false",
+    "user_data_game_over=false",
+    "user_data_game_score=4000",
+    "user_data_best_score=4000",
+    "user_data_game_data=" + std::string(180, 'f') + "00000000010203040102",
+    "user_data_ice=" + std::string(200, '0')};
+
 const char* const kResume =
     "wait 0.5\n"
     "press btn_close\n"
@@ -44,8 +89,26 @@ const char* const kResume =
 
 const std::vector<std::string> kOptions = {"--clock", "1700000000"};
 
-// What a resumed game shows of the saved one: the level, the scores, the board and the
-// belongings.
+struct KilledGame {
+    const char* name;
+    // Values stored by a launch before the game (not killed), and the game itself.
+    std::vector<std::string> seed;
+    const char* script;
+    // Different states that kills between the steps resume at least.
+    size_t resumedAtLeast;
+};
+
+const KilledGame kGames[] = {
+    // The level as it started and after each of the four clears.
+    {"guided", {}, kGuidedGame, 5},
+    // The new board, and after each tool.
+    {"tools", kToolSeed, kToolGame, 4},
+    // The saved board, after the tap, and the next level.
+    {"levelend", kLevelEndSeed, kLevelEndGame, 3},
+};
+
+// What a resumed game shows of the saved one: the level, the scores, the board, the belongings
+// and whether the guide is over.
 std::string resumable(const std::string& dumpLine) {
     rapidjson::Document d;
     d.Parse(dumpLine.c_str());
@@ -54,14 +117,29 @@ std::string resumable(const std::string& dumpLine) {
     for (const char* key :
          {"level", "score", "best", "gold", "diamond", "bomb", "missile", "cross", "samecolor"})
         s += std::string(key) + "=" + std::to_string(d[key].GetInt()) + " ";
+    const auto& store = d["store"];
+    s += std::string("guided=") + (store["user_data_first_used"].GetBool() ? "1 " : "0 ");
     for (const char* grid : {"cells", "ice"})
         for (const auto& row : d["board"][grid].GetArray()) s += std::string(row.GetString()) + "/";
     return s;
 }
 
-TEST(RunnerKill, AGameKilledAtAnyWriteOrSyncResumesAStateItPassedThrough) {
+// A data folder holding the game's seed.
+void seed(const TempDir& data, const KilledGame& game) {
+    if (game.seed.empty()) return;
+    std::vector<std::string> args = kOptions;
+    args.insert(args.end(), {"--data", data.path()});
+    for (const std::string& value : game.seed) args.insert(args.end(), {"--store", value});
+    RunnerResult r = runRunner(args, "frames 1\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+}
+
+class RunnerKill : public ::testing::TestWithParam<KilledGame> {};
+
+TEST_P(RunnerKill, AGameKilledAtAnyWriteOrSyncResumesAStateItPassedThrough) {
+    const KilledGame& game = GetParam();
     // The unkilled game, seen after every frame.
-    std::string watched = kGame;
+    std::string watched = game.script;
     std::string everyFrame;
     for (size_t at = 0; at < watched.size();) {
         size_t end = watched.find('\n', at);
@@ -77,6 +155,7 @@ TEST(RunnerKill, AGameKilledAtAnyWriteOrSyncResumesAStateItPassedThrough) {
     std::set<std::string> passedThrough;
     {
         TempDir data;
+        seed(data, game);
         std::vector<std::string> args = kOptions;
         args.insert(args.end(), {"--data", data.path()});
         RunnerResult r = runRunner(args, everyFrame);
@@ -85,7 +164,8 @@ TEST(RunnerKill, AGameKilledAtAnyWriteOrSyncResumesAStateItPassedThrough) {
             std::string state = resumable(line);
             if (!state.empty()) passedThrough.insert(state);
         }
-        ASSERT_GT(passedThrough.size(), 4u) << "the game made fewer clears than planned";
+        ASSERT_GE(passedThrough.size(), game.resumedAtLeast)
+            << "the game made fewer steps than planned";
     }
 
     // Kills at the 1st, 2nd, ... write or sync, until the game runs to its end unkilled.
@@ -111,11 +191,12 @@ TEST(RunnerKill, AGameKilledAtAnyWriteOrSyncResumesAStateItPassedThrough) {
             int done = completedAt.load();
             if ((done && n > done) || n > 2000) return;
             TempDir data;
+            seed(data, game);
             std::vector<std::string> args = kOptions;
             args.insert(args.end(), {"--data", data.path()});
             Outcome o;
-            RunnerResult killed =
-                runRunnerWithEnvironment(args, kGame, {"ZELVORA_KILL_AT_IO=" + std::to_string(n)});
+            RunnerResult killed = runRunnerWithEnvironment(
+                args, game.script, {"ZELVORA_KILL_AT_IO=" + std::to_string(n)});
             o.status = killed.status;
             if (killed.status == 0) {
                 // Workers finish out of order: the first write the game never reaches is the
@@ -146,22 +227,37 @@ TEST(RunnerKill, AGameKilledAtAnyWriteOrSyncResumesAStateItPassedThrough) {
 
     ASSERT_GT(completedAt.load(), 10) << "the game made no writes to kill at";
     std::set<std::string> resumedStates;
+    int tried = 0, lost = 0, mixed = 0;
+    bool resumedBefore = false;
     for (int n = 1; n < completedAt.load(); n += stride) {
         const Outcome& o = outcomes.at(n - 1);
         SCOPED_TRACE(o.why);
+        ++tried;
         EXPECT_EQ(o.status, 128 + 9) << "not killed";
         if (o.resumed.empty()) {
-            EXPECT_EQ(o.why.find("failed"), std::string::npos);
-            EXPECT_EQ(o.why.find("damaged"), std::string::npos);
+            // No game to resume is right only before the first save.
+            const bool broken = o.why.find("failed") != std::string::npos ||
+                                o.why.find("damaged") != std::string::npos;
+            EXPECT_FALSE(broken);
+            EXPECT_FALSE(resumedBefore) << "a saved game was lost";
+            lost += broken || resumedBefore;
             continue;
         }
+        resumedBefore = true;
         resumedStates.insert(o.resumed);
+        mixed += !passedThrough.count(o.resumed);
         EXPECT_TRUE(passedThrough.count(o.resumed))
             << "resumed a state never played: " << o.resumed;
     }
-    // Kills between the clears resume each of them: the level as it started and after each of
-    // the four clears.
-    EXPECT_GE(resumedStates.size(), 5u);
+    std::cout << "kills of the " << game.name << " game: tried " << tried << ", lost " << lost
+              << ", mixed " << mixed << ", states resumed " << resumedStates.size() << "\n";
+    // Kills between the steps resume each of them.
+    EXPECT_GE(resumedStates.size(), game.resumedAtLeast);
 }
+
+INSTANTIATE_TEST_SUITE_P(Runner, RunnerKill, ::testing::ValuesIn(kGames),
+                         [](const ::testing::TestParamInfo<KilledGame>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

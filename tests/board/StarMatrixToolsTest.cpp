@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,44 @@ TEST_F(StarMatrixToolsTest, TwoCrossesWithinOneHammerBlowBothScoreAndTouchNoOthe
     EXPECT_EQ(purple->getParent(), m) << "its cell was the first cross's";
     EXPECT_TRUE(boardIs(m->grid(), bottom({"PG........"})));
     EXPECT_TRUE(m->getCrossList().empty());
+}
+
+// A tool whose stars go later (the cross under its hammer, the same colour after its pause) is
+// stored when it is used: the board as the stars will leave it and their points, in the score
+// and in a best score they pass. Nothing changes when they go.
+TEST_F(StarMatrixToolsTest, AToolsBoardAndPointsAreStoredWhenItIsUsedAndStandWhenItsStarsGo) {
+    struct Case {
+        const char* name;
+        bool cross;
+        GridCell at;
+        int points;
+        Rows after;
+    } cases[] = {
+        {"the cross", true, {9, 1}, 5, bottom({"G.........", "RRB......."})},
+        {"the same colour", false, {9, 0}, 720, bottom({".G...G.B.G", ".R.BGB.R.B", "GBGBGGGBGG"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GAMEDATA* game = GAMEDATA::getInstance();
+        game->setCurScore(100);
+        game->setHistoryScore(300);
+        UserData::setBestScore(300);
+        StarMatrix* m = makeBoard(c.cross ? bottom({"GR........", "RGB......."})
+                                          : bottom({"RGRBRGRBRG", "GrGRGBGrGB", "RBRBGGRBRG"}));
+        const UserData::Blob stored = BoardBlobs::encodeColors(board(c.after));
+        EXPECT_TRUE(c.cross ? m->onCross(cellPoint(c.at.i, c.at.j))
+                            : m->onSameColor(cellPoint(c.at.i, c.at.j)));
+        EXPECT_EQ(score(), 100) << "the stars have not gone yet";
+        EXPECT_EQ(UserData::getScore(), 100 + c.points);
+        EXPECT_EQ(UserData::getBestScore(), std::max(300, 100 + c.points));
+        EXPECT_EQ(UserData::getData(), stored);
+        frames(60);
+        EXPECT_EQ(score(), 100 + c.points);
+        EXPECT_TRUE(boardIs(m->grid(), c.after));
+        EXPECT_EQ(UserData::getScore(), 100 + c.points);
+        EXPECT_EQ(UserData::getData(), stored);
+        m->removeFromParent();
+    }
 }
 
 // --- Same colour -----------------------------------------------------------------------------

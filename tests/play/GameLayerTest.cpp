@@ -20,6 +20,7 @@
 #include "state/Audio.h"
 #include "play/GameBossLayerController.h"
 #include "play/LightSprite.h"
+#include "rules/LevelRules.h"
 #include "rewards/BuyLayer.h"
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
@@ -592,6 +593,51 @@ TEST_F(GameLayerTest, TheLightsCopyOfTheBoardsIsTheFrameItIsDrawnIn) {
     layer_ = nullptr;
     frames(1);
     director()->setRenderer(nullptr);
+}
+
+// A boss level's board is stored with its boss's damage; a game resumed there goes on from it,
+// and the next save keeps what the fight took since. Other levels store a full boss.
+TEST_F(GameLayerTest, AResumedBossFightGoesOnFromTheDamageStoredWithItsBoard) {
+    struct Case {
+        const char* name;
+        int level;
+        int stored;
+        int resumed;  // the damage the resumed fight starts from
+        bool logged;
+    } cases[] = {
+        {"a full boss", 4, 0, 0, false},
+        {"a boss hit twice", 4, 40, 40, false},
+        {"a boss one point from its end", 4, 1199, 1199, false},
+        {"a negative damage", 4, -5, 0, true},
+        {"a level without a boss", 2, 40, 0, false},
+    };
+    zv::SpriteFrameCache& sheets = zv::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(sheets.addSpriteFramesWithFile("all_image_public.plist"));
+    ASSERT_TRUE(sheets.addSpriteFramesWithFile("all_image_phone.plist"));
+    const Rows rows = bottom({"RRGBY.....", "GGBRY....."});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        UserData::setBossDamage(c.stored);
+        resume(rows, c.level, 100);
+        frames(2);
+        GameBossLayerController* boss = layer_->getBossController();
+        if (c.level == 4) {
+            ASSERT_NE(boss, nullptr);
+            EXPECT_EQ(boss->getDamage(), c.resumed);
+            EXPECT_FLOAT_EQ(boss->getBloodShare(), LevelRules::bossHealthShare(c.resumed));
+            EXPECT_FALSE(boss->bossIsDeath());
+        }
+        EXPECT_EQ(log.count("stored boss damage"), c.logged ? 1 : 0);
+        // Leaving stores the board with what the fight has taken by then.
+        if (boss) boss->onAttrackBoss(20);
+        layer_->saveGame();
+        EXPECT_EQ(UserData::getBossDamage(), c.level == 4 ? c.resumed + 20 : 0);
+        EXPECT_EQ(UserData::getData(), BoardBlobs::encodeColors(board(rows)));
+        layer_->removeFromParent();
+        layer_ = nullptr;
+        frames(1);
+    }
 }
 
 }  // namespace
