@@ -19,9 +19,9 @@
 namespace {
 
 // The first level's guided clears: a pair, a group that leaves a missile, the missile, a group
-// that leaves a bomb; the bomb's tap ends the guide. Each clear stores the board, the score and
-// the best score together, and the last one the guide's end with them.
-// Every launch of this day opens the sign-in panel by itself; it is closed unclaimed.
+// that leaves a bomb, the bomb, whose tap ends the guide. Each clear stores the board, the score
+// and the best score together, and the last one the guide's end with them. Every launch of this day
+// opens the sign-in panel by itself; it is closed unclaimed.
 const char* const kGuidedGame =
     "wait 0.5\n"
     "press btn_close\n"
@@ -36,6 +36,8 @@ const char* const kGuidedGame =
     "cell 4 1\n"
     "wait 1.5\n"
     "cell 7 6\n"
+    "wait 1.5\n"
+    "cell 8 6\n"
     "wait 1.5\n";
 
 // A new game without the guide and one of each of three tools: the cross (key 1), whose hammer
@@ -98,9 +100,13 @@ struct KilledGame {
     size_t resumedAtLeast;
 };
 
+void PrintTo(const KilledGame& game, std::ostream* out) {
+    *out << game.name;
+}
+
 const KilledGame kGames[] = {
-    // The level as it started and after each of the four clears.
-    {"guided", {}, kGuidedGame, 5},
+    // The level as it started and after each of the five clears.
+    {"guided", {}, kGuidedGame, 6},
     // The new board, and after each tool.
     {"tools", kToolSeed, kToolGame, 4},
     // The saved board, after the tap, and the next level.
