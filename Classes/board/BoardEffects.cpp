@@ -1,5 +1,6 @@
 #include "board/BoardEffects.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "rules/BoardGrid.h"
@@ -20,14 +21,25 @@ using zv::Vec2;
 
 namespace {
 
-// The floating number of a removed star: below the effects, above the stars.
-constexpr int kScoreNumberZ = 3;
+// The number of a removed star stands in its emptied cell, below the stars: a star that falls
+// into the cell covers it (and the board then takes it away) instead of carrying it along.
+constexpr int kScoreNumberZ = -1;
+// It pops from 0.8 of its size, stands, and fades: gone in 0.7 s.
+constexpr float kNumberPopFrom = 0.8f;
+constexpr float kNumberPopSeconds = 0.12f;
+constexpr float kNumberHoldSeconds = 0.28f;
+constexpr float kNumberFadeSeconds = 0.3f;
+// The share of its cell's width the widest number may fill.
+constexpr float kNumberFill = 0.85f;
 
 // A removed plain star flashes in its colour: six slices at 0.05 s.
 constexpr int kFlashSlices = 6;
 constexpr float kFlashDelay = 0.05f;
 // The burst is decoration; its size is free.
 constexpr int kBurstParticles = 20;
+
+// A recoloured star pops to this size and back.
+constexpr float kRecolourPop = 1.25f;
 
 // Units a second the missile halves fly.
 constexpr float kMissileSpeed = 1500;
@@ -187,22 +199,37 @@ void BoardEffects::showStarBurst(int color, const Vec2& position, zv::Node* node
     node->addChild(burst, kEffectZ);
 }
 
-void BoardEffects::showScoreNumber(zv::Node* board, const Vec2& position, int color, int value) {
-    // The halo first, so the tinted digits lie on it; both make the same motion.
+zv::Node* BoardEffects::showScoreNumber(zv::Node* board, const Vec2& position, int color, int value,
+                                        float fitWidth) {
+    // The halo lies untinted behind the tinted digits; both take the number's every change.
+    zv::Node* number = zv::Node::create();
+    number->setPosition(position);
+    zv::Size size;
     for (const DigitFont* font : {&DigitFonts::kSmallHalo, &DigitFonts::kSmall}) {
         zv::LabelAtlas* label = DigitFonts::number(*font, std::to_string(value));
         if (font == &DigitFonts::kSmall) label->setColor(scoreColor(color));
-        label->setPosition(position);
-        board->addChild(label, kScoreNumberZ);
-        label->setScale(0.8f);
-        // With reduced motion the number neither rises nor grows; it only fades.
-        zv::FiniteTimeAction* show =
-            ReducedMotion::isOn()
-                ? static_cast<zv::FiniteTimeAction*>(zv::FadeOut::create(0.8f))
-                : zv::Spawn::create(zv::MoveBy::create(0.5f, Vec2(0, 8)),
-                                    zv::ScaleTo::create(0.5f, 1.2f), zv::FadeOut::create(0.8f));
-        label->runAction(zv::Sequence::create(show, zv::RemoveSelf::create()));
+        label->setAnchorPoint(Vec2(0.5f, 0.5f));
+        number->addChild(label);
+        size = label->getContentSize();
     }
+    board->addChild(number, kScoreNumberZ);
+    // Within its cell, so that the values of neighbouring cells never run together.
+    const float fit =
+        size.width > 0 && fitWidth > 0 ? std::min(1.0f, kNumberFill * fitWidth / size.width) : 1;
+    zv::FiniteTimeAction* show;
+    if (ReducedMotion::isOn()) {
+        // Neither rising nor growing: it stands at its size and fades.
+        number->setScale(fit);
+        show = zv::Sequence::create(zv::DelayTime::create(kNumberPopSeconds + kNumberHoldSeconds),
+                                    zv::FadeOut::create(kNumberFadeSeconds));
+    } else {
+        number->setScale(kNumberPopFrom * fit);
+        show = zv::Sequence::create(zv::ScaleTo::create(kNumberPopSeconds, fit),
+                                    zv::DelayTime::create(kNumberHoldSeconds),
+                                    zv::FadeOut::create(kNumberFadeSeconds));
+    }
+    number->runAction(zv::Sequence::create(show, zv::RemoveSelf::create()));
+    return number;
 }
 
 zv::Color3B BoardEffects::scoreColor(int color) {
@@ -218,6 +245,27 @@ zv::Color3B BoardEffects::scoreColor(int color) {
         default:
             return {1, 124, 211};
     }
+}
+
+void BoardEffects::playRecolour(zv::Node* star, int color) {
+    if (!star || !star->getParent()) return;
+    star->stopAllActionsByTag(kRecolourTag);
+    star->setScale(1.0f);
+    zv::Action* pop;
+    if (ReducedMotion::isOn()) {
+        star->setOpacity(128);
+        pop = zv::FadeTo::create(kRecolourSeconds, 255);
+    } else {
+        const std::string picture = flashPicture(color);
+        const zv::Size size = star->getContentSize();
+        if (!picture.empty())
+            playStrip(star, Strip{picture.c_str(), kFlashSlices, kFlashDelay},
+                      Vec2(size.width / 2, size.height / 2), kEffectZ);
+        pop = zv::Sequence::create(zv::ScaleTo::create(kRecolourSeconds / 2, kRecolourPop),
+                                   zv::ScaleTo::create(kRecolourSeconds / 2, 1.0f));
+    }
+    pop->setTag(kRecolourTag);
+    star->runAction(pop);
 }
 
 void BoardEffects::playMissile(zv::Node* board, const Vec2& at, bool row) {

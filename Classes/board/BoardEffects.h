@@ -50,10 +50,21 @@ public:
     static std::string particleImage(int color);
     static zv::Color4F burstColor(int color);
 
-    // The number a removed star shows, in its colour, floating up from its place on `board`;
-    // with reduced motion it fades where it is.
-    static void showScoreNumber(zv::Node* board, const zv::Vec2& position, int color, int value);
+    // The number a removed star shows, in its colour on a light halo, at its place on `board`
+    // below the stars, no wider than `fitWidth` (a cell's width; 0: its own size): it pops to
+    // its size, stands and fades, gone after kNumberSeconds. With reduced motion it stands at
+    // its size and fades. Answers the number's node.
+    static zv::Node* showScoreNumber(zv::Node* board, const zv::Vec2& position, int color,
+                                     int value, float fitWidth = 0);
+    static constexpr float kNumberSeconds = 0.7f;
     static zv::Color3B scoreColor(int color);
+
+    // A star the brush has just recoloured: a flash of its new colour over it while it pops to
+    // 1.25 of its size and back in kRecolourSeconds. With reduced motion its new picture only
+    // brightens from half opacity in that time. Nothing for a star off the board.
+    static void playRecolour(zv::Node* star, int color);
+    static constexpr float kRecolourSeconds = 0.24f;
+    static constexpr int kRecolourTag = 1001;
 
     // A missile star fired at `at` on `board`: its two halves fly apart along the row (or the
     // column), each trailing its flame, to beyond the screen's edges; then the missile sound.

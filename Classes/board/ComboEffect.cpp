@@ -70,8 +70,21 @@ void showComboEffect(int count, zv::Node* parent) {
     label->runAction(zv::Sequence::create(show, zv::RemoveSelf::create()));
 }
 
-float showGetScoreEffect(int points, const zv::Vec2& position, zv::Node* parent, float wait) {
-    if (!parent) return 0;
+float scoreEffectSeconds(int points) {
+    const float hidden = points >= kPraisedPoints ? kComboBlinkSeconds : 0.0f;
+    return hidden + (ReducedMotion::isOn() ? kScoreFadeSeconds : kScoreFlightSeconds);
+}
+
+void retireScoreEffect(zv::Node* label) {
+    if (!label || !label->getParent()) return;
+    label->stopAllActions();
+    label->runAction(
+        zv::Sequence::create(zv::FadeOut::create(kScoreRetireSeconds), zv::RemoveSelf::create()));
+}
+
+zv::Node* showGetScoreEffect(int points, const zv::Vec2& position, zv::Node* parent,
+                             std::function<void(zv::Node*)> onShow) {
+    if (!parent) return nullptr;
     char text[16];
     std::snprintf(text, sizeof text, "%d", points);
     zv::LabelAtlas* label = zv::LabelAtlas::create(text, s_number_getscore, s_number_getscore_w,
@@ -100,15 +113,16 @@ float showGetScoreEffect(int points, const zv::Vec2& position, zv::Node* parent,
             total > 0 ? kScoreFlightSeconds * lengths[k] / total : kScoreFlightSeconds / 3,
             parent->convertToNodeSpace(way[k])));
     std::vector<zv::FiniteTimeAction*> steps;
-    const float hidden = std::max(wait, points >= kPraisedPoints ? kComboBlinkSeconds : 0.0f);
-    if (hidden > 0) {
+    if (points >= kPraisedPoints) {
         steps.push_back(zv::Hide::create());
-        steps.push_back(zv::DelayTime::create(hidden));
+        steps.push_back(zv::DelayTime::create(kComboBlinkSeconds));
         steps.push_back(zv::Show::create());
     }
-    float shown = kScoreFlightSeconds;
+    if (onShow) {
+        zv::Node* shown = label;
+        steps.push_back(zv::CallFunc::create([shown, onShow]() { onShow(shown); }));
+    }
     if (ReducedMotion::isOn()) {
-        shown = kScoreFadeSeconds;
         steps.push_back(zv::FadeOut::create(kScoreFadeSeconds));
     } else {
         steps.push_back(zv::Spawn::create(zv::Sequence::create(legs),
@@ -116,5 +130,5 @@ float showGetScoreEffect(int points, const zv::Vec2& position, zv::Node* parent,
     }
     steps.push_back(zv::RemoveSelf::create());
     label->runAction(zv::Sequence::create(steps));
-    return hidden + shown;
+    return label;
 }

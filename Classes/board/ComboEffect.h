@@ -1,6 +1,8 @@
 // Feedback on a clear: the praise word for a large group and the points flying to the score.
 #pragma once
 
+#include <functional>
+
 #include "platform/base/Geometry.h"
 
 namespace zv {
@@ -27,8 +29,16 @@ void showComboEffect(int count, zv::Node* parent);
 // display while growing to 1.2 in 0.8 s, then go. They keep clear of the tips and of the praise
 // word: sideways to a lane at x = 70, up it, and along the score panel to its running score at
 // (window width / 2, window height − 100); the points of a praised clear (five stars or more)
-// wait hidden for the word's second first. They also wait hidden for `wait` seconds, the time
-// the points of an earlier clear still need on the same lane. With reduced motion they stand
-// where they are shown and fade instead of flying. Answers the seconds until the points are
-// gone (0 without a parent, where nothing is shown).
-float showGetScoreEffect(int points, const zv::Vec2& position, zv::Node* parent, float wait = 0);
+// wait hidden for the word's second first. `onShow` runs with the label as it comes into view,
+// so that the caller can retire the flights it has in the air. With reduced motion they stand
+// where they are shown and fade instead of flying. Answers the label (nullptr without a parent,
+// where nothing is shown).
+zv::Node* showGetScoreEffect(int points, const zv::Vec2& position, zv::Node* parent,
+                             std::function<void(zv::Node*)> onShow = nullptr);
+// The seconds from showGetScoreEffect until its label has gone: a praised clear's wait and
+// the flight (or, with reduced motion, the fade).
+float scoreEffectSeconds(int points);
+// A flight still in the air when a later one comes into view fades where it is in this time,
+// so that two numbers never share the lane.
+inline constexpr float kScoreRetireSeconds = 0.1f;
+void retireScoreEffect(zv::Node* label);

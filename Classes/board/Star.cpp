@@ -15,6 +15,8 @@ const char* const kIceFrame = "ice.png";
 const char* const kLightFrame = "light.png";
 // The size a light stands at while motion is reduced: between its smallest and its largest.
 constexpr float kStillLightScale = 0.25f;
+// How far the hint dims a star while motion is reduced.
+constexpr uint8_t kTipDimOpacity = 110;
 
 }  // namespace
 
@@ -137,9 +139,13 @@ void Star::setSelected(bool selected) {
 
 void Star::showTipEffect() {
     stopAllActionsByTag(kTipEffectTag);
+    // With reduced motion the hint dims and brightens in place, in the pulse's own rhythm.
     auto* pulse =
-        zv::Sequence::create(zv::ScaleTo::create(0.5f, 0.5f), zv::ScaleTo::create(0.5f, 1.1f),
-                             zv::ScaleTo::create(0.5f, 1.0f));
+        ReducedMotion::isOn()
+            ? zv::Sequence::create(zv::FadeTo::create(0.5f, kTipDimOpacity),
+                                   zv::FadeTo::create(0.5f, 255), zv::DelayTime::create(0.5f))
+            : zv::Sequence::create(zv::ScaleTo::create(0.5f, 0.5f), zv::ScaleTo::create(0.5f, 1.1f),
+                                   zv::ScaleTo::create(0.5f, 1.0f));
     // The hint pulses over a board left alone, like the sparkles: ambient while it lasts.
     setAmbient(true);
     zv::Action* hint = zv::Sequence::create(zv::Repeat::create(pulse, 5),
@@ -151,6 +157,7 @@ void Star::showTipEffect() {
 void Star::stopTipEffect() {
     stopAllActionsByTag(kTipEffectTag);
     setScale(1.0f);
+    setOpacity(255);
     setAmbient(false);
 }
 

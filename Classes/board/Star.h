@@ -77,9 +77,10 @@ public:
     void setTipSelected(bool tipSelected) { tipSelected_ = tipSelected; }
 
     // The hint pulse (tag kTipEffectTag): five times scale 0.5, 1.1, 1.0, 0.5 s each. A pulse
-    // already running is replaced, so two pulses never fight over the scale.
+    // already running is replaced, so two pulses never fight over the scale. With reduced motion
+    // the star dims and brightens in the same rhythm instead.
     void showTipEffect();
-    // Ends the pulse and puts the scale back to 1.0.
+    // Ends the pulse and puts the scale back to 1.0 and the opacity to full.
     void stopTipEffect();
 
     // The twinkle of the light overlay: after a pause drawn once (1 to 30 s), again and again

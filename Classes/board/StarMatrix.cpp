@@ -382,9 +382,36 @@ void StarMatrix::removeStar(Star* star, int value, bool flash) {
 void StarMatrix::feedback(Star* star, int value) {
     if (GameUtil::bossCome()) {
         playAttrackBossEffect(star->getPosition(), value);
-    } else {
-        BoardEffects::showScoreNumber(this, star->getPosition(), star->getColor(), value);
+        return;
     }
+    // In the centre of the cell it empties (a star lifted by a cross shows it where it stands);
+    // one number a cell, the newest.
+    const int i = star->getIndexI(), j = star->getIndexJ();
+    const Vec2 at = onGrid(star) ? getPositionByIndex(i, j) : star->getPosition();
+    zv::RefPtr<zv::Node>& slot = numbers_[i][j];
+    if (slot && slot->getParent()) slot->removeFromParent();
+    slot = BoardEffects::showScoreNumber(this, at, star->getColor(), value,
+                                         static_cast<float>(Star::getStarWith()));
+}
+
+void StarMatrix::dropCoveredNumbers() {
+    const float w = static_cast<float>(Star::getStarWith());
+    const float h = static_cast<float>(Star::getStarHeight());
+    for (auto& row : numbers_)
+        for (zv::RefPtr<zv::Node>& slot : row) {
+            if (!slot) continue;
+            bool covered = !slot->getParent();
+            // Gone once a star stands over most of it, its own cell's or one gliding across.
+            for (int k = 0; k < BoardGrid::kCells && !covered; ++k) {
+                const Star* star = stars_[k / kColumns][k % kColumns];
+                if (!star) continue;
+                const Vec2 d = star->getPosition() - slot->getPosition();
+                covered = std::fabs(d.x) < w / 2 && std::fabs(d.y) < h / 2;
+            }
+            if (!covered) continue;
+            if (slot->getParent()) slot->removeFromParent();
+            slot = nullptr;
+        }
 }
 
 // The rules have already emptied the cell in the grid; this takes the star off the view.
@@ -396,14 +423,23 @@ void StarMatrix::detach(Star* star) {
 }
 
 void StarMatrix::showScoreFlight(int points, const Vec2& position) {
-    // The points of one clear at a time use the lane to the score: those of a quick next clear
-    // wait for the lane, since a flight that starts nearer the lane's end runs slower and the
-    // later of two could reach the earlier.
-    const zv::Director* director = zv::Director::getInstance();
-    const double now =
-        static_cast<double>(director->getTotalFrames()) * director->getAnimationInterval();
-    const float wait = static_cast<float>(std::max(0.0, scoreLaneFreeAt_ - now));
-    scoreLaneFreeAt_ = now + showGetScoreEffect(points, position, this, wait);
+    // Every clear's points fly at once for their own second; the one that comes into view takes
+    // the lane, and those still in the air fade where they are. A queue of quick clears' points
+    // would outlive its level, and two on the lane could meet, since a flight that starts nearer
+    // the lane's end runs slower.
+    flights_.erase(std::remove_if(flights_.begin(), flights_.end(),
+                                  [](const zv::RefPtr<zv::Node>& f) { return !f->getParent(); }),
+                   flights_.end());
+    zv::Node* flight = showGetScoreEffect(points, position, this, [this](zv::Node* shown) {
+        for (const zv::RefPtr<zv::Node>& other : flights_)
+            if (other.get() != shown && other->isVisible()) retireScoreEffect(other.get());
+        flights_.erase(std::remove_if(flights_.begin(), flights_.end(),
+                                      [shown](const zv::RefPtr<zv::Node>& f) {
+                                          return f.get() != shown && f->isVisible();
+                                      }),
+                       flights_.end());
+    });
+    if (flight) flights_.emplace_back(flight);
 }
 
 void StarMatrix::checkEnded() {
@@ -547,6 +583,8 @@ void StarMatrix::playBlast(BoardRules::BlastKind kind, Star* firing, const Clear
         runAction(zv::Sequence::create(steps));
     }
 
+    // The link tip tells of a tapped group; a blast is none.
+    if (owner_) owner_->hideLinkNum();
     refreshScore(result.points, firedAt);
     adjustMatrix();
     checkEnded();
@@ -653,6 +691,9 @@ void StarMatrix::selectedChangeColor(zv::Ref* sender) {
     ZV_DEBUG("%d", code);
     BoardRules::changeColor(grid_, cellOf(star.get()), code);
     star->changeColor(code);
+    // The groups have changed under a hint that may be pulsing.
+    clearTipStar();
+    BoardEffects::playRecolour(star.get(), code);
     if (!GameUtil::bossCome()) saveData();
     batch.commit();
     // A new colour can take away the last pair.
@@ -714,6 +755,7 @@ void StarMatrix::deleteCrossSelectedList(Star* star) {
     // Its cell was emptied when the cross struck and may hold another star by now.
     star->setSelected(false);
     star->removeFromParent();
+    if (owner_) owner_->hideLinkNum();
     refreshScore(result.points, at);
     adjustMatrix();
     checkEnded();
@@ -780,6 +822,7 @@ void StarMatrix::clearSameColorStars(const std::vector<zv::RefPtr<Star>>& target
     const ClearResult result = BoardRules::clearSameColor(grid_, cells);
     if (!result.applied) return;
     playTargets(result);
+    if (owner_) owner_->hideLinkNum();
     refreshScore(result.points, at);
     adjustMatrix();
     checkEnded();
@@ -831,6 +874,7 @@ void StarMatrix::updateStar(float) {
     for (auto& row : stars_)
         for (Star* star : row)
             if (star) star->updatePosition();
+    dropCoveredNumbers();
 }
 
 // --- Level end and hints ---------------------------------------------------------------------

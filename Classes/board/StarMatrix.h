@@ -90,7 +90,8 @@ public:
     // the owner once (`linked`: the stars of a tapped group, 0 otherwise), flies the points to
     // the score and starts the fireworks on reaching the target.
     void refreshScore(int points, const zv::Vec2& position, int linked = 0);
-    // The points of a clear fly to the score once the flight before them is gone.
+    // The points of a clear fly to the score at once; flights still in the air when they come
+    // into view fade where they are.
     void showScoreFlight(int points, const zv::Vec2& position);
     // Breaks the ice of one star at once and plays the breaking at its place.
     void playIceBombAndClean(Star* star);
@@ -159,8 +160,8 @@ public:
     // its new cell and destination at once and glides there. Then the power-star tips are
     // updated and the hint ends.
     void adjustMatrix();
-    // One frame of the glide for every star, row by row. The time is not used: the glide is a
-    // fixed step per frame.
+    // One frame of the glide for every star, row by row; a removed star's number goes once a
+    // star has glided over its cell. The time is not used: the glide is a fixed step per frame.
     void updateStar(float dt);
 
     // --- Level end and hints ---------------------------------------------------------------
@@ -246,6 +247,8 @@ private:
     void removeStar(Star* star, int value, bool flash);
     // The value a cleared star shows: a floating number, or on a boss level a bullet.
     void feedback(Star* star, int value);
+    // Takes away the removed stars' numbers whose cells a star has glided into.
+    void dropCoveredNumbers();
     // Empties the star's cell and takes it out of the scene.
     void detach(Star* star);
     // After every clearing path: the end test, and on the first true answer the report to the
@@ -288,8 +291,10 @@ private:
     StarMatrix* prevMatrix_ = nullptr;
     bool matrixEnded_ = false;
     int levelScore_ = 0;
-    // Game time (seconds) at which the last flight of points to the score is gone.
-    double scoreLaneFreeAt_ = 0;
+    // The number a removed star left in each cell, until it fades or a star covers it.
+    zv::RefPtr<zv::Node> numbers_[kRows][kColumns];
+    // The clears' points on their way to the score (or waiting hidden for a praise word).
+    std::vector<zv::RefPtr<zv::Node>> flights_;
     bool autoToolRunning_ = false;
     bool targetReached_ = false;
     // A child of the board.

@@ -1,6 +1,6 @@
 // The board's effects under reduced motion: the missile halves, a removed star's number, the
-// flying points, a star's twinkle and the shatter stand still and only fade, and draw from the game's random stream
-// exactly as they do with the motion.
+// flying points, a star's twinkle, the hint pulse, a recolour and the shatter stand still and only
+// fade, and draw from the game's random stream exactly as they do with the motion.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -51,18 +51,17 @@ void PrintTo(const Effect& effect, std::ostream* out) {
 constexpr long kSeed = 11;
 
 const Effect kEffects[] = {
-    {"row missile",
-     [](zv::Node* board) { BoardEffects::playMissile(board, Vec2(300, 200), true); }, 90, false},
+    {"row missile", [](zv::Node* board) { BoardEffects::playMissile(board, Vec2(300, 200), true); },
+     90, false},
     {"column missile",
-     [](zv::Node* board) { BoardEffects::playMissile(board, Vec2(300, 200), false); }, 90,
-     false},
+     [](zv::Node* board) { BoardEffects::playMissile(board, Vec2(300, 200), false); }, 90, false},
     {"star number",
      [](zv::Node* board) { BoardEffects::showScoreNumber(board, Vec2(300, 200), 1, 45); }, 60,
      false},
     {"flying points", [](zv::Node* board) { showGetScoreEffect(80, Vec2(300, 200), board); }, 90,
      false},
-    {"praised points", [](zv::Node* board) { showGetScoreEffect(245, Vec2(300, 200), board); },
-     150, false},
+    {"praised points", [](zv::Node* board) { showGetScoreEffect(245, Vec2(300, 200), board); }, 150,
+     false},
     {"twinkle",
      [](zv::Node* board) {
          Star* star = Star::create(2);
@@ -70,6 +69,24 @@ const Effect kEffects[] = {
          board->addChild(star);
      },
      32 * 60, true},
+    // Five pulses of 1.5 s.
+    {"hint pulse",
+     [](zv::Node* board) {
+         Star* star = Star::create(2);
+         star->setPosition(300, 200);
+         board->addChild(star);
+         star->showTipEffect();
+     },
+     8 * 60, true},
+    {"recolour",
+     [](zv::Node* board) {
+         Star* star = Star::create(2);
+         star->setPosition(300, 200);
+         board->addChild(star);
+         star->changeColor(1);
+         BoardEffects::playRecolour(star, 1);
+     },
+     30, true},
     {"ice shatter", [](zv::Node* board) { showShatterEffect(10, Vec2(300, 200), board); }, 160,
      false},
     {"star shatter", [](zv::Node* board) { showShatterEffect(3, Vec2(300, 200), board); }, 160,
@@ -91,10 +108,10 @@ protected:
     }
 
     struct Run {
-        bool moved = false;        // some node of the effect changed its pose while shown
-        bool faded = false;        // some node's opacity changed
-        bool gone = false;         // the effect left nothing on the parent
-        int next = 0;              // the random stream's next number after the run
+        bool moved = false;  // some node of the effect changed its pose while shown
+        bool faded = false;  // some node's opacity changed
+        bool gone = false;   // the effect left nothing on the parent
+        int next = 0;        // the random stream's next number after the run
     };
 
     Run play(bool reduced) {

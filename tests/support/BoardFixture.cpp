@@ -54,10 +54,13 @@ void BoardFixture::step(StarMatrix* board, int n) {
 std::vector<std::string> floatingNumbers(const zv::Node* board) {
     std::vector<std::string> out;
     // The per-star numbers only; the score of the whole clear flies in a font of its own.
-    for (const zv::Node* child : board->getChildren()) {
-        auto* label = dynamic_cast<const zv::LabelAtlas*>(child);
-        if (label && label->getCharMapFile() == "number_3.png") out.push_back(label->getString());
-    }
+    // Each stands on a light halo of its own, the two in one node.
+    for (const zv::Node* child : board->getChildren())
+        for (const zv::Node* part : child->getChildren()) {
+            auto* label = dynamic_cast<const zv::LabelAtlas*>(part);
+            if (label && label->getCharMapFile() == "number_3.png")
+                out.push_back(label->getString());
+        }
     return out;
 }
 
