@@ -696,8 +696,8 @@ TEST_F(StarMatrixTest, ABuiltBoardIsSavedByteForByteAndRestoredAsItWas) {
 }
 
 // The points of quick clears share one lane to the score, and a flight that starts nearer the
-// lane's end runs slower: a later one waits until the one before it has gone, so no two ever
-// meet on the way, and each still flies.
+// lane's end runs slower: the one that comes into view retires those still in the air, so no
+// two ever meet on the way, and each is seen.
 TEST_F(StarMatrixTest, PointsOfQuickClearsNeverMeetOnTheirWayToTheScore) {
     const Rows rows = {"RRBYPBYPBY", "PBYPBYPBYP", "BYPBYPBYPB", "YPBYPBYPBY", "PBYPBYPBYP",
                        "BYRRRRRYPB", "YPBYPBYPBY", "PBYPBYPBYP", "BYPBYPBYPB", "YPBYPBYPGG"};
