@@ -6,13 +6,16 @@
 #include "front/HelloWorld.h"
 #include "front/MenuScene.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/ModalPanel.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TextureCache.h"
 #include "state/GAMEDATA.h"
+#include "state/ReducedMotion.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
     zv::Director* director = zv::Director::getInstance();
     GAMEDATA::setMenuSceneMaker(&MenuScene::createScene);
+    zv::ModalPanel::setMotionQuery([] { return !ReducedMotion::isOn(); });
     // Fixed width: the screen's width is always 768 units and the height follows its aspect
     // (1024 on a 3:4 screen), with no letter-boxing; a wider screen shows the 3:4 design whole.
     director->setDesignResolution(kDesignWidth, kDesignHeight);

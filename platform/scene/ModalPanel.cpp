@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "platform/action/CompositeActions.h"
+#include "platform/action/EaseActions.h"
+#include "platform/action/IntervalActions.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/event/EventListener.h"
 #include "platform/scene/Director.h"
@@ -21,7 +24,54 @@ void walkDrawn(Node* n, const std::function<void(Node*)>& visit) {
     for (; i < kids.size(); ++i) walkDrawn(kids[i], visit);
 }
 
+// Tags the panel's own coming and going among the actions run on it.
+constexpr int kMotionTag = 0x6d6f7665;
+
+// Scales the panel about the middle of its area (a layer scales about its corner), from the
+// scale it has to `to`, leaving its place at scale 1 where it was.
+class PanelZoom : public ActionInterval {
+public:
+    static PanelZoom* create(float duration, float to) {
+        auto* a = new PanelZoom(duration, to);
+        a->autorelease();
+        return a;
+    }
+    void startWithTarget(Node* target) override {
+        ActionInterval::startWithTarget(target);
+        from_ = target->getScale();
+        const Size size = target->getContentSize();
+        home_ = target->getPosition() - Vec2(size.width, size.height) * (0.5f * (1 - from_));
+    }
+    void update(float t) override {
+        if (!target_) return;
+        const float scale = from_ + (to_ - from_) * t;
+        const Size size = target_->getContentSize();
+        target_->setScale(scale);
+        target_->setPosition(home_ + Vec2(size.width, size.height) * (0.5f * (1 - scale)));
+        if (auto* panel = dynamic_cast<ModalPanel*>(target_)) panel->holdBackdrops();
+    }
+
+private:
+    PanelZoom(float duration, float to) : ActionInterval(duration), to_(to) {}
+    float from_ = 1, to_;
+    Vec2 home_;
+};
+
+std::function<bool()>& motionQuery() {
+    static std::function<bool()> query;
+    return query;
+}
+
 }  // namespace
+
+void ModalPanel::setMotionQuery(std::function<bool()> moves) {
+    motionQuery() = std::move(moves);
+}
+
+bool ModalPanel::panelsMove() {
+    const auto& query = motionQuery();
+    return query && query();
+}
 
 ModalPanel* ModalPanel::create() {
     return initialised(new ModalPanel());
@@ -57,6 +107,7 @@ Sprite* ModalPanel::addBackdrop(const std::string& picture, Node* parent, float 
     }
     if (opacity != 255) backdrop->setOpacity(opacity);
     (parent ? parent : this)->addChild(backdrop, z);
+    backdrops_.push_back(backdrop);
     return backdrop;
 }
 
@@ -82,12 +133,71 @@ float ModalPanel::parkingDistance() const {
                                 : Director::getInstance()->getVisibleSize().width;
 }
 
+void ModalPanel::keepBackdropLooks() {
+    held_.clear();
+    for (const RefPtr<Sprite>& b : backdrops_)
+        if (b->getParent())
+            held_.push_back({b.get(), b->getPosition(), b->getScaleX(), b->getScaleY()});
+}
+
+void ModalPanel::holdBackdrops() {
+    const float s = getScale();
+    if (s <= 0) return;
+    const Size size = getContentSize();
+    const Vec2 pivotShift = Vec2(size.width, size.height) * (0.5f * (1 - s));
+    for (const Held& h : held_) {
+        Node* parent = h.backdrop->getParent();
+        if (!parent) continue;
+        // Where the backdrop's parent lies in the panel (unscaled between them).
+        const Vec2 o = convertToNodeSpace(parent->convertToWorldSpace(Vec2(0, 0)));
+        h.backdrop->setPosition((h.position + o - pivotShift) * (1 / s) - o);
+        h.backdrop->setScale(h.scaleX / s, h.scaleY / s);
+    }
+}
+
+void ModalPanel::restoreLooks() {
+    for (const Held& h : held_) {
+        h.backdrop->setPosition(h.position);
+        h.backdrop->setScale(h.scaleX, h.scaleY);
+    }
+    held_.clear();
+    const Size size = getContentSize();
+    setPosition(getPosition() - Vec2(size.width, size.height) * (0.5f * (1 - getScale())));
+    setScale(1);
+    setOpacity(255);
+}
+
+void ModalPanel::stopMotion() {
+    stopActionByTag(kMotionTag);
+    restoreLooks();
+}
+
+void ModalPanel::park() {
+    setPositionX(parking_ == Parking::Left ? -parkingDistance() : parkingDistance());
+}
+
 void ModalPanel::moveOnScreen() {
+    const bool wasShown = isOnScreen();
+    stopMotion();
     setPositionX(0);
+    if (wasShown || !isRunning() || !isVisible() || !panelsMove()) return;
+    const Size size = getContentSize();
+    keepBackdropLooks();
+    setScale(kMotionScale);
+    setPosition(getPosition() + Vec2(size.width, size.height) * (0.5f * (1 - kMotionScale)));
+    holdBackdrops();
+    setOpacity(0);
+    Action* in = Spawn::create(EaseBackOut(PanelZoom::create(kMotionSeconds, 1)),
+                               FadeIn::create(kMotionSeconds * 0.6f));
+    in->setTag(kMotionTag);
+    runAction(in);
 }
 
 void ModalPanel::moveOffScreen() {
-    setPositionX(parking_ == Parking::Left ? -parkingDistance() : parkingDistance());
+    // It goes at once: a panel still drawn on its way out would keep its buttons under the
+    // player's next touch.
+    stopMotion();
+    park();
 }
 
 bool ModalPanel::isOnScreen() const {

@@ -3,14 +3,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/scene/LayoutReader.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
 
 namespace zv {
-
-class Sprite;
 
 // What every such panel shares, so that each one behaves the same way:
 // - a dim backdrop stretched over the whole screen (past the design area on a wide one), under
@@ -47,10 +47,24 @@ public:
     // Left by default, the visible screen's width away (0: that width).
     void setParking(Parking side, float distance = 0);
     float parkingDistance() const;
+    // Coming on, the panel fades in and grows to its size (kMotionSeconds); it counts as shown
+    // from the moment it starts coming in, and its buttons work at once. Without motion (see
+    // setMotionQuery), or outside the running scene, it is there at once. Going off, it parks
+    // at once.
     void moveOnScreen();
     void moveOffScreen();
     // Visible and within a screen's width of x = 0.
     virtual bool isOnScreen() const;
+    // Whether panels move as they come and go; by default they do not. The game answers with the
+    // player's wish for less motion.
+    static void setMotionQuery(std::function<bool()> moves);
+    static bool panelsMove();
+    // While it grows or shrinks, its backdrops keep covering the screen as they do at its size.
+    void holdBackdrops();
+    // How long a panel takes to come in or go out.
+    static constexpr float kMotionSeconds = 0.25f;
+    // The scale a panel grows from.
+    static constexpr float kMotionScale = 0.85f;
 
     // What the blocker and the back key ask: on screen and in the running scene by default.
     virtual bool isModalShown() const;
@@ -89,12 +103,23 @@ private:
     static void logMissing(const std::string& panel, const std::string& file,
                            const std::string& name);
     void addBlocker(Node* view, std::function<bool()> shown);
+    void stopMotion();
+    void restoreLooks();
+    void keepBackdropLooks();
+    void park();
 
     Parking parking_ = Parking::Left;
     float parkingDistance_ = 0;
     std::function<void()> backHandler_;
     std::string panelName_ = "panel";
     std::string layoutFile_;
+    std::vector<RefPtr<Sprite>> backdrops_;
+    struct Held {
+        RefPtr<Sprite> backdrop;
+        Vec2 position;
+        float scaleX, scaleY;
+    };
+    std::vector<Held> held_;
 };
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 #include "platform/base/FileUtils.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/ModalPanel.h"
 #include "platform/scene/SpriteFrameCache.h"
 #include "platform/scene/TextureCache.h"
 
@@ -15,6 +16,8 @@ std::string describe(Color4B c) {
 
 void RenderFixture::SetUp() {
     Director::reset();
+    // Panels come and go at once unless a test (or the game it starts) makes them move.
+    ModalPanel::setMotionQuery(nullptr);
     TextureCache::getInstance().removeAllTextures();
     SpriteFrameCache::getInstance().removeSpriteFrames();
     FileUtils& files = FileUtils::getInstance();

@@ -163,6 +163,78 @@ TEST_F(ModalPanelTest, ItParksBesideTheScreenOnEitherSide) {
     EXPECT_FALSE(notRunning->isModalShown()) << "not in the running scene";
 }
 
+// While panels move, one grows in: shown (its buttons live, nothing beneath touched) from its
+// first frame in, and the dim reaches every edge of the screen while the panel is smaller than
+// its size.
+TEST_F(ModalPanelTest, APanelGrowsInShownFromItsFirstFrame) {
+    struct Motion {
+        explicit Motion(bool on) {
+            ModalPanel::setMotionQuery([on] { return on; });
+        }
+        ~Motion() { ModalPanel::setMotionQuery(nullptr); }
+    } moving(true);
+    int beneath = 0, pressed = 0;
+    countedBeneath(&beneath);
+    ModalPanel* panel = ModalPanel::create();
+    panel->addBackdrop("dim.png", nullptr, 0, -1, 255);
+    auto* item = MenuItemImage::create("item.png", "item.png", [&](Ref*) { ++pressed; });
+    Menu* menu = Menu::create(item);
+    menu->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+    panel->addChild(menu);
+    scene()->addChild(panel);
+    panel->moveOffScreen();
+    EXPECT_FALSE(panel->isOnScreen()) << "parked at once while it was not shown";
+
+    panel->moveOnScreen();
+    EXPECT_TRUE(panel->isModalShown());
+    EXPECT_LT(panel->getScale(), 1.0f);
+    frames(2);
+    EXPECT_LT(panel->getScale(), 1.0f) << "still coming in";
+    tapAt(Vec2(100, 100));
+    tapAt(Vec2(kWidth / 2.0f, kHeight / 2.0f));
+    EXPECT_EQ(beneath, 0);
+    EXPECT_EQ(pressed, 1) << "its buttons work while it comes in";
+    const Image coming = screen();
+    for (Vec2 corner :
+         {Vec2(0, 0), Vec2(kWidth - 1, 0), Vec2(0, kHeight - 1), Vec2(kWidth - 1, kHeight - 1)}) {
+        const Color4B c = coming.colorAt(int(corner.x), int(corner.y));
+        EXPECT_GT(c.b, 0) << "the dim reaches the corner " << corner.x << "," << corner.y;
+    }
+    frames(int(ModalPanel::kMotionSeconds * 60) + 2);
+    EXPECT_FLOAT_EQ(panel->getScale(), 1.0f);
+    EXPECT_EQ(panel->getOpacity(), 255);
+
+    panel->moveOffScreen();
+    EXPECT_FALSE(panel->isModalShown()) << "closed at once";
+    EXPECT_LT(panel->getPositionX(), -kWidth + 1.0f);
+    tapAt(Vec2(100, 100));
+    EXPECT_EQ(beneath, 1) << "what lies beneath hears touches again";
+
+    // Closed halfway in: parked whole, and opened again it comes back whole.
+    panel->moveOnScreen();
+    frames(3);
+    panel->moveOffScreen();
+    EXPECT_FLOAT_EQ(panel->getScale(), 1.0f);
+    EXPECT_EQ(panel->getOpacity(), 255);
+    panel->moveOnScreen();
+    frames(30);
+    EXPECT_TRUE(panel->isModalShown());
+    EXPECT_EQ(panel->getPositionX(), 0);
+    EXPECT_FLOAT_EQ(panel->getScale(), 1.0f);
+}
+
+TEST_F(ModalPanelTest, WithoutMotionAPanelComesAndGoesAtOnce) {
+    ModalPanel::setMotionQuery([] { return false; });
+    ModalPanel* panel = ModalPanel::create();
+    scene()->addChild(panel);
+    panel->moveOnScreen();
+    EXPECT_FLOAT_EQ(panel->getScale(), 1.0f);
+    EXPECT_EQ(panel->getOpacity(), 255);
+    panel->moveOffScreen();
+    EXPECT_LT(panel->getPositionX(), -kWidth + 1.0f);
+    ModalPanel::setMotionQuery(nullptr);
+}
+
 TEST_F(ModalPanelTest, TheBackKeyGoesToTheTopmostPanelShown) {
     std::vector<std::string> calls;
     NamedPanel* low = NamedPanel::create(&calls, "low");
