@@ -8,6 +8,7 @@
 #include "platform/scene/LayoutReader.h"
 
 namespace {
+const char* const kBackdrop = "bg_pause.png";
 
 const char* const kLayoutFile = "ReliveLayer.csb";
 
@@ -32,6 +33,8 @@ bool ReliveLayer::init() {
     const zv::Size win = zv::Director::getInstance()->getWinSize();
     layout_->setAnchorPoint(zv::Vec2(0.5f, 0.5f));
     layout_->setPosition(win.width / 2, win.height / 2);
+    // The same dim as every other panel's, over the whole screen, under the offer.
+    addBackdrop(kBackdrop, nullptr, 0, -1);
     addChild(layout_);
 
     videoButton_ = button(layout_, "diamond_relive");

@@ -56,6 +56,26 @@ protected:
     zv::RefPtr<GameScene> scene_;
 };
 
+// The offer is dimmed over the whole screen as every other panel is: before, the board and the
+// score bar stood at full brightness around it.
+TEST_F(ReliveOfferTest, TheOfferDimsTheWholeScreen) {
+    GameLayer* layer = lose(0);
+    ReliveLayer* offer = layer->getReliveLayer();
+    ASSERT_NE(offer, nullptr);
+    frames(20);
+    const zv::Rect visible = director()->getVisibleRect();
+    bool covered = false;
+    for (zv::Node* child : offer->getChildren()) {
+        if (child->getLocalZOrder() >= 0 || !child->isVisible()) continue;
+        const zv::Rect box = child->getWorldBoundingBox();
+        covered = covered || (box.getMinX() <= visible.getMinX() + 0.5f &&
+                              box.getMaxX() >= visible.getMaxX() - 0.5f &&
+                              box.getMinY() <= visible.getMinY() + 0.5f &&
+                              box.getMaxY() >= visible.getMaxY() - 0.5f);
+    }
+    EXPECT_TRUE(covered) << "a dim under the offer over the whole screen";
+}
+
 TEST_F(ReliveOfferTest, TheVideoButtonIsGreyWithoutAVideoAndTakesTouchesEither) {
     for (bool video : {true, false}) {
         SCOPED_TRACE(video);
