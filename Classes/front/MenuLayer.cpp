@@ -15,9 +15,9 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/LayoutReader.h"
 #include "platform/scene/MenuItemImage.h"
-#include "platform/scene/MenuItemToggle.h"
 #include "platform/scene/ModalPanel.h"
 #include "front/NewGameDlg.h"
+#include "front/SettingsPanel.h"
 #include "play/GameLayer.h"
 #include "play/GameScene.h"
 #include "play/SavedGame.h"
@@ -46,7 +46,7 @@ constexpr int kWheelZ = 12;
 constexpr int kLuckyTimeZ = 5;
 constexpr int kGiftBagZ = 20;
 constexpr int kSettingsZ = 20;
-constexpr int kInstructionsZ = 30;
+const char* const kSettingsName = "settings";
 constexpr int kCurrencyShopZ = 10;
 // Above every panel of the menu.
 constexpr int kNewGameDialogZ = 40;
@@ -54,7 +54,6 @@ const char* const kNewGameDialogName = "newgame-question";
 
 constexpr float kStartSpacing = 70;
 constexpr float kSetSpacing = 80;
-constexpr float kSettingsSpacing = 80;
 
 // Panels sit higher on a phone's taller screen.
 constexpr float kPhoneRaise = 0.13f;
@@ -73,8 +72,6 @@ constexpr float kGiftCountdownGap = 8;
 // The title's glint stands at this size while motion is reduced.
 constexpr float kStillGlintScale = 0.35f;
 
-// Audio::setSoundSwitch's type for the main menu: switching on starts the home music.
-constexpr int kHomeMusic = 1;
 constexpr float kLuckyTimeScale = 2.0f;
 // The wheel button while a pause runs.
 constexpr zv::Color3B kLuckyGrey(150, 150, 150);
@@ -623,99 +620,19 @@ void MenuLayer::closeGiftBag() {
 
 // --- Settings ----------------------------------------------------------------------------------
 
+SettingsPanel* MenuLayer::getSettingsPanel() const {
+    return dynamic_cast<SettingsPanel*>(getChildByName(kSettingsName));
+}
+
+bool MenuLayer::isInstructionsShown() const {
+    SettingsPanel* settings = getSettingsPanel();
+    return settings && settings->isInstructionsShown();
+}
+
 void MenuLayer::onSet() {
-    if (settings_) return;
-    const char* const file = "SetLayer.csb";
-    zv::Node* panel = zv::LayoutReader::createNodeWithFile(file);
-    if (!panel) {
-        zv::log("menu: the settings panel could not be built");
-        ResourceUtil::reportDamagedInstallation(std::string("no usable ") + file);
-        return;
-    }
-    // Settings that cannot be closed would hold the menu: they do not open.
-    if (!onClick(panel, file, "close", [this] { closeSettings(); })) {
-        ResourceUtil::reportDamagedInstallation(std::string(file) + " has no close");
-        return;
-    }
-    const zv::Size win = zv::Director::getInstance()->getWinSize();
-    // A modal panel over the menu; the back key closes it as its close button does.
-    zv::ModalPanel* settings = zv::ModalPanel::create();
-    addChild(settings, kSettingsZ);
-    settings_ = settings;
-    settings->addBackdrop(kBackdrop, settings, 0, kBackdropZ);
-    settings->setBackHandler([this] { closeSettings(); });
-    panel->setPosition(win.width / 2, win.height / 2);
-    settings->addChild(panel);
-
-    auto* instructions = zv::MenuItemImage::create("instruction.png", "instruction.png",
-                                                   [this](zv::Ref*) { onGameInstructions(); });
-    auto* musicOn =
-        zv::MenuItemImage::create("menu_music_on_normal.png", "menu_music_on_normal.png", nullptr);
-    auto* musicOff = zv::MenuItemImage::create("menu_music_off_normal.png",
-                                               "menu_music_off_normal.png", nullptr);
-    musicToggle_ = zv::MenuItemToggle::createWithCallback(
-        [this](zv::Ref* sender) { onMusic(sender); }, musicOn, musicOff);
-    if (!Audio::getInstance()->isSoundOpened()) musicToggle_->setSelectedIndex(1);
-    auto* motionFull =
-        zv::MenuItemImage::create("menu_motion_full.png", "menu_motion_full.png", nullptr);
-    auto* motionLess =
-        zv::MenuItemImage::create("menu_motion_less.png", "menu_motion_less.png", nullptr);
-    motionToggle_ = zv::MenuItemToggle::createWithCallback(
-        [this](zv::Ref* sender) { onMotion(sender); }, motionFull, motionLess);
-    if (ReducedMotion::isStored()) motionToggle_->setSelectedIndex(1);
-    zv::Menu* menu = zv::Menu::create(instructions, musicToggle_, motionToggle_);
-    menu->alignItemsVerticallyWithPadding(kSettingsSpacing);
-    menu->setPosition(win.width / 2, win.height / 2);
-    settings->addChild(menu);
-}
-
-void MenuLayer::closeSettings() {
-    if (!settings_) return;
-    settings_->removeFromParent();
-    settings_ = nullptr;
-    musicToggle_ = nullptr;
-    motionToggle_ = nullptr;
-    instructions_ = nullptr;
-}
-
-void MenuLayer::onMusic(zv::Ref*) {
-    Audio::getInstance()->playClick();
-    if (!musicToggle_) return;
-    Audio::getInstance()->setSoundSwitch(musicToggle_->getSelectedIndex() == 0, kHomeMusic);
-}
-
-void MenuLayer::onMotion(zv::Ref*) {
-    Audio::getInstance()->playClick();
-    if (!motionToggle_) return;
-    ReducedMotion::setStored(motionToggle_->getSelectedIndex() == 1);
-}
-
-void MenuLayer::onGameInstructions() {
-    if (!settings_ || instructions_) return;
-    const char* const file = "GameInstrcution.csb";
-    zv::Node* panel = zv::LayoutReader::createNodeWithFile(file);
-    zv::Node* page = panel ? zv::findByName(panel, "howtoplay") : nullptr;
-    if (!page) {
-        zv::logf("menu: the instructions could not be built from \"%s\"", file);
-        ResourceUtil::reportDamagedInstallation(std::string("no usable ") + file);
-        return;
-    }
-    // Instructions that cannot be closed would hold the settings: they do not open.
-    if (!onClick(page, file, "close", [this] { closeInstructions(); })) {
-        ResourceUtil::reportDamagedInstallation(std::string(file) + " has no close");
-        return;
-    }
-    // A modal panel over the settings; the back key closes it as its close button does.
-    zv::ModalPanel* modal = zv::ModalPanel::create();
-    panel->setPositionY(panelRaise());
-    modal->addChild(panel);
-    modal->setBackHandler([this] { closeInstructions(); });
-    settings_->addChild(modal, kInstructionsZ);
-    instructions_ = modal;
-}
-
-void MenuLayer::closeInstructions() {
-    if (!instructions_) return;
-    instructions_->removeFromParent();
-    instructions_ = nullptr;
+    if (getSettingsPanel()) return;
+    SettingsPanel* settings = SettingsPanel::create();
+    if (!settings) return;
+    addChild(settings, kSettingsZ, kSettingsName);
+    settings->moveOnScreen();
 }

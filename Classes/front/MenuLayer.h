@@ -13,10 +13,10 @@
 
 class INPayLayer;
 class LuckyWheel;
+class SettingsPanel;
 class SignLayer;
 
 namespace zv {
-class MenuItemToggle;
 class Node;
 }  // namespace zv
 
@@ -51,12 +51,8 @@ public:
     void onVideo();
     // The new-player gift's bag.
     void onGiftBag();
-    // The settings layer: the music switch, the motion switch and the instructions.
+    // The settings: the music switch, the motion switch and the instructions.
     void onSet();
-    void onMusic(zv::Ref* sender);
-    // The motion switch: state 0 is full motion, 1 reduced motion (stored).
-    void onMotion(zv::Ref* sender);
-    void onGameInstructions();
 
     // The wheel button: enabled and bright while a spin may be paid for, otherwise grey with
     // the countdown under it.
@@ -71,8 +67,8 @@ public:
     bool isSignInShown() const;
     bool isWheelShown() const;
     bool isAwardShown() const;
-    bool isSettingsShown() const { return settings_ != nullptr; }
-    bool isInstructionsShown() const { return instructions_ != nullptr; }
+    bool isSettingsShown() const { return getSettingsPanel() != nullptr; }
+    bool isInstructionsShown() const;
     bool isGiftBagShown() const { return giftBag_ != nullptr; }
     // The "+" beside each balance: the currency shop on its gold or its diamond panel.
     void buyGold();
@@ -99,10 +95,8 @@ public:
     zv::LabelAtlas* getLuckyTimeLabel() const { return luckyTimeLabel_; }
     zv::Node* getGiftButton() const { return giftButton_; }
     zv::Node* getGiftBag() const { return giftBag_; }
-    zv::Node* getSettingsLayer() const { return settings_; }
-    zv::MenuItemToggle* getMusicToggle() const { return musicToggle_; }
-    zv::MenuItemToggle* getMotionToggle() const { return motionToggle_; }
-    zv::Node* getInstructions() const { return instructions_; }
+    // While open, nullptr otherwise.
+    SettingsPanel* getSettingsPanel() const;
 
 protected:
     MenuLayer() = default;
@@ -121,8 +115,6 @@ private:
     void keepGiftClearOfCountdown();
     void receiveGiftBag();
     void closeGiftBag();
-    void closeSettings();
-    void closeInstructions();
     void askNewGame();
     // A new game from the first level; over a saved game the store keeps that game until the
     // new one's first level starts.
@@ -150,10 +142,6 @@ private:
     LuckyWheel* luckyWheel_ = nullptr;
     // Children while open, nullptr otherwise.
     zv::Node* giftBag_ = nullptr;
-    zv::Node* settings_ = nullptr;
-    zv::MenuItemToggle* musicToggle_ = nullptr;
-    zv::MenuItemToggle* motionToggle_ = nullptr;
-    zv::Node* instructions_ = nullptr;
 
     // The glint's path is laid out on the title's size as it was at the first run.
     bool titleSizeTaken_ = false;

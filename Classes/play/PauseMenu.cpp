@@ -5,11 +5,10 @@
 #include "platform/scene/MenuItemImage.h"
 #include "state/Audio.h"
 #include "state/GAMEDATA.h"
+#include "state/SettingToggle.h"
 
 namespace {
 
-// Audio::setSoundSwitch's type for the pause menu: switching on starts the in-game music.
-constexpr int kGameMusic = 2;
 constexpr float kItemSpacing = 30;
 
 }  // namespace
@@ -29,13 +28,7 @@ bool PauseMenu::init() {
     plate_->setPosition(win.width / 2, win.height / 2);
     addChild(plate_);
 
-    auto* musicOn =
-        zv::MenuItemImage::create("menu_music_on_normal.png", "menu_music_on_normal.png", nullptr);
-    auto* musicOff = zv::MenuItemImage::create("menu_music_off_normal.png",
-                                               "menu_music_off_normal.png", nullptr);
-    musicToggle_ = zv::MenuItemToggle::createWithCallback(
-        [this](zv::Ref* sender) { onMusic(sender); }, musicOn, musicOff);
-    if (!Audio::getInstance()->isSoundOpened()) musicToggle_->setSelectedIndex(1);
+    musicToggle_ = SettingToggle::createMusic(SettingToggle::Music::Game);
 
     auto* resume = zv::MenuItemImage::create("menu_resume.png", "menu_resume.png",
                                              [this](zv::Ref* sender) { onBack(sender); });
@@ -50,7 +43,8 @@ bool PauseMenu::init() {
 }
 
 void PauseMenu::enter() {
-    musicToggle_->setSelectedIndex(Audio::getInstance()->isSoundOpened() ? 0 : 1);
+    // Built with the game, it may have been switched since on a menu shown over the game.
+    musicToggle_->refresh();
     moveOnScreen();
     if (listener_) listener_->onPauseMenuEnter();
     shown_ = true;
@@ -65,11 +59,6 @@ void PauseMenu::exit() {
 void PauseMenu::onBack(zv::Ref*) {
     Audio::getInstance()->playClick();
     exit();
-}
-
-void PauseMenu::onMusic(zv::Ref*) {
-    Audio::getInstance()->playClick();
-    Audio::getInstance()->setSoundSwitch(musicToggle_->getSelectedIndex() == 0, kGameMusic);
 }
 
 void PauseMenu::onHome(zv::Ref*) {

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "platform/scene/Menu.h"
-#include "platform/scene/MenuItemToggle.h"
 #include "platform/scene/ModalPanel.h"
 #include "platform/scene/Sprite.h"
 #include "play/PauseMenuListener.h"
+#include "state/SettingToggle.h"
 
 // Built once with the game scene and moved on and off screen (off the right edge while
 // hidden). Opening it pauses nothing: the game layer only ignores board touches while
@@ -31,14 +31,12 @@ public:
 
     // Resume.
     void onBack(zv::Ref* sender);
-    // The music toggle: state 0 is sound on.
-    void onMusic(zv::Ref* sender);
     // A menu scene over the game; leaving the game scene saves the game.
     void onHome(zv::Ref* sender);
 
     zv::Menu* getMenu() const { return menu_; }
     zv::Sprite* getPlate() const { return plate_; }
-    zv::MenuItemToggle* getMusicToggle() const { return musicToggle_; }
+    SettingToggle* getMusicToggle() const { return musicToggle_; }
 
 protected:
     PauseMenu() = default;
@@ -46,7 +44,7 @@ protected:
 private:
     zv::Sprite* plate_ = nullptr;
     zv::Menu* menu_ = nullptr;
-    zv::MenuItemToggle* musicToggle_ = nullptr;
+    SettingToggle* musicToggle_ = nullptr;
     PauseMenuListener* listener_ = nullptr;
     bool shown_ = false;
 };

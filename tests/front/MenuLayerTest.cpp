@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include "data/UserData.h"
+#include "front/InstructionsPanel.h"
+#include "front/SettingsPanel.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/LabelAtlas.h"
 #include "platform/scene/MenuItemToggle.h"
+#include "platform/scene/ModalPanel.h"
 #include "rewards/StoredTime.h"
 #include "state/Audio.h"
 #include "state/GAMEDATA.h"
 #include "state/GameUtil.h"
 #include "state/ReducedMotion.h"
+#include "state/SettingToggle.h"
 #include "support/MenuFixture.h"
 
 namespace {
@@ -115,7 +119,7 @@ TEST_F(MenuLayerTest, SettingsSwitchTheMusicAndShowTheInstructions) {
     MenuLayer* menu = show();
     tap(item(menu->getNewGameSetMenu()));
     ASSERT_TRUE(menu->isSettingsShown());
-    zv::MenuItemToggle* music = menu->getMusicToggle();
+    zv::MenuItemToggle* music = menu->getSettingsPanel()->getMusicToggle();
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->getSelectedIndex(), 0u);
     // The settings layer takes every touch that misses its own controls.
@@ -137,11 +141,11 @@ TEST_F(MenuLayerTest, SettingsSwitchTheMusicAndShowTheInstructions) {
     // The instructions cover the settings' own buttons.
     tap(music);
     EXPECT_TRUE(UserData::getSoundSwitch());
-    tap(named<zv::Button>(named(menu->getInstructions(), "howtoplay"), "close"));
+    tap(named<zv::Button>(menu->getSettingsPanel()->getInstructions()->getPage(), "close"));
     EXPECT_FALSE(menu->isInstructionsShown());
     EXPECT_TRUE(menu->isSettingsShown());
     frames(1);
-    tap(named<zv::Button>(menu->getSettingsLayer(), "close"));
+    tap(named<zv::Button>(menu->getSettingsPanel(), "close"));
     EXPECT_FALSE(menu->isSettingsShown());
     frames(1);
     tap(item(menu->getNewGameMenu()));
@@ -155,8 +159,41 @@ TEST_F(MenuLayerTest, TheMusicToggleShowsTheStoredSwitch) {
     MenuLayer* menu = show();
     EXPECT_EQ(plays("home.mp3"), 0);
     tap(item(menu->getNewGameSetMenu()));
-    ASSERT_NE(menu->getMusicToggle(), nullptr);
-    EXPECT_EQ(menu->getMusicToggle()->getSelectedIndex(), 1u);
+    ASSERT_TRUE(menu->isSettingsShown());
+    EXPECT_EQ(menu->getSettingsPanel()->getMusicToggle()->getSelectedIndex(), 1u);
+}
+
+// The settings and the instructions over them come in as every panel does: they grow to their
+// size, shown and answering from their first frame.
+TEST_F(MenuLayerTest, TheSettingsAndTheInstructionsGrowInAsEveryPanelDoes) {
+    struct Motion {
+        Motion() {
+            zv::ModalPanel::setMotionQuery([] { return true; });
+        }
+        ~Motion() { zv::ModalPanel::setMotionQuery(nullptr); }
+    } motion;
+    MenuLayer* menu = show();
+    auto grownIn = [this](zv::ModalPanel* panel) {
+        EXPECT_TRUE(panel->isModalShown()) << "shown from its first frame";
+        EXPECT_LT(panel->getScale(), 1.0f);
+        frames(1);
+        EXPECT_LT(panel->getScale(), 1.0f) << "still growing";
+        frames(30);
+        EXPECT_EQ(panel->getScale(), 1.0f);
+        EXPECT_EQ(panel->getPosition(), zv::Vec2(0, 0));
+        EXPECT_EQ(panel->getOpacity(), 255);
+    };
+    tap(item(menu->getNewGameSetMenu()));
+    SettingsPanel* settings = menu->getSettingsPanel();
+    ASSERT_NE(settings, nullptr);
+    grownIn(settings);
+    tap(item(settings->getMenu(), 0));
+    ASSERT_TRUE(menu->isInstructionsShown());
+    grownIn(settings->getInstructions());
+    backKey();
+    EXPECT_FALSE(menu->isInstructionsShown());
+    backKey();
+    EXPECT_FALSE(menu->isSettingsShown());
 }
 
 // The title's glint turns and grows as it flares; with reduced motion it only fades in and out

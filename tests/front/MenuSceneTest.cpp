@@ -6,6 +6,7 @@
 #include "rules/BoardRules.h"
 #include "data/UserData.h"
 #include "front/MenuLayer.h"
+#include "front/SettingsPanel.h"
 #include "front/MenuScene.h"
 #include "front/NewGameDlg.h"
 #include "play/GameLayer.h"
@@ -253,7 +254,7 @@ TEST_F(MenuSceneTest, TheBackKeyClosesTheTopmostPanelThenAsksAndCancels) {
         {"the instructions over the settings",
          [](MenuLayer* l) {
              l->onSet();
-             l->onGameInstructions();
+             l->getSettingsPanel()->onGameInstructions();
          },
          2},
         {"the new game's question over a saved game",
