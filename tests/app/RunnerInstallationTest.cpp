@@ -79,6 +79,18 @@ TEST(RunnerInstallation, ADamagedInstallationIsNamedOnce) {
          "wait 0.5\npress btn_close\npress menu_luck.png\npress menu_newgame.png\nwait 1\n"
          "press btn_star\n",
          1, "LuckWheelLayer.csb has no Button_close"},
+        {"settings without their close button", "SetLayer.csb", renamed("close"),
+         "wait 0.5\npress btn_close\npress menu_set.png\npress menu_newgame.png\nwait 1\n"
+         "press btn_star\n",
+         1, "SetLayer.csb has no close"},
+        {"instructions without their close button", "GameInstrcution.csb", renamed("close"),
+         "wait 0.5\npress btn_close\npress menu_set.png\npress instruction.png\npress close\n"
+         "press menu_newgame.png\nwait 1\npress btn_star\n",
+         1, "GameInstrcution.csb has no close"},
+        {"a gift bag without its close button", "GiftBagLayer.csb", renamed("btn_close"),
+         "wait 0.5\npress btn_close\npress Button_1\npress menu_newgame.png\nwait 1\n"
+         "press btn_star\n",
+         1, "GiftBagLayer.csb has no btn_close"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

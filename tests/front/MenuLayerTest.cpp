@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "data/UserData.h"
+#include "front/GiftBag.h"
 #include "front/InstructionsPanel.h"
 #include "front/SettingsPanel.h"
 #include "platform/scene/Button.h"
@@ -163,9 +164,9 @@ TEST_F(MenuLayerTest, TheMusicToggleShowsTheStoredSwitch) {
     EXPECT_EQ(menu->getSettingsPanel()->getMusicToggle()->getSelectedIndex(), 1u);
 }
 
-// The settings and the instructions over them come in as every panel does: they grow to their
-// size, shown and answering from their first frame.
-TEST_F(MenuLayerTest, TheSettingsAndTheInstructionsGrowInAsEveryPanelDoes) {
+// The menu's own panels come in as every panel does: they grow to their size, shown and
+// answering from their first frame, and the back key closes each in turn.
+TEST_F(MenuLayerTest, TheSettingsTheInstructionsAndTheGiftBagGrowInAsEveryPanelDoes) {
     struct Motion {
         Motion() {
             zv::ModalPanel::setMotionQuery([] { return true; });
@@ -174,6 +175,7 @@ TEST_F(MenuLayerTest, TheSettingsAndTheInstructionsGrowInAsEveryPanelDoes) {
     } motion;
     MenuLayer* menu = show();
     auto grownIn = [this](zv::ModalPanel* panel) {
+        ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(panel->isModalShown()) << "shown from its first frame";
         EXPECT_LT(panel->getScale(), 1.0f);
         frames(1);
@@ -188,12 +190,18 @@ TEST_F(MenuLayerTest, TheSettingsAndTheInstructionsGrowInAsEveryPanelDoes) {
     ASSERT_NE(settings, nullptr);
     grownIn(settings);
     tap(item(settings->getMenu(), 0));
-    ASSERT_TRUE(menu->isInstructionsShown());
     grownIn(settings->getInstructions());
     backKey();
     EXPECT_FALSE(menu->isInstructionsShown());
+    EXPECT_TRUE(menu->isSettingsShown());
     backKey();
     EXPECT_FALSE(menu->isSettingsShown());
+
+    tap(named<zv::Button>(menu->getGiftButton(), "Button_1"));
+    grownIn(menu->getGiftBag());
+    backKey();
+    EXPECT_FALSE(menu->isGiftBagShown());
+    EXPECT_FALSE(UserData::getAutoGiftBagFlag());
 }
 
 // The title's glint turns and grows as it flares; with reduced motion it only fades in and out
