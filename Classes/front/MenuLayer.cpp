@@ -2,6 +2,7 @@
 
 #include "data/UserData.h"
 #include "front/BalancePanel.h"
+#include "front/GameLaunch.h"
 #include "front/GiftBag.h"
 #include "front/GiftButton.h"
 #include "front/LuckyButton.h"
@@ -13,16 +14,12 @@
 #include "platform/scene/Director.h"
 #include "platform/scene/LabelAtlas.h"
 #include "platform/scene/MenuItemImage.h"
-#include "play/GameLayer.h"
-#include "play/GameScene.h"
-#include "play/SavedGame.h"
 #include "rewards/INPayLayer.h"
 #include "rewards/LuckyWheel.h"
 #include "rewards/SignLayer.h"
 #include "state/Audio.h"
 #include "state/GAMEDATA.h"
 #include "state/GameUtil.h"
-#include "state/SceneFade.h"
 
 using zv::Vec2;
 
@@ -137,7 +134,7 @@ void MenuLayer::initStartMenus() {
     newGameSetMenu_ = settingsMenu();
 
     resumeItem_ = zv::MenuItemImage::create("menu_resume_normal.png", "menu_resume_normal.png",
-                                            [this](zv::Ref*) { resumeGame(); });
+                                            [](zv::Ref*) { GameLaunch::resume(); });
     resumeMenu_ = zv::Menu::create(newGame(), resumeItem_);
     resumeMenu_->alignItemsVerticallyWithPadding(kStartSpacing);
     resumeMenu_->setPosition(win.width / 2, win.height / 2 + 80);
@@ -257,13 +254,13 @@ void MenuLayer::buyDiamond() {
 void MenuLayer::startGame() {
     // A saved game is not lost at one tap: the player is asked first.
     if (UserData::getGameOverFlag()) {
-        beginNewGame(false);
+        GameLaunch::newGame(false);
         return;
     }
     Audio::getInstance()->playClick();
     if (getNewGameDialog()) return;
     NewGameDlg* dialog =
-        NewGameDlg::create(UserData::getLevel() + 1, [this] { beginNewGame(true); });
+        NewGameDlg::create(UserData::getLevel() + 1, [] { GameLaunch::newGame(true); });
     if (!dialog) {
         zv::log("menu: the new game's question could not be built");
         return;
@@ -273,55 +270,6 @@ void MenuLayer::startGame() {
 
 zv::Node* MenuLayer::getNewGameDialog() const {
     return getChildByName(kNewGameDialogName);
-}
-
-void MenuLayer::beginNewGame(bool overSavedGame) {
-    DomobAdvertisement::showInlineAd();
-    Audio* audio = Audio::getInstance();
-    if (audio->isSoundOpened()) {
-        audio->stopHomeMusic();
-        audio->playBGM();
-    }
-    audio->playClick();
-    zv::log("START!");
-    GAMEDATA* game = GAMEDATA::getInstance();
-    // The new game stores its first board as it is built: the saved game is taken aside first
-    // and put back after, to stay until the new game's first level starts.
-    const SavedGame saved = overSavedGame ? SavedGame::take() : SavedGame();
-    game->init(false);
-    game->setGameStarted(true);
-    GameScene* scene = GameScene::create();
-    if (overSavedGame) {
-        const SavedGame newGame = SavedGame::take();
-        saved.restore();
-        if (scene && scene->getGameLayer()) scene->getGameLayer()->keepSavedGameUntilStart(newGame);
-    }
-    if (!scene) {
-        zv::log("menu: the game scene could not be built");
-        return;
-    }
-    SceneFade::fadeIn(scene);
-    // The game scene left beneath by going home ends with this menu.
-    zv::Director::getInstance()->replaceAllScenes(scene);
-}
-
-void MenuLayer::resumeGame() {
-    DomobAdvertisement::showInlineAd();
-    Audio::getInstance()->playClick();
-    GAMEDATA* game = GAMEDATA::getInstance();
-    game->init(true);
-    game->setGameStarted(true);
-    // The game scene reads the saved board while it is built, and only then.
-    game->setGameLoaded(true);
-    GameScene* scene = GameScene::create();
-    game->setGameLoaded(false);
-    if (!scene) {
-        zv::log("menu: the game scene could not be built");
-        return;
-    }
-    SceneFade::fadeIn(scene);
-    // The game scene left beneath by going home ends with this menu.
-    zv::Director::getInstance()->replaceAllScenes(scene);
 }
 
 zv::Sprite* MenuLayer::getLight() const {

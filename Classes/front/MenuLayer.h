@@ -42,7 +42,6 @@ public:
 
     // The new-game button: over a saved game it first asks whether to give that game up.
     void startGame();
-    void resumeGame();
     // The question asked over a saved game, while it is open (nullptr otherwise).
     zv::Node* getNewGameDialog() const;
     void onUpdateGold();
@@ -102,9 +101,6 @@ private:
     zv::Menu* settingsMenu();
     void initGoldAndDiamond();
     void initPanels();
-    // A new game from the first level; over a saved game the store keeps that game until the
-    // new one's first level starts.
-    void beginNewGame(bool overSavedGame);
 
     zv::Sprite* title_ = nullptr;
     TitleGlint* glint_ = nullptr;
