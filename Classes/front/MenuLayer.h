@@ -56,6 +56,8 @@ public:
     // The settings: the music switch, the motion switch and the instructions.
     void onSet();
 
+    // The wheel button and its countdown as the wheel's pause says now; the scene's timer
+    // brings them up to date each second.
     void updateLuckyBtn() override;
     void on1sTimer();
 
