@@ -13,7 +13,13 @@
 #include "platform/scene/LabelAtlas.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
+#include "play/BossFight.h"
+#include "play/GamePanels.h"
+#include "play/GameScenery.h"
+#include "play/GameTips.h"
+#include "play/LevelEndFlow.h"
 #include "play/PauseMenu.h"
+#include "play/ReliveOffer.h"
 #include "play/SavedGame.h"
 #include "play/ScoreLayer.h"
 #include "play/ToolBar.h"
@@ -33,21 +39,16 @@ class RenderTexture;
 // frozen board. The board reports to it through the calls below (virtual, so that a test can
 // watch them); the layer answers with the panels it owns and with the level flow: the reward bar
 // 1.6 s long, then the board's decision, then the next level, the relive offer or game over.
+// Its parts each have their class: the scenery and light sweep, the tips, the level's end, the
+// relive offer, the boss fight and the panels; the layer coordinates them.
 //
 // Registers itself with GAMEDATA when it is built and withdraws when it dies, so the host's
 // callbacks and the background save never reach a destroyed layer.
 class GameLayer : public zv::Layer, public BoardOwner, public ToolShopOwner, public GameLayerLink {
 public:
-    // Action tags of the layer's own timed steps.
-    static constexpr int kRewardTag = 200;
+    // Action tag of the continue's wait.
     static constexpr int kReliveTag = 201;
-    // A continue for diamonds costs this many.
-    static constexpr int kReliveDiamonds = 10;
-    // Z orders of the panels and of the boss over the layer's other children.
-    static constexpr int kReliveZ = 15;
-    static constexpr int kCurrencyShopZ = 16;
-    static constexpr int kBossZ = 50;
-    static constexpr int kLightZ = 2;
+    static constexpr int kReliveZ = ReliveOffer::kReliveZ;
     // A hint is shown after this many idle ticks of the one-second timer.
     static constexpr int kIdleTicksBeforeHint = 5;
 
@@ -116,7 +117,7 @@ public:
     void onReliveDiamonds();
     // "close": the game is over.
     void onReliveClose();
-    ReliveLayer* getReliveLayer() const { return reliveLayer_; }
+    ReliveLayer* getReliveLayer() const { return relive_.layer(); }
 
     // --- The currency shop and the boss -------------------------------------------------------
 
@@ -124,7 +125,7 @@ public:
     void showBuyGoldUI() override;
     void showBuyDiamondUI() override;
     // One of the layer's panels; nullptr when its layout could not be built.
-    INPayLayer* getINPayLayer() const { return inPayLayer_; }
+    INPayLayer* getINPayLayer() const { return panels_.currencyShop(); }
     // The relive offer or the currency shop is open: a modal panel that must be answered.
     bool isModalPanelOpen() const;
     // Where the layer's panels are drawn: a node of the scene above everything else the game
@@ -132,11 +133,11 @@ public:
     // already move there; without a host they are children of the layer.
     void setPanelHost(zv::Node* host);
     // Built at the first boss level of the layer; nullptr before.
-    GameBossLayerController* getBossController() const { return bossController_; }
+    GameBossLayerController* getBossController() const { return boss_.controller(); }
     // The light sweep's render target and sprite; nullptr when they could not be made.
-    zv::RenderTexture* getLightTarget() const { return lightTarget_; }
-    LightSprite* getLightSprite() const { return lightSprite_; }
-    zv::Sprite* getBoardPlate() const { return boardPlate_; }
+    zv::RenderTexture* getLightTarget() const { return scenery_.lightTarget(); }
+    LightSprite* getLightSprite() const { return scenery_.lightSprite(); }
+    zv::Sprite* getBoardPlate() const { return scenery_.plate(); }
 
     // --- The game scene's wiring --------------------------------------------------------------
 
@@ -200,7 +201,7 @@ public:
     // The tool shop's panel that sells `type` for diamonds, for a tool-bar slot whose count is 0.
     void openToolPanel(ToolType type);
     // The tool shop, one of the layer's panels; nullptr when its layout could not be built.
-    BuyLayer* getBuyLayer() const { return buyLayer_; }
+    BuyLayer* getBuyLayer() const { return panels_.toolShop(); }
 
     void update(float dt) override;
     // Draws the light's pass first, so that its copy of the boards shows them as they are drawn
@@ -212,50 +213,23 @@ public:
 
     StarMatrix* getStarMatrix() const { return starMatrix_.get(); }
     StarMatrix* getPrevStarMatrix() const { return prevStarMatrix_.get(); }
-    zv::Sprite* getRewardBar() const { return rewardBar_; }
-    zv::Sprite* getLinkTip() const { return linkTip_; }
-    zv::Sprite* getPercentCaption() const { return percentCaption_; }
-    zv::LabelAtlas* getPercentNumber() const { return percentNumber_; }
-    zv::Sprite* getPercentSign() const { return percentSign_; }
+    zv::Sprite* getRewardBar() const { return levelEnd_.rewardBar(); }
+    zv::Sprite* getLinkTip() const { return tips_.linkTip(); }
+    zv::Sprite* getPercentCaption() const { return tips_.percentCaption(); }
+    zv::LabelAtlas* getPercentNumber() const { return tips_.percentNumber(); }
+    zv::Sprite* getPercentSign() const { return tips_.percentSign(); }
 
 protected:
     GameLayer() = default;
 
 private:
-    void buildScenery();
-    void placePercentTipBelowToolBar();
-    void buildTips();
-    void buildRewardBar();
-    // The percent tip at every score refresh.
-    void updatePercentTip();
-    // After the reward bar has flown out: the bonus, then the board's decision.
-    void addBonusAndDecide(int left);
     void removeBoards();
-    // Game over once the boards are gone: the music, the stored end of the game, the event.
-    void endGame();
-    void closeReliveLayer();
-    void buildCurrencyShop();
-    // At every level start the boss layer is shown on boss levels and moved away on others.
-    // `loaded`: the level is a resumed one.
-    void placeBoss(bool loaded);
-    // The light sweep over the stars: built once (not at all with reduced motion), redrawn
-    // in every drawn frame.
-    void buildLightSweep();
-    void drawLightSweep();
-    // Whether the light lies over the board's plate now.
-    bool lightCrossesBoard() const;
     // Touches and the tool bar.
     void buildToolBar();
     void addTouchListener();
     void removeTouchListener();
     // A tool the board took: the previous level's board goes.
     void toolTaken(bool taken);
-    // The tool shop: built parked off screen; at every level start it shows its level-start
-    // panel with the one-level power stars of the level before cleared.
-    void buildToolShop();
-    void showLevelStartPanel(bool loaded);
-    // The panel host, or the layer itself without one.
-    zv::Node* panelParent();
 
     zv::RefPtr<StarMatrix> starMatrix_;
     zv::RefPtr<StarMatrix> prevStarMatrix_;
@@ -269,41 +243,15 @@ private:
     std::unique_ptr<SavedGame> newGame_;
     int idleSeconds_ = 0;
 
-    // Children of the layer.
-    zv::Sprite* linkTip_ = nullptr;
-    zv::LabelAtlas* linkCount_ = nullptr;
-    zv::LabelAtlas* linkPoints_ = nullptr;
-    zv::Sprite* percentCaption_ = nullptr;
-    zv::LabelAtlas* percentNumber_ = nullptr;
-    zv::Sprite* percentSign_ = nullptr;
-    bool percentShown_ = false;
-    zv::Sprite* rewardBar_ = nullptr;
-    zv::Sprite* leftLabel_ = nullptr;
-    zv::LabelAtlas* leftNumber_ = nullptr;
-    zv::Sprite* rewardLabel_ = nullptr;
-    zv::LabelAtlas* rewardNumber_ = nullptr;
-    // The reward bar is showing an end; the bonus and the decision follow once per end.
-    bool rewardShowing_ = false;
-    // A level's decision runs inside the commit of its bonus; checkpoints asked for meanwhile
-    // wait for that commit.
-    bool deciding_ = false;
-    bool checkpointDue_ = false;
-    void checkpointStore();
-    // The damage this level's boss fight starts from, and whether it has started (the
-    // controller's damage is this fight's).
-    int bossStartDamage_ = 0;
-    bool bossFightOn_ = false;
+    // The layer's parts; their nodes are children of the layer (the panels of the host).
+    GameScenery scenery_{*this};
+    GameTips tips_{*this};
+    LevelEndFlow levelEnd_{*this};
+    BossFight boss_{*this};
 
-    // The tool bar is placed under the board's plate.
-    zv::Sprite* boardPlate_ = nullptr;
     ToolBar* toolBar_ = nullptr;
     zv::RefPtr<zv::EventListenerTouchOneByOne> touchListener_;
 
-    zv::RefPtr<zv::Node> panelHost_;
-    BuyLayer* buyLayer_ = nullptr;
-    INPayLayer* inPayLayer_ = nullptr;
-    ReliveLayer* reliveLayer_ = nullptr;
-    GameBossLayerController* bossController_ = nullptr;
-    zv::RenderTexture* lightTarget_ = nullptr;
-    LightSprite* lightSprite_ = nullptr;
+    GamePanels panels_{*this, *this};
+    ReliveOffer relive_{*this, panels_, boss_};
 };
