@@ -10,6 +10,7 @@
 #include "platform/scene/Director.h"
 #include "play/GameBossLayerController.h"
 #include "play/GameLayer.h"
+#include "rules/LevelRules.h"
 #include "state/DigitFonts.h"
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
@@ -145,7 +146,7 @@ void ScoreLayer::updateReached() {
         reached = bossDefeated();
     } else {
         GAMEDATA* game = GAMEDATA::getInstance();
-        const int target = GameUtil::getTarget(GameUtil::getTargetIndex(game->getCurLevel() + 1));
+        const int target = LevelRules::levelTarget(game->getCurLevel() + 1);
         reached = game->getCurScore() >= target;
     }
     if (!reached) {
@@ -188,7 +189,7 @@ void ScoreLayer::updateBest() {
         return;
     }
     const int levelNumber = GAMEDATA::getInstance()->getCurLevel() + 1;
-    const int target = GameUtil::getTarget(GameUtil::getTargetIndex(levelNumber));
+    const int target = LevelRules::levelTarget(levelNumber);
     targetNumber_->setString(std::to_string(target));
 }
 

@@ -12,6 +12,7 @@
 #include "platform/scene/LayoutReader.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/ToggleButton.h"
+#include "rules/LevelRules.h"
 #include "state/Audio.h"
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
@@ -199,7 +200,7 @@ void BuyLayer::buyTempToolUI() {
     show(targetLabel_, !boss);
     if (!boss) {
         const int levelNumber = GAMEDATA::getInstance()->getCurLevel() + 1;
-        setText(targetLabel_, GameUtil::getTarget(GameUtil::getTargetIndex(levelNumber)));
+        setText(targetLabel_, LevelRules::levelTarget(levelNumber));
     }
 }
 

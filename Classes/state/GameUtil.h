@@ -19,7 +19,7 @@ public:
     // above 14,000 or so) stay at the largest 32-bit value instead of wrapping negative.
     static int getTarget(int index);
     // The target index of level number n (1-based): n − ⌊n/5⌋, so a boss level shares the
-    // index of the level before it. The level's target is getTarget(getTargetIndex(n)).
+    // index of the level before it. The level's target is LevelRules::levelTarget(n).
     static int getTargetIndex(int levelNumber);
     // Whether level number n (1-based, the game state's nextLevel) is a boss level: every
     // fifth one.

@@ -22,6 +22,18 @@ const char* nameOf(Outcome o) {
 
 }  // namespace
 
+TEST(LevelRulesTarget, ALevelsTargetIsItsIndexsTargetABossLevelSharingTheOneBefore) {
+    struct Case {
+        int levelNumber, target;
+    } cases[] = {{1, 1000}, {2, 2500},  {3, 4500},   {4, 6520},  {5, 6520},
+                 {6, 8560}, {9, 14800}, {10, 14800}, {11, 16920}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LevelRules::levelTarget(c.levelNumber), c.target) << "level " << c.levelNumber;
+        EXPECT_EQ(LevelRules::levelTarget(c.levelNumber),
+                  LevelRules::target(LevelRules::targetIndex(c.levelNumber)));
+    }
+}
+
 TEST(LevelRulesDecide, PassReliveOrGameOverFromTheEndedBoard) {
     struct Case {
         const char* what;
