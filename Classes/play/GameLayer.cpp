@@ -10,7 +10,6 @@
 #include "platform/action/InstantActions.h"
 #include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
-#include "platform/event/EventDispatcher.h"
 #include "platform/scene/Director.h"
 #include "platform/scene/TextureCache.h"
 #include "play/GameBossLayerController.h"
@@ -19,14 +18,9 @@
 #include "state/GAMEDATA.h"
 #include "state/SceneFade.h"
 
-using zv::Vec2;
-
 namespace {
 
 const char* const kIdleTimerKey = "idle-hint";
-
-// The tool bar sits over the boards and under the reward bar.
-constexpr int kToolBarZ = 5;
 
 const char* const kFireworkPictures[4] = {"ani_chense1.png", "ani_chense2.png", "ani_chense3.png",
                                           "ani_chense_fire.png"};
@@ -38,7 +32,7 @@ GameLayer* GameLayer::create() {
 }
 
 GameLayer::~GameLayer() {
-    removeTouchListener();
+    touches_.stopListening();
     // Boards kept alive elsewhere (a pending action) must not call a layer that is gone.
     if (starMatrix_) starMatrix_->forgetOwner();
     if (prevStarMatrix_) prevStarMatrix_->forgetOwner();
@@ -62,8 +56,8 @@ bool GameLayer::init() {
     UserData::setGameOverFlag(false);
     updateBeatTip(false, 0);
     showReword(false, 0);
-    buildToolBar();
-    tips_.placePercentTipBelow(toolBar_);
+    touches_.buildToolBar(scenery_.plate());
+    tips_.placePercentTipBelow(touches_.toolBar());
     scenery_.buildLightSweep();
     for (const char* picture : kFireworkPictures) zv::TextureCache::getInstance().addImage(picture);
     return true;
@@ -309,7 +303,7 @@ void GameLayer::visit(zv::Renderer* renderer, const zv::AffineTransform& parentT
 
 void GameLayer::onEnter() {
     zv::Layer::onEnter();
-    addTouchListener();
+    touches_.listen();
     schedule([this](float dt) { onTimer(dt); }, 1.0f, kIdleTimerKey);
     idleSeconds_ = 0;
     updateBombNum();
@@ -320,121 +314,58 @@ void GameLayer::onEnter() {
 
 void GameLayer::onExit() {
     if (!continued_) saveGame();
-    removeTouchListener();
+    touches_.stopListening();
     unschedule(kIdleTimerKey);
     zv::Layer::onExit();
 }
 
 // --- Touches and the tool bar ----------------------------------------------------------------
 
-void GameLayer::buildToolBar() {
-    const zv::Sprite* plate = scenery_.plate();
-    if (!plate) return;
-    const float plateHeight = plate->getContentSize().height * plate->getScaleY();
-    toolBar_ = ToolBar::create(plate->getPositionY(), plateHeight);
-    if (!toolBar_) {
-        zv::log("game layer: the tool bar could not be built");
-        return;
-    }
-    toolBar_->setShopOpener([this](ToolType type) { openToolPanel(type); });
-    // Above the boards, so that a dragged tool shows over the stars.
-    addChild(toolBar_, kToolBarZ);
-}
-
-void GameLayer::addTouchListener() {
-    if (touchListener_) return;
-    touchListener_ = zv::EventListenerTouchOneByOne::create();
-    touchListener_->onTouchBegan = [this](zv::Touch* t, zv::Event* e) {
-        return onTouchBegan(t, e);
-    };
-    touchListener_->onTouchMoved = [this](zv::Touch* t, zv::Event* e) { onTouchMoved(t, e); };
-    touchListener_->onTouchEnded = [this](zv::Touch* t, zv::Event* e) { onTouchEnded(t, e); };
-    touchListener_->onTouchCancelled = [this](zv::Touch* t, zv::Event* e) {
-        onTouchCancelled(t, e);
-    };
-    zv::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
-        touchListener_.get(), kTouchPriority);
-}
-
-void GameLayer::removeTouchListener() {
-    if (!touchListener_) return;
-    if (zv::Director* director = zv::Director::peekInstance()) {
-        director->getEventDispatcher()->removeEventListener(touchListener_.get());
-    }
-    touchListener_.reset();
-}
-
 bool GameLayer::onTouchBegan(zv::Touch* touch, zv::Event*) {
-    if (pauseMenu_ && pauseMenu_->isEnter()) return true;
-    const Vec2 p = touch->getLocation();
-    clearPrevGreyMatrix();
-    // The board may be replaced by what it starts; it stays alive for this touch.
-    const zv::RefPtr<StarMatrix> board = starMatrix_;
-    if (board && board->isMatrixEnded()) {
-        if (toolBar_) toolBar_->disarmAll();
-        return true;
-    }
-    // A touch on a tool's icon does not count as play: the idle hint keeps counting.
-    if (toolBar_ && toolBar_->tapSlotAt(p)) return true;
-    if (board) {
-        if (!toolBar_ || !toolBar_->hasArmed()) {
-            board->onTouch(p);
-            clearPrevGreyMatrix();
-        } else {
-            toolTaken(toolBar_->useFirstArmed(board.get(), p));
-        }
-    }
-    idleSeconds_ = 0;
-    return true;
+    return touches_.began(touch);
 }
 
 void GameLayer::onTouchMoved(zv::Touch* touch, zv::Event*) {
-    if (!toolBar_ || (pauseMenu_ && pauseMenu_->isEnter())) return;
-    toolBar_->dragTo(touch->getLocation());
+    touches_.moved(touch);
 }
 
 void GameLayer::onTouchEnded(zv::Touch* touch, zv::Event*) {
-    if (!toolBar_ || (pauseMenu_ && pauseMenu_->isEnter())) return;
-    const zv::RefPtr<StarMatrix> board = starMatrix_;
-    toolTaken(toolBar_->releaseAt(board.get(), touch->getLocation()));
+    touches_.ended(touch);
 }
 
 void GameLayer::onTouchCancelled(zv::Touch*, zv::Event*) {
-    if (toolBar_) toolBar_->cancelDrag();
-}
-
-void GameLayer::toolTaken(bool taken) {
-    if (taken) clearPrevGreyMatrix();
+    touches_.cancelled();
 }
 
 void GameLayer::onBomb() {
-    if (toolBar_) toolBar_->tap(ToolBar::Bomb);
+    if (ToolBar* bar = touches_.toolBar()) bar->tap(ToolBar::Bomb);
 }
 void GameLayer::onMissile() {
-    if (toolBar_) toolBar_->tap(ToolBar::Missile);
+    if (ToolBar* bar = touches_.toolBar()) bar->tap(ToolBar::Missile);
 }
 void GameLayer::onCross() {
-    if (toolBar_) toolBar_->tap(ToolBar::Cross);
+    if (ToolBar* bar = touches_.toolBar()) bar->tap(ToolBar::Cross);
 }
 void GameLayer::onSameColor() {
-    if (toolBar_) toolBar_->tap(ToolBar::SameColor);
+    if (ToolBar* bar = touches_.toolBar()) bar->tap(ToolBar::SameColor);
 }
 
 void GameLayer::updateBombNum() {
-    if (toolBar_) toolBar_->updateNum(ToolBar::Bomb);
+    if (ToolBar* bar = touches_.toolBar()) bar->updateNum(ToolBar::Bomb);
 }
 void GameLayer::updateMissileNum() {
-    if (toolBar_) toolBar_->updateNum(ToolBar::Missile);
+    if (ToolBar* bar = touches_.toolBar()) bar->updateNum(ToolBar::Missile);
 }
 void GameLayer::updateCrossNum() {
-    if (toolBar_) toolBar_->updateNum(ToolBar::Cross);
+    if (ToolBar* bar = touches_.toolBar()) bar->updateNum(ToolBar::Cross);
 }
 void GameLayer::updateSameColorNum() {
-    if (toolBar_) toolBar_->updateNum(ToolBar::SameColor);
+    if (ToolBar* bar = touches_.toolBar()) bar->updateNum(ToolBar::SameColor);
 }
 
 std::vector<std::string> GameLayer::armedTools() const {
-    return toolBar_ ? toolBar_->armedTools() : std::vector<std::string>{};
+    const ToolBar* bar = touches_.toolBar();
+    return bar ? bar->armedTools() : std::vector<std::string>{};
 }
 
 // --- The tool shop ---------------------------------------------------------------------------

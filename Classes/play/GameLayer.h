@@ -21,6 +21,7 @@
 #include "play/PauseMenu.h"
 #include "play/ReliveOffer.h"
 #include "play/SavedGame.h"
+#include "play/TouchRouter.h"
 #include "play/ScoreLayer.h"
 #include "play/ToolBar.h"
 #include "rewards/ToolShopOwner.h"
@@ -40,7 +41,7 @@ class RenderTexture;
 // watch them); the layer answers with the panels it owns and with the level flow: the reward bar
 // 1.6 s long, then the board's decision, then the next level, the relive offer or game over.
 // Its parts each have their class: the scenery and light sweep, the tips, the level's end, the
-// relive offer, the boss fight and the panels; the layer coordinates them.
+// relive offer, the boss fight, the panels and the touches; the layer coordinates them.
 //
 // Registers itself with GAMEDATA when it is built and withdraws when it dies, so the host's
 // callbacks and the background save never reach a destroyed layer.
@@ -48,6 +49,7 @@ class GameLayer : public zv::Layer, public BoardOwner, public ToolShopOwner, pub
 public:
     // Action tag of the continue's wait.
     static constexpr int kReliveTag = 201;
+    // Z order of the relive offer among the layer's panels.
     static constexpr int kReliveZ = ReliveOffer::kReliveZ;
     // A hint is shown after this many idle ticks of the one-second timer.
     static constexpr int kIdleTicksBeforeHint = 5;
@@ -170,7 +172,7 @@ public:
     // --- Touches and the tool bar ------------------------------------------------------------
 
     // Fixed priority of the layer's touch listener, registered while the layer is on screen.
-    static constexpr int kTouchPriority = 12;
+    static constexpr int kTouchPriority = TouchRouter::kTouchPriority;
 
     // Every touch is claimed so that its moves and end follow. A touch works the tool bar or
     // goes to the board; none does anything while the pause menu is open, and the first one
@@ -191,7 +193,7 @@ public:
     void updateSameColorNum();
     // The armed tools in touch order: "bomb", "missile", "cross", "samecolor".
     std::vector<std::string> armedTools() const;
-    ToolBar* getToolBar() const { return toolBar_; }
+    ToolBar* getToolBar() const { return touches_.toolBar(); }
 
     // --- The tool shop ----------------------------------------------------------------------
 
@@ -224,12 +226,6 @@ protected:
 
 private:
     void removeBoards();
-    // Touches and the tool bar.
-    void buildToolBar();
-    void addTouchListener();
-    void removeTouchListener();
-    // A tool the board took: the previous level's board goes.
-    void toolTaken(bool taken);
 
     zv::RefPtr<StarMatrix> starMatrix_;
     zv::RefPtr<StarMatrix> prevStarMatrix_;
@@ -243,15 +239,13 @@ private:
     std::unique_ptr<SavedGame> newGame_;
     int idleSeconds_ = 0;
 
-    // The layer's parts; their nodes are children of the layer (the panels of the host).
+    // The layer's parts. Their nodes are children of the layer, but for the panels, which hang
+    // in the panel host once there is one.
     GameScenery scenery_{*this};
     GameTips tips_{*this};
     LevelEndFlow levelEnd_{*this};
     BossFight boss_{*this};
-
-    ToolBar* toolBar_ = nullptr;
-    zv::RefPtr<zv::EventListenerTouchOneByOne> touchListener_;
-
+    TouchRouter touches_{*this};
     GamePanels panels_{*this, *this};
     ReliveOffer relive_{*this, panels_, boss_};
 };
