@@ -6,17 +6,11 @@
 
 #include "data/UserData.h"
 #include "host/Analytics.h"
-#include "platform/action/CompositeActions.h"
-#include "platform/action/InstantActions.h"
-#include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
-#include "platform/scene/Director.h"
 #include "platform/scene/TextureCache.h"
 #include "play/GameBossLayerController.h"
-#include "play/GameScene.h"
 #include "play/ReliveLayer.h"
 #include "state/GAMEDATA.h"
-#include "state/SceneFade.h"
 
 namespace {
 
@@ -224,11 +218,7 @@ void GameLayer::saveGame() {
 }
 
 void GameLayer::relive() {
-    stopAllActionsByTag(kReliveTag);
-    zv::Action* wait = zv::Sequence::create(
-        zv::DelayTime::create(0.5f), zv::CallFunc::create([this]() { continueInNewScene(); }));
-    wait->setTag(kReliveTag);
-    runAction(wait);
+    relive_.continueAfterVideo();
 }
 
 // --- The game scene's wiring -----------------------------------------------------------------
@@ -255,31 +245,7 @@ void GameLayer::onSameColorChange() {
 }
 
 void GameLayer::continueInNewScene(bool paid) {
-    GAMEDATA* game = GAMEDATA::getInstance();
-    // The spent diamonds, the restored score and the new scene's board are stored together.
-    UserData::Batch batch;
-    if (paid && !game->useDiamond(ReliveOffer::kReliveDiamonds)) {
-        zv::log("you have not enough diamond!");
-        return;
-    }
-    const int score = game->getCurScore();
-    if (starMatrix_) game->setCurScore(starMatrix_->getLevelScore());
-    game->setRelive(true);
-    GameScene* scene = GameScene::create();
-    if (!scene) {
-        zv::log("game layer: the continue's game scene could not be built");
-        // Nothing is taken for a continue that does not happen.
-        game->setCurScore(score);
-        if (paid) game->addDiamond(ReliveOffer::kReliveDiamonds);
-        batch.commit();
-        return;
-    }
-    if (GameLayer* next = scene->getGameLayer()) next->saveGame();
-    if (!batch.commit()) zv::log("game layer: the continue could not be stored");
-    continued_ = true;
-    relive_.close();
-    SceneFade::fadeIn(scene);
-    zv::Director::getInstance()->replaceScene(scene);
+    relive_.continueInNewScene(paid);
 }
 
 void GameLayer::onTimer(float) {
@@ -313,7 +279,7 @@ void GameLayer::onEnter() {
 }
 
 void GameLayer::onExit() {
-    if (!continued_) saveGame();
+    if (!relive_.continued()) saveGame();
     touches_.stopListening();
     unschedule(kIdleTimerKey);
     zv::Layer::onExit();

@@ -48,7 +48,7 @@ class RenderTexture;
 class GameLayer : public zv::Layer, public BoardOwner, public ToolShopOwner, public GameLayerLink {
 public:
     // Action tag of the continue's wait.
-    static constexpr int kReliveTag = 201;
+    static constexpr int kReliveTag = ReliveOffer::kReliveTag;
     // Z order of the relive offer among the layer's panels.
     static constexpr int kReliveZ = ReliveOffer::kReliveZ;
     // A hint is shown after this many idle ticks of the one-second timer.
@@ -233,8 +233,6 @@ private:
     zv::RefPtr<ScoreLayer> scoreLayer_;
     // The scene's pause menu (a sibling's child in the game scene).
     zv::RefPtr<PauseMenu> pauseMenu_;
-    // The game has moved on to a continue's new scene.
-    bool continued_ = false;
     // This game as built, while a saved game is kept in the store in its place.
     std::unique_ptr<SavedGame> newGame_;
     int idleSeconds_ = 0;

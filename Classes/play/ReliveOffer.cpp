@@ -1,15 +1,22 @@
 #include "play/ReliveOffer.h"
 
+#include "data/UserData.h"
 #include "host/DomobAdvertisement.h"
+#include "platform/action/CompositeActions.h"
+#include "platform/action/InstantActions.h"
+#include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Director.h"
 #include "play/BossFight.h"
 #include "play/GameLayer.h"
 #include "play/GamePanels.h"
+#include "play/GameScene.h"
 #include "play/ReliveLayer.h"
 #include "rules/LevelRules.h"
 #include "state/Audio.h"
 #include "state/GAMEDATA.h"
 #include "state/GameUtil.h"
+#include "state/SceneFade.h"
 
 void ReliveOffer::open() {
     GAMEDATA* game = GAMEDATA::getInstance();
@@ -50,7 +57,7 @@ void ReliveOffer::onVideo() {
 
 void ReliveOffer::onDiamonds() {
     if (GAMEDATA::getInstance()->getDiamond() >= kReliveDiamonds) {
-        layer_.continueInNewScene(true);
+        continueInNewScene(true);
         return;
     }
     layer_.showBuyDiamondUI();
@@ -60,4 +67,40 @@ void ReliveOffer::onDiamonds() {
 void ReliveOffer::onClose() {
     close();
     layer_.gameOver();
+}
+
+void ReliveOffer::continueAfterVideo() {
+    layer_.stopAllActionsByTag(kReliveTag);
+    zv::Action* wait = zv::Sequence::create(
+        zv::DelayTime::create(0.5f), zv::CallFunc::create([this]() { continueInNewScene(false); }));
+    wait->setTag(kReliveTag);
+    layer_.runAction(wait);
+}
+
+void ReliveOffer::continueInNewScene(bool paid) {
+    GAMEDATA* game = GAMEDATA::getInstance();
+    // The spent diamonds, the restored score and the new scene's board are stored together.
+    UserData::Batch batch;
+    if (paid && !game->useDiamond(kReliveDiamonds)) {
+        zv::log("you have not enough diamond!");
+        return;
+    }
+    const int score = game->getCurScore();
+    if (const StarMatrix* board = layer_.getStarMatrix()) game->setCurScore(board->getLevelScore());
+    game->setRelive(true);
+    GameScene* scene = GameScene::create();
+    if (!scene) {
+        zv::log("game layer: the continue's game scene could not be built");
+        // Nothing is taken for a continue that does not happen.
+        game->setCurScore(score);
+        if (paid) game->addDiamond(kReliveDiamonds);
+        batch.commit();
+        return;
+    }
+    if (GameLayer* next = scene->getGameLayer()) next->saveGame();
+    if (!batch.commit()) zv::log("game layer: the continue could not be stored");
+    continued_ = true;
+    close();
+    SceneFade::fadeIn(scene);
+    zv::Director::getInstance()->replaceScene(scene);
 }

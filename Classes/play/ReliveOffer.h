@@ -1,5 +1,5 @@
 // The continue offer of a lost level: continue after a video, continue for diamonds, or give
-// up; the game layer opens it and answers its buttons here.
+// up; the game layer opens it, answers its buttons and makes the continue here.
 #pragma once
 
 class BossFight;
@@ -12,6 +12,8 @@ public:
     // A continue for diamonds costs this many.
     static constexpr int kReliveDiamonds = 10;
     static constexpr int kReliveZ = 15;
+    // Action tag, on the layer, of the continue's wait after a video.
+    static constexpr int kReliveTag = 201;
 
     ReliveOffer(GameLayer& layer, GamePanels& panels, BossFight& boss)
         : layer_(layer), panels_(panels), boss_(boss) {}
@@ -31,9 +33,21 @@ public:
     // "close": the game is over.
     void onClose();
 
+    // The continue after a watched video: 0.5 s later the level restarts with the score it
+    // began with.
+    void continueAfterVideo();
+    // A continue of the lost level: the level restarts with the score it began with, in a new
+    // game scene that takes this one's place. With `paid` the diamonds are spent in the same
+    // store transaction as the new scene's save, and nothing happens when they are not there.
+    void continueInNewScene(bool paid);
+    // The game has moved on to a continue's new scene: leaving the layer saves nothing, since
+    // the lost board must not overwrite the new scene's fresh one.
+    bool continued() const { return continued_; }
+
 private:
     GameLayer& layer_;
     GamePanels& panels_;
     BossFight& boss_;
     ReliveLayer* reliveLayer_ = nullptr;
+    bool continued_ = false;
 };
