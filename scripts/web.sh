@@ -28,9 +28,10 @@ case "${1:-}" in
 esac
 
 # Emscripten, Chromium for the test, Debian's source tools for SQLite, TinyXML-2 and libwebp,
-# the header-only stb image decoder, optipng and cwebp for the page's pictures.
+# the header-only stb image decoder, optipng and cwebp for the page's pictures, strace to find
+# the files the first menu frame reads.
 packages=(emscripten chromium dpkg-dev tcl libstb-dev rapidjson-dev libsqlite3-dev libtinyxml2-dev
-  libwebp-dev optipng webp nodejs npm xz-utils)
+  libwebp-dev optipng webp strace nodejs npm xz-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
@@ -93,13 +94,14 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emcmake cmake -S . -B "$web" -DCMAKE_BUILD_TYPE=Release \
   -DZELVORA_RESOURCES=OFF -DZELVORA_TESTS=OFF -DZELVORA_BENCH=OFF \
   -DZELVORA_SQLITE_SOURCE="$deps/sqlite" -DZELVORA_TINYXML2_SOURCE="$deps/tinyxml2" \
-  -DZELVORA_WEBP_SOURCE="$deps/libwebp" -DZELVORA_WEB_RESOURCES="$native/resources" >/dev/null
+  -DZELVORA_WEBP_SOURCE="$deps/libwebp" -DZELVORA_WEB_RESOURCES="$native/resources" \
+  -DZELVORA_WEB_RUNNER="$native/zelvora" >/dev/null
 # The preloaded resources are packed at link time: new ones relink the page.
 if [ -f "$web/site/zelvora.data" ] &&
   [ -n "$(find "$native/resources" -newer "$web/site/zelvora.data" -print -quit)" ]; then
   rm -f "$web/site/zelvora.js"
 fi
-cmake --build "$web" -j "$(nproc)"
+cmake --build "$web" -j "${JOBS:-$(nproc)}"
 echo "web build: $web/site"
 
 case $mode in

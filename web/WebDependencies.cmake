@@ -7,6 +7,8 @@ set(ZELVORA_TINYXML2_SOURCE "" CACHE PATH "Folder with tinyxml2.cpp and tinyxml2
 set(ZELVORA_WEBP_SOURCE "" CACHE PATH "Folder of libwebp's sources (src/dec, src/dsp, src/utils)")
 set(ZELVORA_WEB_RESOURCES "${CMAKE_SOURCE_DIR}/build/resources" CACHE PATH
     "The native build's generated resources, preloaded into the page")
+set(ZELVORA_WEB_RUNNER "${CMAKE_SOURCE_DIR}/build/zelvora" CACHE FILEPATH
+    "The native runner, run headless to find the files the page's first menu frame reads")
 foreach(file ${ZELVORA_SQLITE_SOURCE}/sqlite3.c ${ZELVORA_TINYXML2_SOURCE}/tinyxml2.cpp
              ${ZELVORA_WEBP_SOURCE}/src/webp/decode.h
              /usr/include/rapidjson/document.h /usr/include/stb/stb_image.h)
@@ -17,8 +19,13 @@ endforeach()
 
 add_library(zelvora_sqlite STATIC ${ZELVORA_SQLITE_SOURCE}/sqlite3.c)
 target_include_directories(zelvora_sqlite SYSTEM PUBLIC ${ZELVORA_SQLITE_SOURCE})
-# One thread, no extensions to load: all a page can have.
-target_compile_definitions(zelvora_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION)
+# One thread, no extensions to load: all a page can have. The store uses none of the JSON
+# functions, the deprecated calls, shared caches, progress callbacks, declared types or memory
+# statistics; leaving them out makes the first download smaller.
+target_compile_definitions(zelvora_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION
+  SQLITE_OMIT_JSON SQLITE_OMIT_DEPRECATED SQLITE_OMIT_SHARED_CACHE SQLITE_OMIT_PROGRESS_CALLBACK
+  SQLITE_OMIT_DECLTYPE SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_LIKE_DOESNT_MATCH_BLOBS
+  SQLITE_MAX_EXPR_DEPTH=0 SQLITE_USE_ALLOCA)
 target_compile_options(zelvora_sqlite PRIVATE -w)
 
 add_library(zelvora_tinyxml2 STATIC ${ZELVORA_TINYXML2_SOURCE}/tinyxml2.cpp)
@@ -44,3 +51,14 @@ set(ZELVORA_PLATFORM_LIBRARIES zelvora_sqlite zelvora_tinyxml2 zelvora_webp)
 # Every browser that runs WebAssembly today has its 128-bit SIMD; the compiler uses it where
 # it vectorises loops on its own (integer and plain IEEE operations, the same results).
 add_compile_options(-msimd128)
+
+# The page is downloaded before it plays: the program is optimised for size (a third of its
+# bytes at -O3), all but the rasterizer's inner loops, which keep their speed.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+file(GLOB _zelvora_hot CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/backend/sdl/Soft*.cpp
+     ${CMAKE_SOURCE_DIR}/platform/backend/soft/*.cpp
+     ${CMAKE_SOURCE_DIR}/platform/backend/web/WebRenderer.cpp)
+set_source_files_properties(${_zelvora_hot} PROPERTIES COMPILE_OPTIONS -O3)
+# The pictures' decoder runs before the first menu frame.
+set_source_files_properties(${_zelvora_webp} PROPERTIES COMPILE_OPTIONS -O2)

@@ -45,7 +45,20 @@ EM_JS(void, zv_page_audio_hidden, (int hidden), {
         A.ctx.resume();
     }
 });
+// Whether the files the first menu frame does not need are still on their way, and the page's
+// progress bar for them while input waits.
+EM_JS(int, zv_page_rest_pending, (), {
+    return Module.zvLate && !Module.zvLate.arrived ? 1 : 0;
+});
+EM_JS(void, zv_page_hold_input, (int on), {
+    if (Module.zvLate) Module.zvLate.hold(!!on);
+});
 // clang-format on
+
+namespace {
+// Enough for a few impatient taps and a drag; beyond that only the newest moves are dropped.
+constexpr size_t kHeldInputs = 256;
+}  // namespace
 
 WebGame::WebGame(const Options& options) : options_(options) {}
 
@@ -111,6 +124,7 @@ double WebGame::tick(double nowMs) {
     if (due_ > 15) due_ = 1;
     const int n = static_cast<int>(due_);
     due_ -= n;
+    if (!held_.empty() && !holdsInput()) releaseInput();
     if (n == 0) return lastWait_;  // a display faster than the game's frames
     if (renderer_) renderer_->setAmbientShown(!ReducedMotion::isOn());
     bool changed = false, shownAny = false;
@@ -166,7 +180,30 @@ void WebGame::runFrames(int n) {
     for (int i = 0; i < n && !quit_; ++i) runFrame();
 }
 
+bool WebGame::holdsInput() {
+    if (!restThere_ && !zv_page_rest_pending()) restThere_ = true;
+    return !restThere_;
+}
+
+void WebGame::releaseInput() {
+    std::vector<HeldInput> held;
+    held.swap(held_);
+    zv_page_hold_input(0);
+    for (const HeldInput& in : held) {
+        if (in.phase < 0)
+            pageKey(in.key, in.keyHeld);
+        else
+            pointer(in.phase, in.fx, in.fy);
+    }
+}
+
 void WebGame::pointer(int phase, double fx, double fy) {
+    if (!held_.empty() || holdsInput()) {
+        if (held_.empty()) zv_page_hold_input(1);
+        const bool move = phase == 1;
+        if (held_.size() < kHeldInputs || !move) held_.push_back({phase, fx, fy, "", false});
+        return;
+    }
     // The whole canvas is the visible area, which on a wide canvas reaches past the design.
     const zv::Rect screen = zv::Director::getInstance()->getVisibleRect();
     float x = static_cast<float>(screen.getMinX() + fx * screen.size.width);
@@ -214,6 +251,15 @@ void WebGame::backKey() {
     zv::EventDispatcher* d = zv::Director::getInstance()->getEventDispatcher();
     d->dispatchKey(zv::KeyCode::Back, true);
     d->dispatchKey(zv::KeyCode::Back, false);
+}
+
+void WebGame::pageKey(const std::string& name, bool held) {
+    if (!held_.empty() || holdsInput()) {
+        if (held_.empty()) zv_page_hold_input(1);
+        if (held_.size() < kHeldInputs) held_.push_back({-1, 0, 0, name, held});
+        return;
+    }
+    key(name, held);
 }
 
 void WebGame::key(const std::string& name, bool held) {

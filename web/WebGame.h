@@ -53,7 +53,12 @@ public:
     double tick(double nowMs);
 
     // The page's single touch, at a point given as fractions of the canvas from its top left.
+    // Input that comes before the rest of the game's files (what the first menu frame does not
+    // show) waits for them, in its order, while the page shows their progress: it may open a
+    // screen whose pictures are not there yet.
     void pointer(int phase, double fx, double fy);
+    // A key the player pressed on the page (a script's keys go to key() at once).
+    void pageKey(const std::string& name, bool held);
     // Runs runner commands; returns what they printed, and sets `error` to the
     // "line N: ..." message when one failed.
     std::string script(const std::string& text, std::string* error);
@@ -82,6 +87,9 @@ private:
     void backKey();
     void deliverTouch(int phase, float x, float y);
     void runFrame();
+    // True while input waits for the rest of the files; lets it go once they are there.
+    bool holdsInput();
+    void releaseInput();
 
     Options options_;
     std::unique_ptr<zv::WebRenderer> renderer_;
@@ -99,6 +107,16 @@ private:
     double lastShownMs_ = -1e9;
     int changeStreak_ = 0;
     double lastWait_ = 0;
+    // Input held until the rest of the files is there, oldest first: a touch (phase 0 to 2,
+    // at fractions of the canvas) or a key.
+    struct HeldInput {
+        int phase = -1;  // -1: the key `key`
+        double fx = 0, fy = 0;
+        std::string key;
+        bool keyHeld = false;
+    };
+    std::vector<HeldInput> held_;
+    bool restThere_ = false;
     // The last frames' durations by scene, oldest first, at most kKept each.
     static constexpr size_t kKept = 600;
     std::map<std::string, std::vector<double>> frameMs_;

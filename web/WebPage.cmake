@@ -1,7 +1,7 @@
 # The page: the game linked with the page's program into site/zelvora.js and zelvora.wasm, the
-# native build's resources but the music preloaded as site/zelvora.data, the music in
-# site/zelvora-late.data, and our index.html, service worker and manifest beside them
-# (web/make-site.py).
+# native build's resources that its first menu frame reads preloaded as site/zelvora.data, the
+# rest (the sounds among them) in site/zelvora-late.data, and our index.html, service worker
+# and manifest beside them (web/make-site.py).
 set(ZELVORA_SITE ${CMAKE_BINARY_DIR}/site)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(_zelvora_first ${CMAKE_BINARY_DIR}/resources-first)
@@ -10,6 +10,7 @@ set(_zelvora_make_site ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/make-site.p
 # Runs at every build; it redoes only the files that changed.
 add_custom_target(zelvora_web_resources
   COMMAND ${_zelvora_make_site} split ${ZELVORA_WEB_RESOURCES} ${_zelvora_first} ${_zelvora_late}
+          ${ZELVORA_WEB_RUNNER}
   COMMENT "Splitting the page's resources"
   VERBATIM)
 # The runner's shared pieces (dump, scripts, touch commands, ...) come from its library
@@ -25,8 +26,12 @@ target_link_options(zelvora_web PRIVATE
   --pre-js ${CMAKE_SOURCE_DIR}/platform/backend/web/WebStore.js
   --preload-file ${_zelvora_first}@/resources)
 add_dependencies(zelvora_web zelvora_web_resources)
+# The split touches its stamp when the first package's files change.
+if(NOT EXISTS ${_zelvora_first}.stamp)
+  file(TOUCH ${_zelvora_first}.stamp)
+endif()
 set_property(TARGET zelvora_web APPEND PROPERTY LINK_DEPENDS
-             ${CMAKE_SOURCE_DIR}/platform/backend/web/WebStore.js)
+             ${CMAKE_SOURCE_DIR}/platform/backend/web/WebStore.js ${_zelvora_first}.stamp)
 # The page's own files change without a relink: copied, and the build's hash made again, at
 # every build.
 add_custom_target(zelvora_site ALL

@@ -242,7 +242,7 @@ EMSCRIPTEN_KEEPALIVE void zv_web_pointer(int phase, double fx, double fy) {
     EM_ASM(if (Module.zvWake) Module.zvWake(););
 }
 EMSCRIPTEN_KEEPALIVE void zv_web_key(const char* name, int held) {
-    if (game() && !stopped()) game()->key(name, held != 0);
+    if (game() && !stopped()) game()->pageKey(name, held != 0);
     EM_ASM(if (Module.zvWake) Module.zvWake(););
 }
 // The game moved to another tab: the host's background call saves it and stops its sound, and
