@@ -6,7 +6,8 @@
 #   ./scripts/web.sh --serve PORT  ... then serve the folder on http://localhost:PORT/
 #   ./scripts/web.sh --test        ... then play it in headless Chromium (tests/web)
 # BUILD_DIR (default build) is the native build whose generated resources the page loads;
-# WEB_BUILD_DIR (default build-web) is where the web build goes.
+# WEB_BUILD_DIR (default build-web) is where the web build goes; JOBS (default all cores) how
+# many compile at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -101,7 +102,8 @@ if [ -f "$web/site/zelvora.data" ] &&
   [ -n "$(find "$native/resources" -newer "$web/site/zelvora.data" -print -quit)" ]; then
   rm -f "$web/site/zelvora.js"
 fi
-cmake --build "$web" -j "${JOBS:-$(nproc)}"
+export JOBS=${JOBS:-$(nproc)}
+cmake --build "$web" -j "$JOBS"
 echo "web build: $web/site"
 
 case $mode in

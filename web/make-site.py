@@ -55,6 +55,12 @@ def newer(source, target):
     return not os.path.exists(target) or os.path.getmtime(source) > os.path.getmtime(target)
 
 
+# How the pictures are coded: a new way redoes every picture. (WebP's near-lossless coding
+# would take a fifth off the big sheets, but its one step per channel adds up over blended
+# layers to more than the page and the runner may differ by.)
+PICTURE_CODING = "png-or-webp-lossless"
+
+
 def shrink_png(source, target):
     """The smallest of the picture as it is, as optipng writes it and as WebP lossless.
 
@@ -166,10 +172,12 @@ def split(resources, first, late, runner=""):
                 if wanted.get(rel) != os.path.join(root, rel):
                     os.remove(os.path.join(root, rel))
                     first_changed = first_changed or root == first
+    coding = first.rstrip("/") + ".coding"
+    recode = not os.path.exists(coding) or open(coding).read() != PICTURE_CODING
     jobs = []
     for rel, target in wanted.items():
         source = os.path.join(resources, rel)
-        if not newer(source, target):
+        if not newer(source, target) and not (recode and rel.endswith(".png")):
             continue
         first_changed = first_changed or target.startswith(os.path.join(first, ""))
         os.makedirs(os.path.dirname(target), exist_ok=True)
@@ -177,8 +185,11 @@ def split(resources, first, late, runner=""):
             jobs.append((source, target))
         else:
             shutil.copyfile(source, target)
-    with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+    workers = int(os.environ.get("JOBS", "0")) or len(os.sched_getaffinity(0))
+    with ThreadPoolExecutor(max_workers=workers) as pool:
         list(pool.map(lambda job: shrink_png(*job), jobs))
+    with open(coding, "w") as f:
+        f.write(PICTURE_CODING)
     # The first package is packed when the program links: a new one relinks it.
     stamp = first.rstrip("/") + ".stamp"
     if first_changed or not os.path.exists(stamp):

@@ -3,7 +3,7 @@
 //   node browser-test.mjs SITE_DIR RUNNER
 // Chromium is the one on PATH, or $CHROMIUM. Prints one line per check, the page's figures,
 // and "web: N passed, N failed"; exits 1 when a check failed.
-import { spawn, execFileSync } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -11,6 +11,7 @@ import { gzipSync } from "node:zlib";
 import { chromium } from "playwright-core";
 import { PNG } from "pngjs";
 import { pageLife } from "./page-life.mjs";
+import { serveSite } from "./static-server.mjs";
 
 const [site, runner] = process.argv.slice(2);
 if (!site || !runner) {
@@ -51,23 +52,6 @@ function runRunner(name, script, extra = []) {
       stdio: ["pipe", "pipe", "ignore"] },
   );
   return { lines: out.toString().trim().split("\n").filter(Boolean), dir };
-}
-
-// A static server for the site on a free loopback port.
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
-                                     "--directory", site], { stdio: ["ignore", "pipe", "pipe"] });
-    const timer = setTimeout(() => reject(new Error("the file server did not start")), 10000);
-    server.stdout.on("data", (chunk) => {
-      const m = /port (\d+)/.exec(chunk.toString());
-      if (m) {
-        clearTimeout(timer);
-        resolve({ server, base: `http://127.0.0.1:${m[1]}` });
-      }
-    });
-    server.on("exit", (code) => reject(new Error(`the file server ended (${code})`)));
-  });
 }
 
 const dumpOf = (page) => page.evaluate(() => JSON.parse(window.zelvora.dump()));
@@ -245,7 +229,8 @@ async function drawsOnDemand(browser, base) {
 }
 
 async function main() {
-  const { server, base } = await serve();
+  const server = await serveSite(site);
+  const base = server.base;
   const browser = await chromium.launch({
     executablePath: findChromium(),
     headless: true,
@@ -426,7 +411,7 @@ async function main() {
                               runRunner, SIZE, CLOCK, site, work });
   } finally {
     await browser.close();
-    server.kill();
+    await server.close();
   }
 
   const wasm = readFileSync(join(site, "zelvora.wasm"));

@@ -5,9 +5,10 @@
 // - canvas updates (putImageData calls) per second on those idle screens;
 // - at a 390x844 viewport at 3x, the canvas's pixels and where a tap on a star lands.
 // Prints one line per figure and a last line of JSON.
-import { spawn, execFileSync } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import { readFileSync, readdirSync } from "node:fs";
 import { chromium } from "playwright-core";
+import { serveSite } from "./static-server.mjs";
 
 const [site, secondsArg] = process.argv.slice(2);
 if (!site) {
@@ -27,21 +28,6 @@ function findChromium() {
     } catch {}
   }
   throw new Error("no chromium on PATH; set CHROMIUM");
-}
-
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
-                                     "--directory", site], { stdio: ["ignore", "pipe", "pipe"] });
-    const timer = setTimeout(() => reject(new Error("the file server did not start")), 10000);
-    server.stdout.on("data", (chunk) => {
-      const m = /port (\d+)/.exec(chunk.toString());
-      if (m) {
-        clearTimeout(timer);
-        resolve({ server, base: `http://127.0.0.1:${m[1]}` });
-      }
-    });
-  });
 }
 
 // CPU seconds so far of the browser's processes of a kind (--type=renderer, gpu-process), by
@@ -184,7 +170,8 @@ async function phone(browser, base) {
   return { canvas, boardFrame: frames.game, tapAt: at, scoreBefore: before.score, scoreAfter: after ? after.score : before.score };
 }
 
-const { server, base } = await serve();
+const server = await serveSite(site);
+const base = server.base;
 const browser = await chromium.launch({
   executablePath: findChromium(),
   headless: true,
@@ -198,7 +185,7 @@ try {
   out.phone = await phone(browser, base);
 } finally {
   await browser.close();
-  server.kill();
+  await server.close();
 }
 for (const kind of ["motion", "reducedMotion"])
   for (const screen of ["menu", "board"]) {

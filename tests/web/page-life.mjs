@@ -153,6 +153,57 @@ export async function pageLife(browser, kit) {
       await context.close();
     }
 
+    // ---- The rest of the files held back by the test: the first menu frame needs none of
+    // them, at a phone's shape and a tablet's, and a tap before they come waits for them -----
+    for (const size of [`${SIZE.width}x${SIZE.height}`, "768x1024"]) {
+      const context = await newContext();
+      const page = await context.newPage();
+      let release;
+      const released = new Promise((done) => { release = done; });
+      await page.route("**/zelvora-late.data*", async (route) => {
+        await released;
+        await route.continue();
+      });
+      await page.goto(`${main.base}/index.html?clock=${CLOCK}&size=${size}`);
+      await ready(page);
+      await sleep(600);
+      const missing = () => page.evaluate(() => window.zelvora.log().filter(
+        (line) => /not found|cannot be read|could not be read/.test(line)));
+      const atFirst = await dumpOf(page);
+      const lacking = await missing();
+      check(lacking.length === 0 && atFirst.scene === "menu" && atFirst.ui.includes("signin"),
+            `at ${size} the menu and its sign-in panel show with none of the rest of the files`,
+            `scene ${atFirst.scene}, panels ${JSON.stringify(atFirst.ui)}; ${lacking.join("; ")}`);
+      if (size !== "768x1024") {
+        await tapWhere(page, "press btn_close");
+        await sleep(300);
+        const waiting = await dumpOf(page);
+        const bar = await page.evaluate(() => {
+          const loader = document.getElementById("loader");
+          return !loader.hidden && loader.getBoundingClientRect().height > 0;
+        });
+        release();
+        await page.waitForFunction(() => window.Module.zvLate.arrived, null, { timeout: 30000 });
+        const after = await until(page, "the held tap to close the panel",
+                                  (x) => !x.ui.includes("signin"), 5000).catch(() => null);
+        const barGone = await page.evaluate(() => document.getElementById("loader").hidden);
+        check(waiting.ui.includes("signin") && bar && after !== null && barGone,
+              "a tap before the rest of the files waits for them with the progress bar, then acts",
+              `panels while waiting ${JSON.stringify(waiting.ui)}, bar ${bar}, ` +
+              `after ${after ? JSON.stringify(after.ui) : "still open"}, bar gone ${barGone}`);
+        // Every screen a level's start reaches has its pictures.
+        await tapWhere(page, "press menu_newgame.png");
+        await until(page, "the game scene", (x) => x.scene === "game" && x.ui.includes("levelstart"));
+        await sleep(800);
+        const later = await missing();
+        check(later.length === 0, "the game's screens find every picture once the rest is there",
+              later.join("; "));
+      } else {
+        release();
+      }
+      await context.close();
+    }
+
     // ---- Failed loads: a missing file, offline, a page opened from disk -------------------
     {
       const context = await newContext();
