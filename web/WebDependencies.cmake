@@ -54,8 +54,10 @@ add_compile_options(-msimd128)
 
 # The page is downloaded before it plays: the program is optimised for size (a third of its
 # bytes at -O3), all but the rasterizer's inner loops, which keep their speed.
-set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(ZELVORA_WEB_OPTIMIZE "-Oz" CACHE STRING
+    "The page's optimisation for all but the rasterizer (-O3 to compare frame costs)")
+set(CMAKE_C_FLAGS_RELEASE "${ZELVORA_WEB_OPTIMIZE} -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "${ZELVORA_WEB_OPTIMIZE} -DNDEBUG")
 file(GLOB _zelvora_hot CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/backend/sdl/Soft*.cpp
      ${CMAKE_SOURCE_DIR}/platform/backend/soft/*.cpp
      ${CMAKE_SOURCE_DIR}/platform/backend/web/WebRenderer.cpp)
