@@ -429,7 +429,9 @@ async function main() {
     console.log(`web figures: first load at 10 Mbit/s (gzip as web hosts serve it): ` +
                 `first bytes on the bar at ${Math.round(figures.firstBytesMs)} ms, ` +
                 `${(figures.firstTransferBytes / 1e6).toFixed(2)} MB transferred before the first ` +
-                `menu frame at ${Math.round(figures.firstMenuAt10MbitMs)} ms ` +
+                `menu frame at ${Math.round(figures.firstMenuAt10MbitMs)} ms (` +
+                Object.entries(figures.firstTransferByFile || {}).sort((a, b) => b[1] - a[1])
+                  .map(([name, n]) => `${name} ${(n / 1e6).toFixed(3)}`).join(", ") + ") " +
                 `(the aim: at most 2.5 MB, under 3 s); IndexedDB bytes per scored tap ` +
                 `${(figures.idbBytesPerTap || []).map((n) => (n / 1024).toFixed(1)).join(", ")} KiB`);
 }

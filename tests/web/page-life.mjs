@@ -137,8 +137,13 @@ export async function pageLife(browser, kit) {
             `${progress.loaded} of ${progress.total} bytes`);
       const readyMs = await page.evaluate(() => window.zelvora.readyMs);
       let first = 0;
-      for (const [id, n] of bytes)
-        if (!/zelvora-late\.data|sw\.js/.test(urls.get(id) || "")) first += n;
+      figures.firstTransferByFile = {};
+      for (const [id, n] of bytes) {
+        const name = (urls.get(id) || "").replace(/^.*\/|\?.*$/g, "") || "?";
+        if (/zelvora-late\.data|sw\.js/.test(name)) continue;
+        first += n;
+        figures.firstTransferByFile[name] = (figures.firstTransferByFile[name] || 0) + n;
+      }
       figures.firstTransferBytes = first;
       figures.firstMenuAt10MbitMs = readyMs;
       await page.waitForFunction(() => window.Module.zvLate.arrived, null, { timeout: 60000 });
