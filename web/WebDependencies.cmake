@@ -52,8 +52,10 @@ set(ZELVORA_PLATFORM_LIBRARIES zelvora_sqlite zelvora_tinyxml2 zelvora_webp)
 # it vectorises loops on its own (integer and plain IEEE operations, the same results).
 add_compile_options(-msimd128)
 
-# The page is downloaded before it plays: the program is optimised for size (a third of its
-# bytes at -O3), all but the rasterizer's inner loops, which keep their speed.
+# The page is downloaded before it plays: the program is optimised for size (a third fewer
+# bytes than at -O3), all but the rasterizer's inner loops and the pictures' decoder, which
+# keep their speed (the decoder at -Oz would add a tenth of a second before the first menu
+# frame).
 set(ZELVORA_WEB_OPTIMIZE "-Oz" CACHE STRING
     "The page's optimisation for all but the rasterizer (-O3 to compare frame costs)")
 set(CMAKE_C_FLAGS_RELEASE "${ZELVORA_WEB_OPTIMIZE} -DNDEBUG")
@@ -62,5 +64,4 @@ file(GLOB _zelvora_hot CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/backend/sd
      ${CMAKE_SOURCE_DIR}/platform/backend/soft/*.cpp
      ${CMAKE_SOURCE_DIR}/platform/backend/web/WebRenderer.cpp)
 set_source_files_properties(${_zelvora_hot} PROPERTIES COMPILE_OPTIONS -O3)
-# The pictures' decoder runs before the first menu frame.
-set_source_files_properties(${_zelvora_webp} PROPERTIES COMPILE_OPTIONS -O2)
+set_source_files_properties(${_zelvora_webp} PROPERTIES COMPILE_OPTIONS -O3)
