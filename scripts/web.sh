@@ -88,6 +88,9 @@ fi
 if [ ! -x "$native/zelvora" ] || [ ! -d "$native/resources/Music" ]; then
   ./scripts/setup.sh
   BUILD_DIR=$native ./scripts/build.sh
+else
+  # The runner finds the files the first menu frame reads: it runs the code the page runs.
+  cmake --build "$native" --target zelvora -j "${JOBS:-$(nproc)}" >/dev/null
 fi
 
 # Debian's emcc needs its bundled Node.js modules at -O2 (for the minifier).
