@@ -4,16 +4,53 @@
 
 #include "platform/base/FileUtils.h"
 #include "platform/base/Log.h"
+#include "platform/base/RapidJson.h"
+#include "platform/scene/SpriteFrameCache.h"
 
 namespace {
 
 const char* const kFolders[] = {"zh-Hans.lproj", "Music", "public", "iphone"};
+
+const char* const kSheetIndex = "sheets.json";
 
 bool g_damaged = false;
 
 bool isFolder(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The index's sheets, or false with the reason.
+bool readSheetIndex(const std::string& text, std::vector<ResourceUtil::Sheet>* out,
+                    std::string* why) {
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError()) {
+        *why = std::string("cannot be parsed (") +
+               rapidjson::GetParseError_En(doc.GetParseError()) + ")";
+        return false;
+    }
+    if (!doc.IsObject() || !doc.HasMember("sheets") || !doc["sheets"].IsArray()) {
+        *why = "holds no \"sheets\" list";
+        return false;
+    }
+    for (const rapidjson::Value& v : doc["sheets"].GetArray()) {
+        auto text = [&v](const char* key) -> std::string {
+            if (!v.IsObject() || !v.HasMember(key) || !v[key].IsString()) return {};
+            return std::string(v[key].GetString(), v[key].GetStringLength());
+        };
+        ResourceUtil::Sheet sheet{text("screen"), text("plist"), text("picture")};
+        if (sheet.screen.empty() || sheet.plist.empty() || sheet.picture.empty()) {
+            *why = "has a sheet without its screen, plist or picture";
+            return false;
+        }
+        out->push_back(std::move(sheet));
+    }
+    if (out->empty()) {
+        *why = "lists no sheet";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -41,6 +78,51 @@ bool ResourceUtil::checkFolders() {
         all = false;
     }
     return all;
+}
+
+const std::vector<ResourceUtil::Sheet>& ResourceUtil::sheets() {
+    static std::string readFrom;
+    static std::vector<Sheet> listed;
+    static bool read = false;
+    const std::string path = zv::FileUtils::getInstance().fullPathForFilename(kSheetIndex);
+    if (read && path == readFrom) return listed;
+    read = true;
+    readFrom = path;
+    listed.clear();
+    std::string text, why;
+    bool ok = false;
+    if (path.empty())
+        why = "is missing";
+    else if (!zv::FileUtils::readFile(path, &text))
+        why = "cannot be read";
+    else
+        ok = readSheetIndex(text, &listed, &why);
+    if (!ok) {
+        // No sheet means no frame on any screen: the game goes on, showing what it can.
+        zv::logf("resources: the sheet index \"%s\" %s", kSheetIndex, why.c_str());
+        reportDamagedInstallation(std::string("the sheet index \"") + kSheetIndex + "\" " + why);
+        listed.clear();
+    }
+    return listed;
+}
+
+bool ResourceUtil::loadSheets() {
+    const std::vector<Sheet>& listed = sheets();
+    bool all = !listed.empty();
+    zv::SpriteFrameCache& frames = zv::SpriteFrameCache::getInstance();
+    for (const Sheet& sheet : listed) {
+        if (frames.addSpriteFramesWithFile(sheet.plist)) continue;
+        reportDamagedInstallation("the sprite sheet \"" + sheet.plist + "\" cannot be used");
+        all = false;
+    }
+    return all;
+}
+
+std::vector<std::string> ResourceUtil::sheetPictures(const std::string& screen) {
+    std::vector<std::string> pictures;
+    for (const Sheet& sheet : sheets())
+        if (sheet.screen == screen) pictures.push_back(sheet.picture);
+    return pictures;
 }
 
 void ResourceUtil::reportDamagedInstallation(const std::string& what) {

@@ -8,14 +8,9 @@
 #include "front/MenuScene.h"
 #include "host/Analytics.h"
 #include "platform/scene/Director.h"
-#include "platform/scene/SpriteFrameCache.h"
 #include "rewards/SignLayer.h"
 #include "state/Audio.h"
 #include "state/GameUtil.h"
-
-const char* const s_plist_all_image_phone = "all_image_phone.plist";
-// Declared beside the phone sheet; both screen classes use the phone sheet.
-const char* const s_plist_all_image_pad = "all_image_pad.plist";
 
 zv::Scene* HelloWorld::createScene() {
     zv::Scene* scene = zv::Scene::create();
@@ -35,13 +30,19 @@ bool HelloWorld::init() {
 }
 
 std::vector<std::string> HelloWorld::firstMenuPictures() {
-    std::vector<std::string> names = {
-        "all_image_public.png", "all_image_phone.png",
-        GameUtil::isPhone() ? "bg_menuscene_phone.png" : "bg_menuscene_pad.png", "logo.png"};
+    // The menu's own sheet only: the game's and the dialogs' sheets are decoded when a screen
+    // first draws from them.
+    std::vector<std::string> names = ResourceUtil::sheetPictures("menu");
+    names.insert(
+        names.end(),
+        {GameUtil::isPhone() ? "bg_menuscene_phone.png" : "bg_menuscene_pad.png", "logo.png"});
     // The daily gift panel's pictures, only on a launch that opens it (every launch opens it
     // while the day's gift waits).
-    if (SignLayer::isGiftWaiting())
+    if (SignLayer::isGiftWaiting()) {
+        const std::vector<std::string> panels = ResourceUtil::sheetPictures("panels");
+        names.insert(names.end(), panels.begin(), panels.end());
         names.insert(names.end(), {"bg_pause.png", "ui_panel_medium.png"});
+    }
     return names;
 }
 
@@ -49,12 +50,7 @@ void HelloWorld::initGame(float) {
     GameUtil::initRandSeed();
     ResourceUtil::initLocal();
     ResourceUtil::checkFolders();
-    zv::SpriteFrameCache& frames = zv::SpriteFrameCache::getInstance();
-    for (const char* sheet : {s_plist_all_image_phone, "public/all_image_public.plist"}) {
-        if (!frames.addSpriteFramesWithFile(sheet))
-            ResourceUtil::reportDamagedInstallation(std::string("the sprite sheet \"") + sheet +
-                                                    "\" cannot be used");
-    }
+    ResourceUtil::loadSheets();
     {
         // A launch's flags are stored together.
         UserData::Batch batch;

@@ -6,9 +6,6 @@
 
 #include "platform/scene/Scene.h"
 
-extern const char* const s_plist_all_image_phone;
-extern const char* const s_plist_all_image_pad;
-
 class HelloWorld : public zv::Layer {
 public:
     static zv::Scene* createScene();

@@ -65,9 +65,16 @@ TEST(RunnerInstallation, ADamagedInstallationIsNamedOnce) {
     const Case cases[] = {
         {"intact", "", nullptr,
          "wait 0.5\npress btn_close\npress menu_newgame.png\nwait 1\npress btn_star\n", 0, ""},
-        {"a scribbled public sheet", "public/all_image_public.plist",
+        {"a scribbled dialogs' sheet", "public/all_image_public.plist",
          [](std::string text) { return text.substr(0, text.size() / 3) + "<<<"; }, "wait 1.5\n", 1,
          "public/all_image_public.plist"},
+        // Without the index no sheet is loaded: every screen plays on without its frames.
+        {"no sheet index", "sheets.json", nullptr,
+         "wait 0.5\npress btn_close\nwait 0.5\npress menu_newgame.png\nwait 1.5\n", 1,
+         "the sheet index \"sheets.json\" is missing"},
+        {"a scribbled sheet index", "sheets.json",
+         [](std::string text) { return text.substr(0, text.size() / 2); }, "wait 1.5\n", 1,
+         "the sheet index \"sheets.json\" cannot be parsed"},
         {"a level-start panel without its start button", "BuyLayer.csb", rename,
          "wait 0.5\npress btn_close\npress menu_newgame.png\nwait 1\n", 1,
          "BuyLayer.csb has no btn_star"},

@@ -13,8 +13,8 @@
 #include "board/ComboEffect.h"
 #include "board/Star.h"
 #include "board/VarekShatterSprite.h"
+#include "data/ResourceUtil.h"
 #include "platform/base/Ref.h"
-#include "platform/scene/SpriteFrameCache.h"
 #include "state/GameUtil.h"
 #include "state/ReducedMotion.h"
 #include "support/EffectFixture.h"
@@ -99,8 +99,7 @@ protected:
     void SetUp() override {
         EffectFixture::SetUp();
         ASSERT_TRUE(resources_.loaded());
-        zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_public.plist");
-        zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_phone.plist");
+        ResourceUtil::loadSheets();
     }
     void TearDown() override {
         ReducedMotion::setRunWish(false);

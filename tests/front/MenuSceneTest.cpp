@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "rules/BoardBlobs.h"
+#include "data/ResourceUtil.h"
 #include "rules/BoardRules.h"
 #include "data/UserData.h"
 #include "front/MenuLayer.h"
@@ -12,7 +13,6 @@
 #include "play/GameLayer.h"
 #include "rewards/BuyLayer.h"
 #include "rewards/INPayLayer.h"
-#include "platform/scene/SpriteFrameCache.h"
 #include "play/ExitDlg.h"
 #include "play/GameScene.h"
 #include "state/GAMEDATA.h"
@@ -32,8 +32,7 @@ class MenuSceneTest : public GameScreenFixture {
 protected:
     void SetUp() override {
         GameScreenFixture::SetUp();
-        ASSERT_TRUE(zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile(
-            "public/all_image_public.plist"));
+        ASSERT_TRUE(ResourceUtil::loadSheets());
         ExitDlg::setQuitHandler([this]() { ++quits_; });
         // This launch's sign-in panel has opened itself already, so it stays parked here.
         UserData::setInGame(false);

@@ -10,10 +10,10 @@
 #include "GameScreens.h"
 #include "board/Star.h"
 #include "board/StarMatrix.h"
+#include "data/ResourceUtil.h"
 #include "platform/scene/LayoutReader.h"
 #include "platform/scene/ParticleSystem.h"
 #include "platform/scene/Sprite.h"
-#include "platform/scene/SpriteFrameCache.h"
 #include "play/ScoreLayer.h"
 #include "state/GAMEDATA.h"
 #include "state/GameUtil.h"
@@ -26,10 +26,7 @@ class GameBossLayerControllerTest : public GameScreenFixture {
 protected:
     void SetUp() override {
         GameScreenFixture::SetUp();
-        ASSERT_TRUE(
-            zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_public.plist"));
-        ASSERT_TRUE(
-            zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_phone.plist"));
+        ASSERT_TRUE(ResourceUtil::loadSheets());
         boss_ = GameBossLayerController::create();
         ASSERT_NE(boss_, nullptr);
         scene()->addChild(boss_);

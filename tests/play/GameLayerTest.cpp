@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ResourceUtil.h"
 #include "rules/BoardBlobs.h"
 #include "data/UserData.h"
 #include "platform/audio/SoundPlayer.h"
@@ -15,7 +16,6 @@
 #include "platform/scene/LabelAtlas.h"
 #include "platform/scene/RenderTexture.h"
 #include "platform/event/EventDispatcher.h"
-#include "platform/scene/SpriteFrameCache.h"
 #include "platform/store/SettingsStore.h"
 #include "state/Audio.h"
 #include "play/GameBossLayerController.h"
@@ -414,9 +414,7 @@ TEST_F(GameLayerTest, ThePercentTipShowsAtMultiplesOfFiveAfterAMultipleOfSix) {
 // gone, hidden with its blood bar, and then comes on at once. A board resumed with no move
 // left opens no panel (its decision follows at once), so its boss comes on at once too.
 TEST_F(GameLayerTest, TheBossComesOnOnlyOnceTheLevelStartPanelHasGone) {
-    zv::SpriteFrameCache& sheets = zv::SpriteFrameCache::getInstance();
-    ASSERT_TRUE(sheets.addSpriteFramesWithFile("all_image_public.plist"));
-    ASSERT_TRUE(sheets.addSpriteFramesWithFile("all_image_phone.plist"));
+    ASSERT_TRUE(ResourceUtil::loadSheets());
     struct Case {
         const char* name;
         Rows rows;
@@ -611,9 +609,7 @@ TEST_F(GameLayerTest, AResumedBossFightGoesOnFromTheDamageStoredWithItsBoard) {
         {"a negative damage", 4, -5, 0, true},
         {"a level without a boss", 2, 40, 0, false},
     };
-    zv::SpriteFrameCache& sheets = zv::SpriteFrameCache::getInstance();
-    ASSERT_TRUE(sheets.addSpriteFramesWithFile("all_image_public.plist"));
-    ASSERT_TRUE(sheets.addSpriteFramesWithFile("all_image_phone.plist"));
+    ASSERT_TRUE(ResourceUtil::loadSheets());
     const Rows rows = bottom({"RRGBY.....", "GGBRY....."});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

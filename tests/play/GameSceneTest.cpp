@@ -4,10 +4,10 @@
 
 #include <functional>
 
+#include "data/ResourceUtil.h"
 #include "rules/BoardBlobs.h"
 #include "rules/BoardRules.h"
 #include "front/MenuScene.h"
-#include "platform/scene/SpriteFrameCache.h"
 #include "play/ExitDlg.h"
 #include "play/GameBossLayerController.h"
 #include "play/GameLayer.h"
@@ -430,10 +430,9 @@ TEST_F(GameSceneTest, AWatchedVideoContinuesTheLevelInANewSceneThatTakesTheLostO
 // every hit and its check pops when the boss falls; the next boss level's panel starts full,
 // with no check, although the same boss layer fought the last one to its death.
 TEST_F(GameSceneTest, ABossLevelsPanelCountsTheBossDownAndChecksItsFall) {
-    ASSERT_TRUE(
-        zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_public.plist"));
+    ASSERT_TRUE(ResourceUtil::loadSheets());
     GameScene* s = start(true, 4);  // level 5
-    frames(1);                // the fight starts a frame after the level
+    frames(1);                      // the fight starts a frame after the level
     ScoreLayer* panel = s->getScoreLayer();
     GameLayer* layer = s->getGameLayer();
     ASSERT_NE(layer->getBossController(), nullptr);
@@ -459,8 +458,7 @@ TEST_F(GameSceneTest, ABossLevelsPanelCountsTheBossDownAndChecksItsFall) {
 // A continue builds a new scene and with it a new boss: the player meets the boss of the level
 // lost, whatever the random draws and the clock did in between.
 TEST_F(GameSceneTest, AContinuedBossLevelMeetsTheSameBoss) {
-    ASSERT_TRUE(
-        zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_public.plist"));
+    ASSERT_TRUE(ResourceUtil::loadSheets());
     start(true, 9);  // level 10
     frames(1);
     auto figure = []() {

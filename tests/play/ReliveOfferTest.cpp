@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "rules/BoardBlobs.h"
+#include "data/ResourceUtil.h"
 #include "data/UserData.h"
 #include "platform/scene/Button.h"
-#include "platform/scene/SpriteFrameCache.h"
 #include "play/GameLayer.h"
 #include "play/GameScene.h"
 #include "play/OverMenu.h"
@@ -22,8 +22,7 @@ class ReliveOfferTest : public GameScreenFixture {
 protected:
     void SetUp() override {
         GameScreenFixture::SetUp();
-        ASSERT_TRUE(
-            zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_public.plist"));
+        ASSERT_TRUE(ResourceUtil::loadSheets());
     }
     // A resumed game at level index 2 whose level began with 3000 points and now has 3400,
     // lost: the offer is open.

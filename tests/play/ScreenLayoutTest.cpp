@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "GameScreens.h"
-#include "platform/scene/SpriteFrameCache.h"
+#include "data/ResourceUtil.h"
 #include "support/GameScreenFixture.h"
 
 namespace {
@@ -51,8 +51,7 @@ class ScreenLayoutTest : public GameScreenFixture {
 protected:
     void SetUp() override {
         GameScreenFixture::SetUp();
-        zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile(
-            "public/all_image_public.plist");
+        ResourceUtil::loadSheets();
     }
 
     // Failed expectations so far in this test.

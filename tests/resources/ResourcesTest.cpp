@@ -26,8 +26,10 @@ struct Rect {
 };
 
 struct Sheet {
+    std::string screen;         // as the sheet index lists it
+    std::string listedPicture;  // the index's picture, full path
     std::string plist;
-    std::string texture;  // full path
+    std::string texture;  // full path, as the sheet names it
     int width = 0, height = 0;
     std::map<std::string, Rect> frames;
 };
@@ -79,8 +81,11 @@ protected:
         files.setResourceRoot(ZELVORA_DEFAULT_RESOURCES);
         ResourceUtil::initLocal();
         sheets_.clear();
-        for (const char* name : {"all_image_phone.plist", "public/all_image_public.plist"})
-            sheets_.push_back(loadSheet(name));
+        for (const ResourceUtil::Sheet& listed : ResourceUtil::sheets()) {
+            sheets_.push_back(loadSheet(listed.plist));
+            sheets_.back().screen = listed.screen;
+            sheets_.back().listedPicture = file(listed.picture);
+        }
     }
     static void TearDownTestSuite() {
         zv::FileUtils& files = zv::FileUtils::getInstance();
@@ -278,6 +283,25 @@ const char* const kEither[] = {
 
 TEST_F(ResourcesTest, EveryFrameTheGameNamesIsInASheet) {
     for (const char* name : kFrames) EXPECT_NE(frame(name), nullptr) << '"' << name << '"';
+}
+
+// A frame in two sheets would be drawn from whichever was loaded last, and a screen would decode
+// another screen's sheet for it.
+TEST_F(ResourcesTest, TheSheetIndexListsEachScreensSheetOnceTheMenusFirstAndNoFrameTwice) {
+    ASSERT_EQ(sheets_.size(), 4u);
+    const char* const screens[] = {"menu", "game", "panels", "boss"};
+    std::map<std::string, std::string> sheetOf;
+    for (size_t k = 0; k < sheets_.size(); ++k) {
+        const Sheet& s = sheets_[k];
+        SCOPED_TRACE(s.plist);
+        EXPECT_EQ(s.screen, screens[k]);
+        EXPECT_EQ(s.listedPicture, s.texture) << "the index names another picture than the sheet";
+        EXPECT_FALSE(s.frames.empty());
+        for (const auto& [name, r] : s.frames) {
+            auto [it, added] = sheetOf.emplace(name, s.plist);
+            EXPECT_TRUE(added) << '"' << name << "\" is in " << it->second << " too";
+        }
+    }
 }
 
 TEST_F(ResourcesTest, EveryPictureTheGameNamesIsAFileFoundThroughTheSearchFolders) {

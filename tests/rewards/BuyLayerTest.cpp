@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "data/ResourceUtil.h"
 #include "rules/BoardBlobs.h"
 #include "data/UserData.h"
 #include "front/MenuScene.h"
@@ -12,7 +13,6 @@
 #include "platform/scene/LabelAtlas.h"
 #include "platform/scene/LayoutReader.h"
 #include "platform/scene/Sprite.h"
-#include "platform/scene/SpriteFrameCache.h"
 #include "play/GameLayer.h"
 #include "rewards/INPayLayer.h"
 #include "state/GAMEDATA.h"
@@ -40,9 +40,8 @@ class BuyLayerTest : public GameScreenFixture {
 protected:
     void SetUp() override {
         GameScreenFixture::SetUp();
-        // The panels' pictures are in the public sheet, which the game loads at start-up.
-        ASSERT_TRUE(
-            zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_public.plist"));
+        // The game loads every sheet at start-up.
+        ASSERT_TRUE(ResourceUtil::loadSheets());
     }
     void TearDown() override {
         for (zv::EventListenerCustom* l : listeners_) GameEvent::unregEvent(l);

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "data/ResourceUtil.h"
 #include "data/UserData.h"
 #include "host/DomobAdvertisement.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/LayoutReader.h"
 #include "platform/scene/Sprite.h"
-#include "platform/scene/SpriteFrameCache.h"
 #include "state/GAMEDATA.h"
 #include "state/VideoCallback.h"
 #include "support/GameScreenFixture.h"
@@ -21,8 +21,7 @@ class INPayLayerTest : public GameScreenFixture {
 protected:
     void SetUp() override {
         GameScreenFixture::SetUp();
-        ASSERT_TRUE(
-            zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_public.plist"));
+        ASSERT_TRUE(ResourceUtil::loadSheets());
         shop_ = INPayLayer::create();
         ASSERT_NE(shop_, nullptr);
         shop_->moveOffScreen();

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "data/ResourceUtil.h"
 #include "host/DomobAdvertisement.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/event/EventListener.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/SpriteFrameCache.h"
 #include "state/GAMEDATA.h"
 #include "state/ReducedMotion.h"
 #include "support/GameScreenFixture.h"
@@ -25,8 +25,7 @@ class RewardCardTest : public GameScreenFixture {
 protected:
     void SetUp() override {
         GameScreenFixture::SetUp();
-        ASSERT_TRUE(
-            zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_public.plist"));
+        ASSERT_TRUE(ResourceUtil::loadSheets());
         host_.setVideoAvailable(true);
         host_.setVideoPlayer([] { RewardCard::show(); });
         GAMEDATA::getInstance()->setINPayLayr(&screens_);

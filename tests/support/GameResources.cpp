@@ -12,7 +12,7 @@ GameResources::GameResources() {
     files.setSearchPaths({});
     files.setResourceRoot(ZELVORA_DEFAULT_RESOURCES);
     ResourceUtil::initLocal();
-    loaded_ = zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_phone.plist");
+    loaded_ = ResourceUtil::loadSheets();
 }
 
 GameResources::~GameResources() {

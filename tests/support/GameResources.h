@@ -5,7 +5,7 @@
 #include <vector>
 
 // While it lives, resources are looked up as the game looks them up, in the resources the build
-// generated, and the phone sprite sheet is loaded. It puts back the folders it found and forgets
+// generated, and the sprite sheets are loaded. It puts back the folders it found and forgets
 // the frames and pictures it loaded.
 class GameResources {
 public:
@@ -14,7 +14,7 @@ public:
     GameResources(const GameResources&) = delete;
     GameResources& operator=(const GameResources&) = delete;
 
-    // False when the build made no resources (the sheet is missing).
+    // False when the build made no resources (the sheets are missing).
     bool loaded() const { return loaded_; }
 
 private:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "front/MenuLayer.h"
+#include "data/ResourceUtil.h"
 #include "front/MenuScene.h"
 #include "platform/scene/LayoutReader.h"
 #include "platform/scene/Menu.h"
@@ -14,9 +15,7 @@ class MenuFixture : public GameScreenFixture {
 protected:
     void SetUp() override {
         GameScreenFixture::SetUp();
-        zv::SpriteFrameCache& frames = zv::SpriteFrameCache::getInstance();
-        ASSERT_TRUE(frames.addSpriteFramesWithFile("all_image_phone.plist"));
-        ASSERT_TRUE(frames.addSpriteFramesWithFile("public/all_image_public.plist"));
+        ASSERT_TRUE(ResourceUtil::loadSheets());
     }
     // A new menu scene, on screen.
     MenuLayer* show() {

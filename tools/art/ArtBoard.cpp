@@ -216,22 +216,22 @@ void drawGuide(Canvas& c, bool tailLeft, const char* l1, const char* l2) {
 
 void addBoardPictures(std::vector<Picture>& out) {
     for (int code = 0; code < 5; ++code)
-        out.push_back(frame(kStarNames[code], 65, 65, Sheet::Phone,
+        out.push_back(frame(kStarNames[code], 65, 65, Sheet::Game,
                             [code](Canvas& c) { drawColourStar(c, 32.5, 32.5, 62, code); }));
-    out.push_back(both("ice.png", 65, 65, Sheet::Phone, "iphone", drawIce));
+    out.push_back(both("ice.png", 65, 65, Sheet::Game, "iphone", drawIce));
     out.push_back(
-        frame("row_missile.png", 65, 65, Sheet::Phone, [](Canvas& c) { drawPowerStar(c, 0); }));
+        frame("row_missile.png", 65, 65, Sheet::Game, [](Canvas& c) { drawPowerStar(c, 0); }));
     out.push_back(
-        frame("col_missile.png", 65, 65, Sheet::Phone, [](Canvas& c) { drawPowerStar(c, 1); }));
+        frame("col_missile.png", 65, 65, Sheet::Game, [](Canvas& c) { drawPowerStar(c, 1); }));
     out.push_back(
-        frame("bomb_missile.png", 65, 65, Sheet::Phone, [](Canvas& c) { drawPowerStar(c, 2); }));
-    out.push_back(frame("light.png", 40, 40, Sheet::Phone, [](Canvas& c) {
+        frame("bomb_missile.png", 65, 65, Sheet::Game, [](Canvas& c) { drawPowerStar(c, 2); }));
+    out.push_back(frame("light.png", 40, 40, Sheet::Menu, [](Canvas& c) {
         c.setRadial(20, 20, 0, 20, 20, 20,
                     {{0, hex(0xffffff, 0.9)}, {0.35, hex(0xfff6c0, 0.35)}, {1, hex(0xffffff, 0)}});
         cairo_paint(c.cr());
         drawSparkle(c, 20, 20, 40, pal::white);
     }));
-    out.push_back(both("icon_bullet.png", 40, 40, Sheet::Phone, "iphone", [](Canvas& c) {
+    out.push_back(both("icon_bullet.png", 40, 40, Sheet::Game, "iphone", [](Canvas& c) {
         c.setRadial(20, 20, 0, 20, 20, 20,
                     {{0, hex(0xffffff)},
                      {0.3, hex(0xfff08a)},
@@ -243,51 +243,51 @@ void addBoardPictures(std::vector<Picture>& out) {
         c.setColour(pal::white);
         cairo_fill(c.cr());
     }));
-    out.push_back(frame("colorful_bg_m.png", 340, 96, Sheet::Phone,
+    out.push_back(frame("colorful_bg_m.png", 340, 96, Sheet::Game,
                         [](Canvas& c) { drawColourPanel(c, 170); }));
-    out.push_back(frame("colorful_bg_l.png", 340, 96, Sheet::Phone,
+    out.push_back(frame("colorful_bg_l.png", 340, 96, Sheet::Game,
                         [](Canvas& c) { drawColourPanel(c, 170 - 110); }));
-    out.push_back(frame("colorful_bg_r.png", 340, 96, Sheet::Phone,
+    out.push_back(frame("colorful_bg_r.png", 340, 96, Sheet::Game,
                         [](Canvas& c) { drawColourPanel(c, 170 + 110); }));
-    out.push_back(both("row_left.png", 60, 44, Sheet::Phone, "iphone",
-                       [](Canvas& c) { drawRocket(c, 180); }));
     out.push_back(
-        both("row_right.png", 60, 44, Sheet::Phone, "iphone", [](Canvas& c) { drawRocket(c, 0); }));
+        both("row_left.png", 60, 44, Sheet::Game, "iphone", [](Canvas& c) { drawRocket(c, 180); }));
     out.push_back(
-        both("col_up.png", 44, 60, Sheet::Phone, "iphone", [](Canvas& c) { drawRocket(c, -90); }));
+        both("row_right.png", 60, 44, Sheet::Game, "iphone", [](Canvas& c) { drawRocket(c, 0); }));
     out.push_back(
-        both("col_down.png", 44, 60, Sheet::Phone, "iphone", [](Canvas& c) { drawRocket(c, 90); }));
+        both("col_up.png", 44, 60, Sheet::Game, "iphone", [](Canvas& c) { drawRocket(c, -90); }));
+    out.push_back(
+        both("col_down.png", 44, 60, Sheet::Game, "iphone", [](Canvas& c) { drawRocket(c, 90); }));
     for (int code = 0; code < 5; ++code)
-        out.push_back(both(kParticleNames[code], 24, 24, Sheet::Phone, "iphone",
+        out.push_back(both(kParticleNames[code], 24, 24, Sheet::Game, "iphone",
                            [code](Canvas& c) { drawParticle(c, starColour(code)); }));
-    out.push_back(both("particle_star.png", 32, 32, Sheet::Public, "public",
+    out.push_back(both("particle_star.png", 32, 32, Sheet::Panels, "public",
                        [](Canvas& c) { drawParticle(c, pal::gold); }));
-    out.push_back(both("guide_miss.png", 380, 112, Sheet::Phone, "iphone", [](Canvas& c) {
+    out.push_back(both("guide_miss.png", 380, 112, Sheet::Game, "iphone", [](Canvas& c) {
         drawGuide(c, true, "Tap two or more touching", "stars of one colour!");
     }));
-    out.push_back(both("guide_missile.png", 380, 112, Sheet::Phone, "iphone", [](Canvas& c) {
+    out.push_back(both("guide_missile.png", 380, 112, Sheet::Game, "iphone", [](Canvas& c) {
         drawGuide(c, true, "Clear 5 or more stars", "to make a missile!");
     }));
-    out.push_back(both("guide_bomb.png", 380, 112, Sheet::Phone, "iphone", [](Canvas& c) {
+    out.push_back(both("guide_bomb.png", 380, 112, Sheet::Game, "iphone", [](Canvas& c) {
         drawGuide(c, false, "Clear 8 or more stars", "to make a bomb!");
     }));
-    out.push_back(both("guide_use.png", 300, 82, Sheet::Phone, "iphone",
+    out.push_back(both("guide_use.png", 300, 82, Sheet::Game, "iphone",
                        [](Canvas& c) { drawGuide(c, true, "Tap it to fire!", ""); }));
 
     // Tool bar.
     out.push_back(
-        frame("star_bomb_s.png", 84, 84, Sheet::Phone, [](Canvas& c) { drawBomb(c, 42, 42, 80); }));
-    out.push_back(both("star_bomb.png", 120, 120, Sheet::Public, "iphone",
+        frame("star_bomb_s.png", 84, 84, Sheet::Game, [](Canvas& c) { drawBomb(c, 42, 42, 80); }));
+    out.push_back(both("star_bomb.png", 120, 120, Sheet::Panels, "iphone",
                        [](Canvas& c) { drawBomb(c, 60, 60, 114); }));
-    out.push_back(frame("changecolor.png", 84, 84, Sheet::Phone,
-                        [](Canvas& c) { drawBrush(c, 42, 42, 80); }));
     out.push_back(
-        frame("cross.png", 84, 84, Sheet::Phone, [](Canvas& c) { drawHammer(c, 44, 44, 78); }));
-    out.push_back(frame("samecolorcolor.png", 84, 84, Sheet::Phone,
+        frame("changecolor.png", 84, 84, Sheet::Game, [](Canvas& c) { drawBrush(c, 42, 42, 80); }));
+    out.push_back(
+        frame("cross.png", 84, 84, Sheet::Game, [](Canvas& c) { drawHammer(c, 44, 44, 78); }));
+    out.push_back(frame("samecolorcolor.png", 84, 84, Sheet::Game,
                         [](Canvas& c) { drawWand(c, 42, 44, 80); }));
-    out.push_back(both("bg_tool.png", 104, 104, Sheet::Phone, "iphone", drawToolPlate));
-    out.push_back(both("tool_armed.png", 140, 140, Sheet::Phone, "iphone", drawArmedRing));
-    out.push_back(both("bg_bomb_num.png", 40, 40, Sheet::Phone, "iphone", drawBadge));
+    out.push_back(both("bg_tool.png", 104, 104, Sheet::Game, "iphone", drawToolPlate));
+    out.push_back(both("tool_armed.png", 140, 140, Sheet::Game, "iphone", drawArmedRing));
+    out.push_back(both("bg_bomb_num.png", 40, 40, Sheet::Game, "iphone", drawBadge));
 }
 
 }  // namespace art

@@ -238,23 +238,23 @@ void addBossPictures(std::vector<Picture>& out) {
     for (int b = 0; b < 2; ++b) {
         BossLook look = kLooks[b];
         std::string p = "boss" + std::to_string(b + 1) + "_";
-        out.push_back(frame(p + "body.png", 170, 140, Sheet::Public,
+        out.push_back(frame(p + "body.png", 170, 140, Sheet::Boss,
                             [look](Canvas& c) { body(c, look, false); }));
-        out.push_back(frame(p + "hurt_body.png", 170, 140, Sheet::Public,
+        out.push_back(frame(p + "hurt_body.png", 170, 140, Sheet::Boss,
                             [look](Canvas& c) { body(c, look, true); }));
-        out.push_back(frame(p + "head.png", 150, 130, Sheet::Public,
+        out.push_back(frame(p + "head.png", 150, 130, Sheet::Boss,
                             [look](Canvas& c) { head(c, look, false); }));
-        out.push_back(frame(p + "hurt_head.png", 150, 130, Sheet::Public,
+        out.push_back(frame(p + "hurt_head.png", 150, 130, Sheet::Boss,
                             [look](Canvas& c) { head(c, look, true); }));
-        out.push_back(frame(p + "hand.png", 76, 56, Sheet::Public,
+        out.push_back(frame(p + "hand.png", 76, 56, Sheet::Boss,
                             [look](Canvas& c) { hand(c, look, false); }));
-        out.push_back(frame(p + "hurt_hand.png", 76, 56, Sheet::Public,
+        out.push_back(frame(p + "hurt_hand.png", 76, 56, Sheet::Boss,
                             [look](Canvas& c) { hand(c, look, true); }));
     }
-    out.push_back(frame("boss_cloud.png", 460, 110, Sheet::Public, cloudPlate));
-    out.push_back(frame("blood_bar.png", 380, 44, Sheet::Phone, bloodFrame));
-    out.push_back(frame("blood.png", 330, 22, Sheet::Phone, bloodFill));
-    out.push_back(frame("boss_defeated.png", 600, 150, Sheet::Public, defeatBanner));
+    out.push_back(frame("boss_cloud.png", 460, 110, Sheet::Boss, cloudPlate));
+    out.push_back(frame("blood_bar.png", 380, 44, Sheet::Boss, bloodFrame));
+    out.push_back(frame("blood.png", 330, 22, Sheet::Boss, bloodFill));
+    out.push_back(frame("boss_defeated.png", 600, 150, Sheet::Boss, defeatBanner));
 }
 
 }  // namespace art

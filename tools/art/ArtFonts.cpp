@@ -65,24 +65,23 @@ void addFonts(std::vector<Picture>& out) {
         // Tinted by the board with each star's score colour, so it is drawn white; its dark
         // outline survives the tint, and the light halo drawn behind it keeps a red number
         // readable on a red star.
-        {"number_3.png", 18, 25, '0', hex(0xffffff), hex(0xe8e8f0), hex(0x1a1433), Sheet::Phone,
+        {"number_3.png", 18, 25, '0', hex(0xffffff), hex(0xe8e8f0), hex(0x1a1433), Sheet::Game,
          1.5},
-        {"number_3_halo.png", 18, 25, '0', hex(0xffffff), hex(0xffffff), hex(0xfffbe8),
-         Sheet::Phone, 1.5, true},
-        {"number_green.png", 30, 34, '.', hex(0xeaffc0), hex(0x4ccf2a), hex(0x1f5a12),
-         Sheet::Phone},
+        {"number_3_halo.png", 18, 25, '0', hex(0xffffff), hex(0xffffff), hex(0xfffbe8), Sheet::Game,
+         1.5, true},
+        {"number_green.png", 30, 34, '.', hex(0xeaffc0), hex(0x4ccf2a), hex(0x1f5a12), Sheet::Game},
         {"number_yellow.png", 42, 48, '.', hex(0xfffbe0), hex(0xffb81f), hex(0x6a3306),
-         Sheet::Phone},
-        {"number_beat.png", 29, 34, '.', hex(0xffffff), hex(0xffa23a), hex(0x7a2a06), Sheet::Phone},
+         Sheet::Game},
+        {"number_beat.png", 29, 34, '.', hex(0xffffff), hex(0xffa23a), hex(0x7a2a06), Sheet::Game},
         {"number_percent.png", 20, 24, '.', hex(0xffffff), hex(0xff7ab8), hex(0x6e1040),
-         Sheet::Phone},
+         Sheet::Game},
         {"number_reward.png", 33, 42, '.', hex(0xfffbe0), hex(0xffc21f), hex(0x6a3306),
-         Sheet::Phone},
-        {"number_white.png", 15, 17, '.', hex(0xffffff), hex(0xf0f0ff), pal::ink, Sheet::Public},
+         Sheet::Game},
+        {"number_white.png", 15, 17, '.', hex(0xffffff), hex(0xf0f0ff), pal::ink, Sheet::Menu},
         {"number_overreward.png", 30, 38, '.', hex(0xffffff), hex(0xffd84a), hex(0x6a3306),
-         Sheet::Phone},
+         Sheet::Game},
         {"number_getscore.png", 30, 33, '.', hex(0xffffff), hex(0xfff08a), hex(0x1d3f8a),
-         Sheet::Phone},
+         Sheet::Game},
     };
     for (const FontSpec& f : fonts) {
         int count = static_cast<int>(glyphsOf(f.first).size());

@@ -356,16 +356,16 @@ void addGamePictures(std::vector<Picture>& out) {
     out.push_back(loose("shine.png", 160, 800, "iphone", drawShine));
 
     out.push_back(
-        captionPicture("label_level.png", 130, 42, Sheet::Phone, "LEVEL", 30, hex(0xc8ff9a)));
+        captionPicture("label_level.png", 130, 42, Sheet::Game, "LEVEL", 30, hex(0xc8ff9a)));
     out.push_back(
-        captionPicture("target_score.png", 140, 36, Sheet::Phone, "TARGET", 28, hex(0xfff1a8)));
+        captionPicture("target_score.png", 140, 36, Sheet::Game, "TARGET", 28, hex(0xfff1a8)));
     // In the target's place on a boss level, over the hit points the boss has left.
     out.push_back(
-        captionPicture("target_boss.png", 140, 36, Sheet::Phone, "BOSS", 28, hex(0xffb0b0)));
+        captionPicture("target_boss.png", 140, 36, Sheet::Game, "BOSS", 28, hex(0xffb0b0)));
     // Beside the target once the running score has reached it.
-    out.push_back(frame("target_reached.png", 36, 36, Sheet::Phone,
+    out.push_back(frame("target_reached.png", 36, 36, Sheet::Game,
                         [](Canvas& c) { drawCheck(c, 18, 18, 34); }));
-    out.push_back(frame("label_beat.png", 330, 54, Sheet::Phone, [](Canvas& c) {
+    out.push_back(frame("label_beat.png", 330, 54, Sheet::Game, [](Canvas& c) {
         roundRect(c.cr(), 3, 5, c.width() - 6, c.height() - 10, 22);
         c.setColour(hex(0x241c5e, 0.7));
         cairo_fill_preserve(c.cr());
@@ -376,48 +376,48 @@ void addGamePictures(std::vector<Picture>& out) {
         drawPlus(c, 150, 27, 34, hex(0xfff1a8));
     }));
     // The share number is drawn over the caption's right half, so the words keep to the left.
-    out.push_back(frame("label_morethan.png", 360, 44, Sheet::Phone, [](Canvas& c) {
+    out.push_back(frame("label_morethan.png", 360, 44, Sheet::Game, [](Canvas& c) {
         drawCaption(c, "BETTER THAN", 88, 22, 26, hex(0xffd0e8), 164);
     }));
     // As tall as the digits it follows (number_percent.png, 24 high).
-    out.push_back(captionPicture("percent.png", 24, 28, Sheet::Phone, "%", 22, hex(0xffd0e8)));
+    out.push_back(captionPicture("percent.png", 24, 28, Sheet::Game, "%", 22, hex(0xffd0e8)));
     out.push_back(
-        captionPicture("label_left.png", 110, 44, Sheet::Phone, "LEFT", 32, hex(0xfff1a8)));
+        captionPicture("label_left.png", 110, 44, Sheet::Game, "LEFT", 32, hex(0xfff1a8)));
     out.push_back(
-        captionPicture("label_reward.png", 130, 44, Sheet::Phone, "BONUS", 32, hex(0xfff1a8)));
-    out.push_back(frame("nice.png", 360, 120, Sheet::Phone, [](Canvas& c) {
+        captionPicture("label_reward.png", 130, 44, Sheet::Game, "BONUS", 32, hex(0xfff1a8)));
+    out.push_back(frame("nice.png", 360, 120, Sheet::Game, [](Canvas& c) {
         drawComboWord(c, "NICE!", hex(0xf2ffd0), hex(0x38c83a), hex(0x124a16));
     }));
-    out.push_back(frame("great.png", 360, 120, Sheet::Phone, [](Canvas& c) {
+    out.push_back(frame("great.png", 360, 120, Sheet::Game, [](Canvas& c) {
         drawComboWord(c, "GREAT!", hex(0xfff8d0), hex(0xff9a1e), hex(0x5a2206));
     }));
-    out.push_back(frame("beautiful.png", 440, 120, Sheet::Phone, [](Canvas& c) {
+    out.push_back(frame("beautiful.png", 440, 120, Sheet::Game, [](Canvas& c) {
         drawComboWord(c, "BEAUTIFUL!", hex(0xffe8ff), hex(0xd04aff), hex(0x3a0a5a));
     }));
 
     // Pause menu and exit dialog.
-    out.push_back(frame("menu_pause_normal.png", 72, 72, Sheet::Phone,
+    out.push_back(frame("menu_pause_normal.png", 72, 72, Sheet::Game,
                         [](Canvas& c) { drawPauseButton(c, false); }));
-    out.push_back(frame("menu_pause_press.png", 72, 72, Sheet::Phone,
+    out.push_back(frame("menu_pause_press.png", 72, 72, Sheet::Game,
                         [](Canvas& c) { drawPauseButton(c, true); }));
-    out.push_back(button("menu_resume.png", 300, 96, Sheet::Phone, "zh-Hans.lproj", Place::Both,
+    out.push_back(button("menu_resume.png", 300, 96, Sheet::Game, "zh-Hans.lproj", Place::Both,
                          pal::green, "RESUME", 38));
     out.push_back(
-        button("menu_restart_normal.png", 300, 96, Sheet::Phone, "iphone", Place::Frame,
-               pal::orange, "HOME", 38,
+        button("menu_restart_normal.png", 300, 96, Sheet::Game, "iphone", Place::Frame, pal::orange,
+               "HOME", 38,
                [](const Canvas& k, double x, double y, double s) { drawHome(k, x, y, s * 0.9); }));
     out.push_back(
-        button("menu_music_on_normal.png", 300, 96, Sheet::Phone, "iphone", Place::Frame,
+        button("menu_music_on_normal.png", 300, 96, Sheet::Game, "iphone", Place::Frame,
                hex(0x3a9bff), "MUSIC ON", 34,
                [](const Canvas& k, double x, double y, double s) { drawNote(k, x, y, s, false); }));
     out.push_back(
-        button("menu_music_off_normal.png", 300, 96, Sheet::Phone, "iphone", Place::Frame,
-               pal::grey, "MUSIC OFF", 34,
+        button("menu_music_off_normal.png", 300, 96, Sheet::Game, "iphone", Place::Frame, pal::grey,
+               "MUSIC OFF", 34,
                [](const Canvas& k, double x, double y, double s) { drawNote(k, x, y, s, true); }));
     // The settings' motion switch: full motion, or less of it.
-    out.push_back(button("menu_motion_full.png", 300, 96, Sheet::Phone, "iphone", Place::Frame,
+    out.push_back(button("menu_motion_full.png", 300, 96, Sheet::Game, "iphone", Place::Frame,
                          hex(0x3a9bff), "MOTION ON", 34));
-    out.push_back(button("menu_motion_less.png", 300, 96, Sheet::Phone, "iphone", Place::Frame,
+    out.push_back(button("menu_motion_less.png", 300, 96, Sheet::Game, "iphone", Place::Frame,
                          pal::grey, "LESS MOTION", 30));
     out.push_back(
         loose("bg_pause.png", 768, 1024, "iphone", [](Canvas& c) { drawDimmer(c, 0.86); }));
@@ -428,13 +428,13 @@ void addGamePictures(std::vector<Picture>& out) {
     out.push_back(loose("bg_exit.png", 128, 128, "iphone", [](Canvas& c) { drawDimmer(c, 0.8); }));
     // The dialog's buttons stand 200 apart, 130 below its centre: the plate holds them both.
     out.push_back(loose("exitTip.png", 680, 400, "zh-Hans.lproj", drawExitTip));
-    out.push_back(button("ok.png", 180, 76, Sheet::Public, "zh-Hans.lproj", Place::Both, pal::red,
+    out.push_back(button("ok.png", 180, 76, Sheet::Panels, "zh-Hans.lproj", Place::Both, pal::red,
                          "EXIT", 32));
-    out.push_back(button("cancel.png", 180, 76, Sheet::Public, "zh-Hans.lproj", Place::Both,
+    out.push_back(button("cancel.png", 180, 76, Sheet::Panels, "zh-Hans.lproj", Place::Both,
                          pal::green, "CANCEL", 30));
     // The new game's confirmation, over a saved game: the exit dialog's look.
     out.push_back(loose("newgameTip.png", 680, 400, "zh-Hans.lproj", drawNewGameTip));
-    out.push_back(button("newgame_ok.png", 180, 76, Sheet::Public, "zh-Hans.lproj", Place::Both,
+    out.push_back(button("newgame_ok.png", 180, 76, Sheet::Panels, "zh-Hans.lproj", Place::Both,
                          pal::red, "NEW GAME", 26));
 
     // Game over.
@@ -442,13 +442,13 @@ void addGamePictures(std::vector<Picture>& out) {
     out.push_back(loose("gameover_logo.png", 560, 170, "zh-Hans.lproj", drawGameOverLogo));
     out.push_back(loose("over_panel.png", 420, 300, "iphone", drawOverPanel));
     out.push_back(
-        captionPicture("best_score.png", 150, 36, Sheet::Phone, "BEST", 28, hex(0xfff1a8)));
+        captionPicture("best_score.png", 150, 36, Sheet::Game, "BEST", 28, hex(0xfff1a8)));
     out.push_back(
-        captionPicture("over_reward.png", 90, 36, Sheet::Phone, "REWARD", 22, hex(0xfff1a8)));
+        captionPicture("over_reward.png", 90, 36, Sheet::Game, "REWARD", 22, hex(0xfff1a8)));
     out.push_back(
-        frame("gold_small.png", 40, 40, Sheet::Phone, [](Canvas& c) { drawCoin(c, 20, 20, 38); }));
+        frame("gold_small.png", 40, 40, Sheet::Game, [](Canvas& c) { drawCoin(c, 20, 20, 38); }));
     out.push_back(button(
-        "menu_home.png", 300, 96, Sheet::Phone, "iphone", Place::Frame, pal::green, "HOME", 40,
+        "menu_home.png", 300, 96, Sheet::Game, "iphone", Place::Frame, pal::green, "HOME", 40,
         [](const Canvas& k, double x, double y, double s) { drawHome(k, x, y, s * 0.9); }));
 }
 

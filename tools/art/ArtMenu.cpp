@@ -283,67 +283,67 @@ void addMenuPictures(std::vector<Picture>& out) {
     out.push_back(loose("bg_menuscene_phone.png", 768, 1365, "iphone", menuBackground));
     out.push_back(loose("bg_menuscene_pad.png", 768, 1024, "iphone", menuBackground));
     out.push_back(loose("logo.png", 600, 250, "iphone", logo));
-    out.push_back(frame("btn_sign.png", 116, 130, Sheet::Public, [](Canvas& c) {
+    out.push_back(frame("btn_sign.png", 116, 130, Sheet::Menu, [](Canvas& c) {
         sideButton(
             c, pal::red,
             [](const Canvas& k, double x, double y, double s) { drawCalendar(k, x, y, s); },
             "DAILY");
     }));
-    out.push_back(frame("menu_luck.png", 116, 130, Sheet::Public, [](Canvas& c) {
+    out.push_back(frame("menu_luck.png", 116, 130, Sheet::Menu, [](Canvas& c) {
         sideButton(
             c, hex(0xb65cff),
             [](const Canvas& k, double x, double y, double s) { drawWheelIcon(k, x, y, s); },
             "LUCKY");
     }));
-    out.push_back(buttonPicture("menu_newgame.png", 340, 108, Sheet::Public, "iphone", Place::Frame,
+    out.push_back(buttonPicture("menu_newgame.png", 340, 108, Sheet::Menu, "iphone", Place::Frame,
                                 pal::green, "PLAY", 50,
                                 [](const Canvas& k, double x, double y, double s) {
                                     drawColourStar(k, x, y, s * 1.05, 2);
                                 }));
-    out.push_back(buttonPicture("menu_resume_normal.png", 340, 108, Sheet::Public, "iphone",
+    out.push_back(buttonPicture("menu_resume_normal.png", 340, 108, Sheet::Menu, "iphone",
                                 Place::Frame, pal::orange, "CONTINUE", 42));
-    out.push_back(frame("menu_set.png", 96, 96, Sheet::Public, [](Canvas& c) {
+    out.push_back(frame("menu_set.png", 96, 96, Sheet::Menu, [](Canvas& c) {
         drawRoundButton(
             c, 48, 48, 94, hex(0x3a9bff),
             [](const Canvas& k, double x, double y, double s) { drawGear(k, x, y, s); });
     }));
-    out.push_back(frame("label_goal.png", 200, 54, Sheet::Public, goldPanel));
+    out.push_back(frame("label_goal.png", 200, 54, Sheet::Menu, goldPanel));
     out.push_back(
-        frame("goal.png", 60, 60, Sheet::Public, [](Canvas& c) { drawCoin(c, 30, 30, 56); }));
-    out.push_back(frame(" diamond.png", 60, 60, Sheet::Public,
-                        [](Canvas& c) { drawDiamond(c, 30, 31, 56); }));
-    out.push_back(both("add.png", 50, 50, Sheet::Public, "iphone", [](Canvas& c) {
+        frame("goal.png", 60, 60, Sheet::Menu, [](Canvas& c) { drawCoin(c, 30, 30, 56); }));
+    out.push_back(
+        frame(" diamond.png", 60, 60, Sheet::Menu, [](Canvas& c) { drawDiamond(c, 30, 31, 56); }));
+    out.push_back(both("add.png", 50, 50, Sheet::Menu, "iphone", [](Canvas& c) {
         drawRoundButton(
             c, 25, 25, 50, pal::green,
             [](const Canvas& k, double x, double y, double s) { drawPlus(k, x, y, s); }, 0.7);
     }));
     // Beside the settings' switches, in their size and without an icon, so that its words are
     // not squeezed into a narrower face than theirs.
-    out.push_back(buttonPicture("instruction.png", 300, 96, Sheet::Public, "zh-Hans.lproj",
+    out.push_back(buttonPicture("instruction.png", 300, 96, Sheet::Panels, "zh-Hans.lproj",
                                 Place::Both, pal::orange, "HOW TO PLAY", 34));
 
     // Lucky wheel and prizes.
     out.push_back(loose("luck_wheel.png", 540, 540, "iphone", wheel));
-    out.push_back(frame("ui_wheel_pointer.png", 70, 92, Sheet::Public, wheelPointer));
+    out.push_back(frame("ui_wheel_pointer.png", 70, 92, Sheet::Panels, wheelPointer));
     const char* prizes[8] = {"luck_videl.png",  "luck_bomb.png",       "luck_cross.png",
                              "luck_gold_m.png", "luck_changcolor.png", "luck_gold_s.png",
                              "luck_tools.png",  "luck_diamond.png"};
     for (int k = 0; k < 8; ++k)
         out.push_back(
-            both(prizes[k], 160, 160, Sheet::Public, "iphone", [k](Canvas& c) { prize(c, k); }));
+            both(prizes[k], 160, 160, Sheet::Panels, "iphone", [k](Canvas& c) { prize(c, k); }));
     out.push_back(
-        both("X1.png", 150, 64, Sheet::Public, "iphone", [](Canvas& c) { amount(c, "x1"); }));
+        both("X1.png", 150, 64, Sheet::Panels, "iphone", [](Canvas& c) { amount(c, "x1"); }));
     // Shown for the 200-gold prize, so it says what the player gets.
     out.push_back(
-        both("X100.png", 150, 64, Sheet::Public, "iphone", [](Canvas& c) { amount(c, "x200"); }));
+        both("X100.png", 150, 64, Sheet::Panels, "iphone", [](Canvas& c) { amount(c, "x200"); }));
     out.push_back(
-        both("X1000.png", 150, 64, Sheet::Public, "iphone", [](Canvas& c) { amount(c, "x1000"); }));
-    out.push_back(both("luck_light.png", 300, 300, Sheet::Public, "iphone", [](Canvas& c) {
+        both("X1000.png", 150, 64, Sheet::Panels, "iphone", [](Canvas& c) { amount(c, "x1000"); }));
+    out.push_back(both("luck_light.png", 300, 300, Sheet::Panels, "iphone", [](Canvas& c) {
         drawRays(c, 150, 150, 150, 16, hex(0xfff2a0, 0.85));
         c.setRadial(150, 150, 0, 150, 150, 110, {{0, hex(0xffffff, 0.8)}, {1, hex(0xffffff, 0)}});
         cairo_paint(c.cr());
     }));
-    out.push_back(frame("2.png", 160, 150, Sheet::Public, [](Canvas& c) {
+    out.push_back(frame("2.png", 160, 150, Sheet::Panels, [](Canvas& c) {
         drawDiamond(c, 46, 62, 60);
         drawDiamond(c, 114, 62, 60);
         drawDiamond(c, 80, 44, 70);

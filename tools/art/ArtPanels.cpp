@@ -10,13 +10,13 @@ namespace {
 const Rgba kCaptionTint = hex(0xfff1a8);
 
 Picture ribbon(const std::string& name, const std::string& text, const Rgba& colour) {
-    return frame(name, 460, 100, Sheet::Public,
+    return frame(name, 460, 100, Sheet::Panels,
                  [=](Canvas& c) { drawRibbon(c, 230, 52, 452, 90, colour, text, 40); });
 }
 
 Picture roundButton(const std::string& name, int d, const Rgba& colour, IconFn icon,
                     double scale = 0.62) {
-    return frame(name, d, d, Sheet::Public,
+    return frame(name, d, d, Sheet::Panels,
                  [=](Canvas& c) { drawRoundButton(c, d / 2.0, d / 2.0, d, colour, icon, scale); });
 }
 
@@ -196,9 +196,10 @@ void addPanelPictures(std::vector<Picture>& out) {
         drawPanel(c, 6, 6, c.width() - 16, c.height() - 18, pal::skyDeep.shade(0.25));
     }));
     out.push_back(loose("ui_howto.png", 560, 580, "zh-Hans.lproj", howTo));
-    out.push_back(frame("ui_gift_contents.png", 540, 160, Sheet::Public, giftContents));
+    out.push_back(frame("ui_gift_contents.png", 540, 160, Sheet::Panels, giftContents));
 
-    out.push_back(ribbon("ui_ribbon_plain.png", "", pal::pink));
+    // The level-start panel's ribbon.
+    out.push_back(onSheet(Sheet::Game, ribbon("ui_ribbon_plain.png", "", pal::pink)));
     out.push_back(ribbon("ui_title_tools.png", "MORE TOOLS", pal::pink));
     out.push_back(ribbon("ui_title_gold.png", "GOLD SHOP", pal::orange));
     out.push_back(ribbon("ui_title_diamond.png", "FREE DIAMONDS", hex(0x3a9bff)));
@@ -211,25 +212,28 @@ void addPanelPictures(std::vector<Picture>& out) {
     out.push_back(ribbon("ui_title_won.png", "YOU WON!", pal::orange));
     // The reward card that stands in for a rewarded video where no video network is.
     out.push_back(ribbon("ui_title_reward.png", "A REWARD FOR YOU", pal::pink));
-    out.push_back(frame("ui_reward_gift.png", 180, 180, Sheet::Public,
+    out.push_back(frame("ui_reward_gift.png", 180, 180, Sheet::Panels,
                         [](Canvas& c) { drawGift(c, 90, 94, 160, pal::pink); }));
-    out.push_back(frame("ui_reward_text.png", 460, 56, Sheet::Public, [](Canvas& c) {
+    out.push_back(frame("ui_reward_text.png", 460, 56, Sheet::Panels, [](Canvas& c) {
         drawCaption(c, "THANKS FOR WATCHING!", c.width() / 2.0, 28, 30, hex(0xfff1a8),
                     c.width() - 8);
     }));
 
     auto icon = [](auto fn) { return IconFn(fn); };
-    out.push_back(roundButton(
-        "ui_close.png", 76, pal::red,
-        icon([](const Canvas& k, double x, double y, double s) { drawCloseMark(k, x, y, s); }),
-        0.8));
+    // Every panel's close button, the level-start panel's and the menu's dialogs' alike.
+    out.push_back(
+        onSheet(Sheet::Menu, roundButton("ui_close.png", 76, pal::red,
+                                         icon([](const Canvas& k, double x, double y, double s) {
+                                             drawCloseMark(k, x, y, s);
+                                         }),
+                                         0.8)));
     out.push_back(roundButton(
         "ui_btn_plus.png", 72, pal::green,
         icon([](const Canvas& k, double x, double y, double s) { drawPlus(k, x, y, s); })));
     out.push_back(roundButton(
         "ui_btn_minus.png", 72, pal::orange,
         icon([](const Canvas& k, double x, double y, double s) { drawMinus(k, x, y, s); })));
-    out.push_back(frame("ui_btn_newgift.png", 116, 130, Sheet::Public, [](Canvas& c) {
+    out.push_back(frame("ui_btn_newgift.png", 116, 130, Sheet::Menu, [](Canvas& c) {
         drawRoundButton(
             c, 58, 50, 106, pal::pink,
             [](const Canvas& k, double x, double y, double s) {
@@ -245,34 +249,34 @@ void addPanelPictures(std::vector<Picture>& out) {
                               0.72));
     auto video = icon([](const Canvas& k, double x, double y, double s) { drawVideo(k, x, y, s); });
     auto gem = icon([](const Canvas& k, double x, double y, double s) { drawDiamond(k, x, y, s); });
-    out.push_back(buttonPicture("ui_btn_start.png", 300, 100, Sheet::Public, "", Place::Frame,
+    out.push_back(buttonPicture("ui_btn_start.png", 300, 100, Sheet::Game, "", Place::Frame,
                                 pal::green, "START", 44));
-    out.push_back(buttonPicture("ui_btn_buy.png", 240, 92, Sheet::Public, "", Place::Frame,
+    out.push_back(buttonPicture("ui_btn_buy.png", 240, 92, Sheet::Panels, "", Place::Frame,
                                 pal::green, "BUY", 42));
-    out.push_back(buttonPicture("ui_btn_claim.png", 280, 96, Sheet::Public, "", Place::Frame,
+    out.push_back(buttonPicture("ui_btn_claim.png", 280, 96, Sheet::Panels, "", Place::Frame,
                                 pal::green, "CLAIM", 42));
-    out.push_back(buttonPicture("ui_btn_tomorrow.png", 280, 96, Sheet::Public, "", Place::Frame,
+    out.push_back(buttonPicture("ui_btn_tomorrow.png", 280, 96, Sheet::Panels, "", Place::Frame,
                                 pal::grey, "TOMORROW", 34));
-    out.push_back(buttonPicture("ui_btn_collect.png", 280, 96, Sheet::Public, "", Place::Frame,
+    out.push_back(buttonPicture("ui_btn_collect.png", 280, 96, Sheet::Panels, "", Place::Frame,
                                 pal::green, "COLLECT", 40));
-    out.push_back(buttonPicture("ui_btn_again.png", 280, 96, Sheet::Public, "", Place::Frame,
+    out.push_back(buttonPicture("ui_btn_again.png", 280, 96, Sheet::Panels, "", Place::Frame,
                                 hex(0x3a9bff), "AGAIN", 38, video));
-    out.push_back(buttonPicture("ui_btn_spin.png", 260, 96, Sheet::Public, "", Place::Frame,
+    out.push_back(buttonPicture("ui_btn_spin.png", 260, 96, Sheet::Panels, "", Place::Frame,
                                 pal::pink, "SPIN", 42, video));
-    out.push_back(buttonPicture("ui_btn_watch.png", 220, 88, Sheet::Public, "", Place::Frame,
+    out.push_back(buttonPicture("ui_btn_watch.png", 220, 88, Sheet::Panels, "", Place::Frame,
                                 pal::pink, "WATCH", 34, video));
-    out.push_back(buttonPicture("ui_btn_video_relive.png", 300, 100, Sheet::Public, "",
+    out.push_back(buttonPicture("ui_btn_video_relive.png", 300, 100, Sheet::Panels, "",
                                 Place::Frame, pal::pink, "FREE", 42, video));
-    out.push_back(buttonPicture("ui_btn_diamond_relive.png", 300, 100, Sheet::Public, "",
+    out.push_back(buttonPicture("ui_btn_diamond_relive.png", 300, 100, Sheet::Panels, "",
                                 Place::Frame, hex(0x3a9bff), "10", 44, gem));
     // The price is a label laid over the right part of this button.
-    out.push_back(frame("ui_btn_price.png", 180, 80, Sheet::Public, [](Canvas& c) {
+    out.push_back(frame("ui_btn_price.png", 180, 80, Sheet::Panels, [](Canvas& c) {
         drawButton(c, 0, 0, c.width(), c.height(), hex(0x3a9bff), "", 30);
         drawDiamond(c, 38, 36, 40);
     }));
     out.push_back(
-        frame("ui_check.png", 64, 64, Sheet::Public, [](Canvas& c) { drawCheck(c, 32, 32, 60); }));
-    out.push_back(frame("ui_taken.png", 100, 100, Sheet::Public, [](Canvas& c) {
+        frame("ui_check.png", 64, 64, Sheet::Game, [](Canvas& c) { drawCheck(c, 32, 32, 60); }));
+    out.push_back(frame("ui_taken.png", 100, 100, Sheet::Panels, [](Canvas& c) {
         // A stamp laid over a claimed day: a dim veil with a big check.
         roundRect(c.cr(), 4, 4, 92, 92, 16);
         c.setColour(hex(0x241c5e, 0.35));
@@ -281,19 +285,19 @@ void addPanelPictures(std::vector<Picture>& out) {
     }));
     const char* slots[3] = {"ui_slot_row", "ui_slot_col", "ui_slot_bomb"};
     for (int k = 0; k < 3; ++k) {
-        out.push_back(frame(std::string(slots[k]) + ".png", 130, 130, Sheet::Public,
+        out.push_back(frame(std::string(slots[k]) + ".png", 130, 130, Sheet::Game,
                             [k](Canvas& c) { slot(c, k, false); }));
-        out.push_back(frame(std::string(slots[k]) + "_on.png", 130, 130, Sheet::Public,
+        out.push_back(frame(std::string(slots[k]) + "_on.png", 130, 130, Sheet::Game,
                             [k](Canvas& c) { slot(c, k, true); }));
     }
     for (int day = 1; day <= 7; ++day)
         out.push_back(frame("ui_sign_day" + std::to_string(day) + ".png", day == 7 ? 272 : 128, 150,
-                            Sheet::Public, [day](Canvas& c) { dayTile(c, day); }));
+                            Sheet::Panels, [day](Canvas& c) { dayTile(c, day); }));
     // Around the day whose gift can be claimed today: a glowing gold frame, one for the small
     // tiles and one for the wide seventh.
     for (const bool wide : {false, true}) {
         out.push_back(frame(wide ? "ui_sign_today_wide.png" : "ui_sign_today.png",
-                            (wide ? 272 : 128) + 24, 150 + 24, Sheet::Public, [](Canvas& c) {
+                            (wide ? 272 : 128) + 24, 150 + 24, Sheet::Panels, [](Canvas& c) {
                                 const double w = c.width(), h = c.height();
                                 for (int k = 0; k < 4; ++k) {
                                     roundRect(c.cr(), 2 + k, 2 + k, w - 4 - 2 * k, h - 4 - 2 * k,
@@ -308,57 +312,57 @@ void addPanelPictures(std::vector<Picture>& out) {
                                 cairo_stroke(c.cr());
                             }));
     }
-    out.push_back(frame("ui_tip_bubble.png", 420, 90, Sheet::Public, [](Canvas& c) {
+    out.push_back(frame("ui_tip_bubble.png", 420, 90, Sheet::Panels, [](Canvas& c) {
         drawBubble(c, 0, 0, c.width(), c.height(), true, "Come back every day", "for bigger gifts!",
                    22);
     }));
-    out.push_back(frame("ui_buysuccess.png", 320, 80, Sheet::Public, [](Canvas& c) {
+    out.push_back(frame("ui_buysuccess.png", 320, 80, Sheet::Panels, [](Canvas& c) {
         drawButton(c, 0, 0, c.width(), c.height(), pal::green, "PURCHASED!", 34,
                    [](const Canvas& k, double x, double y, double s) { drawCheck(k, x, y, s); });
     }));
     // A boss level's goal, and how it is reached: every star cleared there hits the boss.
-    out.push_back(frame("ui_boss_text.png", 420, 80, Sheet::Public, [](Canvas& c) {
+    out.push_back(frame("ui_boss_text.png", 420, 80, Sheet::Boss, [](Canvas& c) {
         drawCaption(c, "DEFEAT THE BOSS!", c.width() / 2.0, 26, 34, hex(0xffb0b0), c.width() - 6);
         c.text("Every star you clear hits it", c.width() / 2.0, 63, inkText(22, c.width() - 6));
     }));
     // The save banner's words, shown on the reward bar: what is wrong, then why.
-    out.push_back(captionPicture("ui_save_failing.png", 600, 44, Sheet::Public,
+    out.push_back(captionPicture("ui_save_failing.png", 600, 44, Sheet::Panels,
                                  "PROGRESS CANNOT BE SAVED", 30, hex(0xffb0b0)));
-    out.push_back(captionPicture("ui_save_readonly.png", 600, 44, Sheet::Public,
+    out.push_back(captionPicture("ui_save_readonly.png", 600, 44, Sheet::Panels,
                                  "PROGRESS MADE NOW CANNOT BE KEPT", 28, hex(0xffb0b0)));
-    out.push_back(captionPicture("ui_save_resumed.png", 600, 44, Sheet::Public,
+    out.push_back(captionPicture("ui_save_resumed.png", 600, 44, Sheet::Panels,
                                  "THE SAVE WAS DAMAGED", 30, hex(0xffd0a0)));
-    out.push_back(captionPicture("ui_save_why_full.png", 600, 36, Sheet::Public, "THE DISK IS FULL",
+    out.push_back(captionPicture("ui_save_why_full.png", 600, 36, Sheet::Panels, "THE DISK IS FULL",
                                  22, kCaptionTint));
-    out.push_back(captionPicture("ui_save_why_folder.png", 600, 36, Sheet::Public,
+    out.push_back(captionPicture("ui_save_why_folder.png", 600, 36, Sheet::Panels,
                                  "THE SAVE FOLDER CANNOT BE WRITTEN", 22, kCaptionTint));
-    out.push_back(captionPicture("ui_save_why_error.png", 600, 36, Sheet::Public,
+    out.push_back(captionPicture("ui_save_why_error.png", 600, 36, Sheet::Panels,
                                  "THE DISK REPORTS AN ERROR", 22, kCaptionTint));
-    out.push_back(captionPicture("ui_save_why_resumed.png", 600, 36, Sheet::Public,
+    out.push_back(captionPicture("ui_save_why_resumed.png", 600, 36, Sheet::Panels,
                                  "THE GAME GOES ON FROM THE START OF THE LEVEL", 22, kCaptionTint));
-    out.push_back(captionPicture("ui_save_why_lost.png", 600, 36, Sheet::Public,
+    out.push_back(captionPicture("ui_save_why_lost.png", 600, 36, Sheet::Panels,
                                  "A NEW GAME BEGINS", 22, kCaptionTint));
-    out.push_back(captionPicture("ui_each_20.png", 300, 44, Sheet::Public, "20 DIAMONDS EACH", 26,
+    out.push_back(captionPicture("ui_each_20.png", 300, 44, Sheet::Panels, "20 DIAMONDS EACH", 26,
                                  hex(0xd0f4ff)));
-    out.push_back(captionPicture("ui_video_5.png", 420, 44, Sheet::Public, "WATCH A VIDEO FOR", 26,
+    out.push_back(captionPicture("ui_video_5.png", 420, 44, Sheet::Panels, "WATCH A VIDEO FOR", 26,
                                  hex(0xffd0e8)));
     // Large enough to read on the smallest phone, where the panel is drawn at 0.6 of its size.
-    out.push_back(captionPicture("ui_price_each.png", 300, 44, Sheet::Public, "1000 GOLD EACH", 30,
+    out.push_back(captionPicture("ui_price_each.png", 300, 44, Sheet::Game, "1000 GOLD EACH", 30,
                                  kCaptionTint));
     // Dark ink on the panel's cream, as the exit dialog's line; it says what a continue gives:
     // the lost level once more, with the score the level began with.
-    out.push_back(frame("ui_continue_text.png", 480, 44, Sheet::Public, [](Canvas& c) {
+    out.push_back(frame("ui_continue_text.png", 480, 44, Sheet::Panels, [](Canvas& c) {
         c.text("Play this level again from its start", c.width() / 2.0, c.height() / 2.0,
                inkText(26, c.width() - 6));
     }));
-    out.push_back(frame("ui_row_plate.png", 540, 104, Sheet::Public,
+    out.push_back(frame("ui_row_plate.png", 540, 104, Sheet::Panels,
                         [](Canvas& c) { drawWell(c, 4, 4, c.width() - 8, c.height() - 8, 24); }));
-    out.push_back(frame("ui_gold_pile.png", 96, 80, Sheet::Public, [](Canvas& c) {
+    out.push_back(frame("ui_gold_pile.png", 96, 80, Sheet::Panels, [](Canvas& c) {
         drawCoin(c, 30, 50, 46);
         drawCoin(c, 66, 50, 46);
         drawCoin(c, 48, 30, 48);
     }));
-    out.push_back(frame("ui_lucktime_bg.png", 172, 52, Sheet::Public, timerPlate));
+    out.push_back(frame("ui_lucktime_bg.png", 172, 52, Sheet::Panels, timerPlate));
 }
 
 }  // namespace art

@@ -95,9 +95,8 @@ void ContactSheet::add(const Picture& info, const Canvas* picture) {
     std::string where =
         info.place == Place::Loose ? info.folder + "/"
         : info.place == Place::Frame
-            ? std::string(info.sheet == Sheet::Phone ? "phone sheet" : "public sheet")
-            : std::string(info.sheet == Sheet::Phone ? "phone sheet + " : "public sheet + ") +
-                  info.folder + "/";
+            ? std::string(sheetFile(info.sheet).screen) + " sheet"
+            : std::string(sheetFile(info.sheet).screen) + " sheet + " + info.folder + "/";
     std::string note =
         std::to_string(info.width) + "x" + std::to_string(info.height) + "  " + where;
     if (info.slices > 1) note += "  " + std::to_string(info.slices) + " slices";

@@ -40,4 +40,10 @@ inline Picture both(std::string name, int w, int h, Sheet sheet, std::string fol
     return p;
 }
 
+// The same picture, packed in another sheet (for pictures made by a shared helper).
+inline Picture onSheet(Sheet sheet, Picture p) {
+    p.sheet = sheet;
+    return p;
+}
+
 }  // namespace art

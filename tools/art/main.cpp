@@ -1,5 +1,6 @@
-// zelvora_art: draws every picture of the game, packs the two sprite sheets, writes the
-// boss particle description and a contact sheet of everything for review.
+// zelvora_art: draws every picture of the game, packs the sprite sheets (one per screen) and
+// their index, writes the boss particle description and a contact sheet of everything for
+// review.
 //
 //   zelvora_art RESOURCE_ROOT CONTACT_SHEET.png [LAYOUT_DIR]
 //
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -63,14 +65,13 @@ int main(int argc, char** argv) {
         });
     for (std::thread& t : pool) t.join();
 
-    SheetPacker phone, pub;
+    std::map<Sheet, SheetPacker> packers;
     ContactSheet contact;
     int failures = 0;
     for (size_t i = 0; i < pictures.size(); ++i) {
         const Picture& p = pictures[i];
         contact.add(p, canvases[i].get());
-        if (p.place != Place::Loose)
-            (p.sheet == Sheet::Phone ? phone : pub).add(p.name, canvases[i].get());
+        if (p.place != Place::Loose) packers[p.sheet].add(p.name, canvases[i].get());
         if (p.place != Place::Frame) {
             std::filesystem::path file = root / p.folder / p.name;
             std::filesystem::create_directories(file.parent_path());
@@ -80,12 +81,25 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::filesystem::create_directories(root / "iphone");
-    std::filesystem::create_directories(root / "public");
-    std::string error;
-    if (!phone.write((root / "iphone" / "all_image_phone").string(), &error) ||
-        !pub.write((root / "public" / "all_image_public").string(), &error)) {
-        std::fprintf(stderr, "zelvora_art: %s\n", error.c_str());
+    // The sheets, and their index in the order the screens first need them: the game loads
+    // every sheet it lists, and the page fetches the menu's first.
+    std::ofstream index(root / "sheets.json");
+    index << "{\"sheets\": [";
+    for (const SheetFile& f : kSheets) {
+        const std::filesystem::path base = root / f.base;
+        std::filesystem::create_directories(base.parent_path());
+        std::string error;
+        if (!packers[f.sheet].write(base.string(), &error)) {
+            std::fprintf(stderr, "zelvora_art: %s\n", error.c_str());
+            ++failures;
+        }
+        index << (&f == kSheets ? "\n" : ",\n") << "  {\"screen\": \"" << f.screen
+              << "\", \"plist\": \"" << f.base << ".plist\", \"picture\": \"" << f.base
+              << ".png\"}";
+    }
+    index << "\n]}\n";
+    if (!index.flush()) {
+        std::fprintf(stderr, "zelvora_art: cannot write the sheet index\n");
         ++failures;
     }
     if (!writeBossParticles((root / "public" / "bossBomb.plist").string())) {
@@ -105,12 +119,12 @@ int main(int argc, char** argv) {
         std::FILE* list = std::fopen((reviewDir / "pictures.txt").c_str(), "w");
         if (list) {
             for (const Picture& p : pictures) {
-                const char* sheet =
-                    p.sheet == Sheet::Phone ? "all_image_phone" : "all_image_public";
-                std::string where = p.place == Place::Frame   ? std::string("frame in ") + sheet
-                                    : p.place == Place::Loose ? "file in " + p.folder
-                                                              : std::string("frame in ") + sheet +
-                                                                    " and file in " + p.folder;
+                const std::string base = sheetFile(p.sheet).base;
+                const std::string sheet = base.substr(base.find('/') + 1);
+                std::string where = p.place == Place::Frame ? "frame in " + sheet
+                                    : p.place == Place::Loose
+                                        ? "file in " + p.folder
+                                        : "frame in " + sheet + " and file in " + p.folder;
                 std::fprintf(
                     list, "\"%s\"\t%dx%d\t%s%s\n", p.name.c_str(), p.width, p.height, where.c_str(),
                     p.slices > 1 ? (", " + std::to_string(p.slices) + " slices").c_str() : "");
@@ -163,8 +177,10 @@ int main(int argc, char** argv) {
             if (!ok) ++failures;
         }
     }
-    std::printf("zelvora_art: %zu pictures; phone sheet %dx%d, public sheet %dx%d\n",
-                pictures.size(), phone.width(), phone.height(), pub.width(), pub.height());
+    std::printf("zelvora_art: %zu pictures; sheets", pictures.size());
+    for (const SheetFile& f : kSheets)
+        std::printf(" %s %dx%d", f.screen, packers[f.sheet].width(), packers[f.sheet].height());
+    std::printf("\n");
     cairo_debug_reset_static_data();
     return failures == 0 ? 0 : 1;
 }
