@@ -25,7 +25,6 @@
 #include "platform/scene/LayoutReader.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
-#include "platform/scene/SpriteFrameCache.h"
 #include "platform/store/SettingsStore.h"
 #include "play/GameScene.h"
 #include "state/GAMEDATA.h"
@@ -165,8 +164,7 @@ int main(int argc, char** argv) {
     zv::FileUtils::getInstance().setResourceRoot(argv[1]);
     ResourceUtil::initLocal();
     DataManger::getInstance()->parseJsonFile();
-    zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_phone.plist");
-    zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("public/all_image_public.plist");
+    ResourceUtil::loadSheets();
     int failures = 0;
     for (const Screen& screen : kScreens) {
         for (const char* layout : kLayouts) {
