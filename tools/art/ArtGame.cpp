@@ -419,8 +419,10 @@ void addGamePictures(std::vector<Picture>& out) {
                          hex(0x3a9bff), "MOTION ON", 34));
     out.push_back(button("menu_motion_less.png", 300, 96, Sheet::Game, "iphone", Place::Frame,
                          pal::grey, "LESS MOTION", 30));
+    // Every panel's dim is stretched over the whole screen, and a smooth vignette needs no more
+    // pixels than this to look the same there (the screen-sized one held 3 MiB decoded).
     out.push_back(
-        loose("bg_pause.png", 768, 1024, "iphone", [](Canvas& c) { drawDimmer(c, 0.86); }));
+        loose("bg_pause.png", 192, 256, "iphone", [](Canvas& c) { drawDimmer(c, 0.86); }));
     // The pause menu's three buttons (300 × 96, 30 apart) stand on this plate.
     out.push_back(loose("bg_pausemenu.png", 380, 440, "iphone", [](Canvas& c) {
         drawPanel(c, 6, 6, c.width() - 16, c.height() - 18, pal::skyDeep.shade(0.25));
