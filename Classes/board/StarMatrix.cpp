@@ -78,6 +78,14 @@ GridCell cellOf(const Star* star) {
     return GridCell{star->getIndexI(), star->getIndexJ()};
 }
 
+// The damage a boss level's clear sends: one bullet of the clear's value from every star that
+// shows it.
+long long bulletsOf(const ClearResult& r) {
+    long long shown = 0;
+    for (const ClearedStar& s : r.stars) shown += s.showsValue;
+    return shown * std::max(0, r.value);
+}
+
 }  // namespace
 
 // --- Creation --------------------------------------------------------------------------------
@@ -460,15 +468,15 @@ void StarMatrix::refreshScore(int points, const Vec2& position, int linked) {
     BoardClear clear;
     clear.scored = !GameUtil::bossCome();
     clear.linked = linked;
-    if (clear.scored) {
+    {
         // The best score with its flag, the board, the level and the score of one clear are
-        // stored together.
+        // stored together; on a boss level the board with the damage its bullets carry.
         UserData::Batch batch;
-        game->addCurScore(points);
+        if (clear.scored) game->addCurScore(points);
         saveData();
         batch.commit();
-        clear.points = points;
     }
+    if (clear.scored) clear.points = points;
     clear.score = game->getCurScore();
     if (owner_) owner_->boardCleared(clear);
     if (!clear.scored) return;
@@ -510,11 +518,15 @@ void StarMatrix::playAttrackBossEffect(const Vec2& position, int value) {
     path.endPosition = Vec2(half, visible.height - boardOrigin().y - 30);
     Vec2 aim;
     if (owner_->bossAimPoint(&aim)) path.endPosition = convertToNodeSpace(aim);
+    // Saved with the board from the moment it leaves, as a clear's points are saved before
+    // they reach the score.
+    bulletDamage_ += std::max(0, value);
     bullet->runAction(zv::Sequence::create(
         zv::ScaleTo::create(0.1f, 1.5f), zv::DelayTime::create(0.4f),
         zv::Spawn::create(zv::BezierTo::create(0.4f, path), zv::ScaleTo::create(0.4f, 1.0f),
                           zv::FadeOut::create(0.4f)),
         zv::CallFunc::create([this, value]() {
+            bulletDamage_ -= std::max(0, value);
             if (owner_) owner_->onAttrackBoss(value);
         }),
         zv::RemoveSelf::create()));
@@ -682,7 +694,7 @@ void StarMatrix::selectedChangeColor(zv::Ref* sender) {
     }
     if (code == grid_.code(cellOf(star.get()))) return;
     // The spent tool and the recoloured board are stored together: a kill in between would
-    // take the tool and lose what it bought. Boss boards are not saved by moves.
+    // take the tool and lose what it bought.
     UserData::Batch batch;
     if (!GAMEDATA::getInstance()->useMissile(1)) {
         zv::log("board: no colour-change tool left; the star keeps its colour");
@@ -694,7 +706,7 @@ void StarMatrix::selectedChangeColor(zv::Ref* sender) {
     // The groups have changed under a hint that may be pulsing.
     clearTipStar();
     BoardEffects::playRecolour(star.get(), code);
-    if (!GameUtil::bossCome()) saveData();
+    saveData();
     batch.commit();
     // A new colour can take away the last pair.
     checkEnded();
@@ -707,14 +719,14 @@ bool StarMatrix::onCross(const Vec2& p) {
         BoardRules::cross(grid_, cellOf(star));
         playIceBombAndClean(star);
         // Nothing scores, so nothing else would save the board the tool changed.
-        if (!GameUtil::bossCome()) saveData();
+        saveData();
         return true;
     }
     genCrossSelectedList(star);
     ZV_DEBUG("SIZE = %ld", static_cast<long>(crossList_.size()));
-    // The hammer scores when it lands; the board and the points it will bring are stored now,
-    // with the tool the caller spends.
-    if (!GameUtil::bossCome()) saveData();
+    // The hammer scores when it lands; the board and the points (or the boss's damage) it will
+    // bring are stored now, with the tool the caller spends.
+    saveData();
     playCrossEffectAndClearStar(star);
     return true;
 }
@@ -766,16 +778,20 @@ bool StarMatrix::onSameColor(const Vec2& p) {
     if (!star || star->isGrey()) return false;
     genSameColorSelectedList(star);
     ZV_DEBUG("SIZE = %ld", static_cast<long>(sameColorList_.size()));
-    // The stars go after a pause; the board as they leave it and their points are stored now,
-    // with the tool the caller spends. Whatever happens during the pause is stored again when
-    // they go.
-    if (!GameUtil::bossCome()) {
+    // The stars go after a pause; the board as they leave it and their points (or the damage
+    // their bullets will do) are stored now, with the tool the caller spends. Whatever happens
+    // during the pause is stored again when they go.
+    {
         BoardGrid after = grid_;
         std::vector<GridCell> cells;
         for (const zv::RefPtr<Star>& s : sameColorList_)
             if (onGrid(s.get())) cells.push_back(cellOf(s.get()));
         const ClearResult result = BoardRules::clearSameColor(after, cells);
-        if (result.applied) saveBoard(after, pendingPoints() + result.points);
+        const bool boss = GameUtil::bossCome();
+        if (result.applied)
+            saveBoard(after, pendingPoints() + (boss ? 0 : result.points),
+                      static_cast<int>(std::min<long long>(
+                          pendingDamage() + (boss ? bulletsOf(result) : 0), INT_MAX)));
     }
     playSameColorEffectAndClearStar(star);
     return true;
@@ -991,7 +1007,7 @@ bool StarMatrix::isFirstLevel1() {
 // --- Saved board -----------------------------------------------------------------------------
 
 void StarMatrix::saveData() {
-    saveBoard(grid_, pendingPoints());
+    saveBoard(grid_, pendingPoints(), pendingDamage());
 }
 
 int StarMatrix::pendingPoints() const {
@@ -1001,7 +1017,15 @@ int StarMatrix::pendingPoints() const {
     return static_cast<int>(std::min<long long>(sum, INT_MAX));
 }
 
-void StarMatrix::saveBoard(const BoardGrid& board, int pendingPoints) {
+int StarMatrix::pendingDamage() const {
+    // A dead boss takes nothing more; its stored damage already fells it.
+    if (!GameUtil::bossCome() || !owner_ || owner_->bossIsDeath()) return 0;
+    long long sum = bulletDamage_;
+    for (const ClearResult& r : crossResults_) sum += bulletsOf(r);
+    return static_cast<int>(std::min<long long>(sum, INT_MAX));
+}
+
+void StarMatrix::saveBoard(const BoardGrid& board, int pendingPoints, int pendingDamage) {
     // Saved as the board stands once its gaps are closed: a clear scores, and so saves, before
     // its stars fall, and a board resumed from that moment must not hang in mid-air.
     BoardGrid grid = board;
@@ -1021,7 +1045,21 @@ void StarMatrix::saveBoard(const BoardGrid& board, int pendingPoints) {
         UserData::setBestScore(score);
         UserData::setNewRecord(true);
     }
-    // A boss board keeps its boss's damage; any other board a full boss for the next fight.
-    UserData::setBossDamage(GameUtil::bossCome() && owner_ ? owner_->bossDamage() : 0);
-    if (!batch.commit()) zv::log("board: the save failed; the previous saved board stands");
+    // A boss board keeps its boss's damage, with what is on its way to the boss, up to the hit
+    // points that fell it; any other board a full boss for the next fight.
+    int damage = 0;
+    if (GameUtil::bossCome() && owner_)
+        damage = static_cast<int>(std::min<long long>(
+            static_cast<long long>(std::max(0, owner_->bossDamage())) + std::max(0, pendingDamage),
+            LevelRules::kBossHitPoints));
+    UserData::setBossDamage(damage);
+    if (batch.commit()) return;
+    // A commit that failed for want of the disk is kept in memory and goes first into every
+    // later one; only a refused one is rolled back.
+    if (UserData::storeHealth().state == zv::SettingsStore::Health::State::Failing)
+        zv::log(
+            "board: the save did not reach the file; it is kept in memory and written with the "
+            "next save that succeeds");
+    else
+        zv::log("board: the save was refused and rolled back; the board stored before it stands");
 }

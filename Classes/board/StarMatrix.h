@@ -230,8 +230,12 @@ protected:
 private:
     // Points of the hammers struck and not yet landed (0 on boss levels, which do not score).
     int pendingPoints() const;
-    // saveData() for `board`, with `pendingPoints` not yet in the game's score.
-    void saveBoard(const BoardGrid& board, int pendingPoints);
+    // Boss levels: the damage of the bullets in the air and of the hammers still striking,
+    // which the board no longer holds and the boss has not yet taken (0 elsewhere).
+    int pendingDamage() const;
+    // saveData() for `board`, with `pendingPoints` not yet in the game's score and
+    // `pendingDamage` not yet in the boss's.
+    void saveBoard(const BoardGrid& board, int pendingPoints, int pendingDamage);
 
     // Fills the grid: drawn or restored, then laid out.
     void initMatrix(bool restore);
@@ -297,6 +301,8 @@ private:
     std::vector<zv::RefPtr<zv::Node>> flights_;
     bool autoToolRunning_ = false;
     bool targetReached_ = false;
+    // The damage the bullets on their way to the boss carry.
+    long long bulletDamage_ = 0;
     // A child of the board.
     zv::Sprite* colorPanel_ = nullptr;
     // Built on the first level of a new player only.

@@ -212,7 +212,9 @@ void GameLayer::saveGame() {
     // The board's save holds the level and the score; a kill before the flag is written too
     // would leave a board of one game beside the flag of another.
     UserData::Batch batch;
-    starMatrix_->saveData();
+    // Under the relive offer the board is frozen and the score holds the bonus: the board
+    // stored as the level ended stays, and a game resumed there ends it again.
+    if (!relive_.isOpen()) starMatrix_->saveData();
     UserData::setGameOverFlag(false);
     if (!batch.commit()) zv::log("game layer: the game could not be saved");
 }

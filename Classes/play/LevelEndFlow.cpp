@@ -117,11 +117,21 @@ void LevelEndFlow::addBonusAndDecide(int left) {
         // bonus beside the score and the board from before it.
         UserData::Batch batch;
         deciding_ = true;
+        const int storedBest = UserData::getBestScore();
+        const bool storedRecord = UserData::IsNewRecord();
         game->addCurScore(game->getJiangli(left));
         layer_.refreshScore();
         // The decision may replace or remove the board; it stays alive until setGrey returns.
         const zv::RefPtr<StarMatrix> board = layer_.getStarMatrix();
         if (board) board->setGrey();
+        if (layer_.getReliveLayer()) {
+            // A lost level stores nothing of its end: its board stays stored as it ended, with
+            // the score before the bonus, and a game resumed there adds the bonus again. The
+            // record the bonus set waits for the score that carries it, at the game's end or
+            // the continue.
+            UserData::setBestScore(storedBest);
+            UserData::setNewRecord(storedRecord);
+        }
         deciding_ = false;
         if (!batch.commit()) zv::log("game layer: the level's end could not be stored");
     }
@@ -151,6 +161,7 @@ void LevelEndFlow::endGame() {
     {
         // The best score, the level and the game-over flag agree after a kill at any moment.
         UserData::Batch batch;
+        game->storeRecord();
         game->saveHighestScore();
         game->setGameStarted(false);
         UserData::setLevel(0);

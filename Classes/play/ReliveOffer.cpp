@@ -85,6 +85,7 @@ void ReliveOffer::continueInNewScene(bool paid) {
         zv::log("you have not enough diamond!");
         return;
     }
+    game->storeRecord();
     const int score = game->getCurScore();
     if (const StarMatrix* board = layer_.getStarMatrix()) game->setCurScore(board->getLevelScore());
     game->setRelive(true);

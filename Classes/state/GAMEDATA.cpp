@@ -108,6 +108,12 @@ void GAMEDATA::init(bool resume) {
     historyScore_ = inRange("the stored best score", UserData::getBestScore(), 0, kMaxScore);
 }
 
+void GAMEDATA::storeRecord() {
+    if (historyScore_ <= UserData::getBestScore()) return;
+    UserData::setBestScore(historyScore_);
+    UserData::setNewRecord(true);
+}
+
 void GAMEDATA::saveHighestScore() {
     UserData::setBestScore(historyScore_);
 }

@@ -41,6 +41,9 @@ public:
     // Loads the state for a new game (resume false) or for the saved game (resume true).
     void init(bool resume);
     void saveHighestScore();
+    // The best score and the record flag, when the stored best score is lower (a lost level's
+    // bonus set it in memory only): with the game's end or a continue.
+    void storeRecord();
 
     // Flags.
     bool isGameStared() const { return gameStarted_; }

@@ -1,6 +1,7 @@
 // End-to-end: a scripted game killed at every write and every sync of its store, in turn,
 // resumes after a relaunch in a state the unkilled game passed through. Each game of the table
-// plays one kind of step: taps with the first level's guide, the tool bar's tools, a level's end.
+// plays one kind of step: taps with the first level's guide, the tool bar's tools, a level's end,
+// a boss fight.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,6 +83,77 @@ const std::vector<std::string> kLevelEndSeed = {
     "user_data_game_data=" + std::string(180, 'f') + "00000000010203040102",
     "user_data_ice=" + std::string(200, '0')};
 
+// A saved boss level (the fifth) resumed before its fight: three reds, a blue group
+// that leaves a missile, the missile, and the big yellow group that fells the boss. Each clear
+// sends its bullets; the board, the score and the damage they will do are stored together at
+// the clear.
+//   3333401234
+//   3333123401
+//   3333340123
+//   3333012340
+//   3401234012
+//   0123401234
+//   2341111101
+//   4012340123
+//   1234012340
+//   0001234012
+const char* const kBossGame =
+    "wait 0.5\n"
+    "press btn_close\n"
+    "press menu_resume_normal.png\n"
+    "wait 1\n"
+    "press btn_star\n"
+    "wait 1\n"
+    "cell 9 0\n"
+    "wait 1.5\n"
+    "cell 6 5\n"
+    "wait 1.5\n"
+    "cell 6 5\n"
+    "wait 1.5\n"
+    "cell 3 0\n"
+    "wait 1.5\n";
+const std::vector<std::string> kBossSeed = {"user_data_first_used=false",
+                                            "user_data_game_over=false",
+                                            "user_data_game_lev=4",
+                                            "user_data_game_score=24750",
+                                            "user_data_best_score=24750",
+                                            "user_data_game_data="
+                                            "03030303040001020304"
+                                            "03030303010203040001"
+                                            "03030303030400010203"
+                                            "03030303000102030400"
+                                            "03040001020304000102"
+                                            "00010203040001020304"
+                                            "02030401010101010001"
+                                            "04000102030400010203"
+                                            "01020304000102030400"
+                                            "00000001020304000102",
+                                            "user_data_ice=" + std::string(200, '0')};
+
+// A saved third level one tap from its end, short of its target: the tap scores 80 and ends
+// the board, and the bonus for six stars left raises the best score but not past the target,
+// so the relive offer opens. The game then goes to the background under the offer. A game
+// resumed from any moment of it ends the level again from the board as it ended.
+const char* const kReliveGame =
+    "wait 0.5\n"
+    "press btn_close\n"
+    "press menu_resume_normal.png\n"
+    "wait 1\n"
+    "press btn_star\n"
+    "wait 0.5\n"
+    "cell 9 0\n"
+    "wait 6\n"
+    "background\n"
+    "wait 0.5\n";
+const std::vector<std::string> kReliveSeed = {
+    "user_data_first_used=false",
+    "user_data_game_over=false",
+    "user_data_game_lev=2",
+    "user_data_game_score=3000",
+    "user_data_best_score=3000",
+    "user_data_game_data=" + std::string(180, 'f') + "00000000010203040102",
+    "user_data_ice=" + std::string(200, '0')};
+
 const char* const kResume =
     "wait 0.5\n"
     "press btn_close\n"
@@ -111,10 +183,14 @@ const KilledGame kGames[] = {
     {"tools", kToolSeed, kToolGame, 4},
     // The saved board, after the tap, and the next level.
     {"levelend", kLevelEndSeed, kLevelEndGame, 3},
+    // The saved board and after the tap; the offer changes nothing stored.
+    {"relive", kReliveSeed, kReliveGame, 2},
+    // The saved fight, and after each of the four clears.
+    {"boss", kBossSeed, kBossGame, 5},
 };
 
-// What a resumed game shows of the saved one: the level, the scores, the board, the belongings
-// and whether the guide is over.
+// What a resumed game shows of the saved one: the level, the scores, the board, the belongings,
+// whether the guide is over and, on a boss level, the boss's hit points.
 std::string resumable(const std::string& dumpLine) {
     rapidjson::Document d;
     d.Parse(dumpLine.c_str());
@@ -127,6 +203,11 @@ std::string resumable(const std::string& dumpLine) {
     s += std::string("guided=") + (store["user_data_first_used"].GetBool() ? "1 " : "0 ");
     for (const char* grid : {"cells", "ice"})
         for (const auto& row : d["board"][grid].GetArray()) s += std::string(row.GetString()) + "/";
+    if (d.HasMember("boss") && d["level"].GetInt() % 5 == 4) {
+        const auto& boss = d["boss"];
+        s += " boss=" + std::to_string(boss["hp"].GetInt()) +
+             (boss["dead"].GetBool() ? " dead" : "");
+    }
     return s;
 }
 

@@ -463,7 +463,7 @@ protected:
             return false;
         }
         const bool saves = e.saves || (e.recolours && missilesBefore > 0);
-        return cellsValid() && savedBoardHolds(saves && !boss) && endTestAgrees();
+        return cellsValid() && savedBoardHolds(saves) && endTestAgrees();
     }
 
     zv::MenuItem* colourChoice(int code) const {

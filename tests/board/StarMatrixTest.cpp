@@ -255,15 +255,22 @@ TEST_F(StarMatrixTest, OnABossLevelStarsHitTheBossInsteadOfScoring) {
     GAMEDATA* game = GAMEDATA::getInstance();
     game->setCurLevel(4);  // level 5
     StarMatrix* m = makeBoard(bottom({"GB........", "RRRG...BB."}));
-    const UserData::Blob saved = UserData::getData();
+    layer()->damage = 100;
     tap(m, 9, 0);
     EXPECT_EQ(game->getCurScore(), 0);
-    EXPECT_EQ(UserData::getData(), saved) << "a boss tap does not save the board";
+    EXPECT_EQ(UserData::getScore(), 0);
+    // Stored at once as the clear leaves the board, with the damage of its bullets still in
+    // the air: a game resumed from here has the boss as they will leave it.
+    EXPECT_EQ(UserData::getData(), BoardBlobs::encodeColors(board(bottom({"GBGBB....."}))));
+    EXPECT_EQ(UserData::getBossDamage(), 145);
     EXPECT_TRUE(floatingNumbers(m).empty());
     frames(53);
     EXPECT_TRUE(layer()->callsOf("onAttrackBoss").empty());
     frames(1);  // 0.9 s after the clear
     EXPECT_EQ(layer()->callsOf("onAttrackBoss"), std::vector<std::string>(3, "onAttrackBoss 15"));
+    // Landed, they are the boss's own damage and count once.
+    m->saveData();
+    EXPECT_EQ(UserData::getBossDamage(), 145);
 
     layer()->bossDead = true;
     layer()->calls.clear();

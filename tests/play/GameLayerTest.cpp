@@ -628,7 +628,9 @@ TEST_F(GameLayerTest, AResumedBossFightGoesOnFromTheDamageStoredWithItsBoard) {
         // Leaving stores the board with what the fight has taken by then.
         if (boss) boss->onAttrackBoss(20);
         layer_->saveGame();
-        EXPECT_EQ(UserData::getBossDamage(), c.level == 4 ? c.resumed + 20 : 0);
+        // A fallen boss's damage is stored as the hit points it had.
+        EXPECT_EQ(UserData::getBossDamage(),
+                  c.level == 4 ? std::min(c.resumed + 20, LevelRules::kBossHitPoints) : 0);
         EXPECT_EQ(UserData::getData(), BoardBlobs::encodeColors(board(rows)));
         layer_->removeFromParent();
         layer_ = nullptr;

@@ -156,4 +156,52 @@ TEST_F(ReliveOfferTest, CloseEndsTheGameWithItsStoredEnd) {
     EXPECT_EQ(UserData::getDiamond(), 50);
 }
 
+// A level lost on its bonus: the saved board has no move left and six lone stars, whose 1280
+// points leave the level's 3000 short of the third level's 4500. Under the offer the store keeps
+// the level as it ended (its board, the score and the best score before the bonus), whatever
+// saves the game meanwhile: a game resumed there ends the level again and comes to the same
+// offer, not past the target on a second bonus. The record the bonus set goes with the game's end.
+TEST_F(ReliveOfferTest, UnderTheOfferTheStoreKeepsTheLevelAsItEnded) {
+    const BoardGrid grid =
+        board({"..........", "..........", "..........", "..........", "..........", "..........",
+               "..........", "..........", "..........", "GBYRPG...."});
+    UserData::setData(BoardBlobs::encodeColors(grid));
+    UserData::setIceData(BoardBlobs::encodeIce(grid));
+    UserData::setLevel(2);
+    UserData::setScore(3000);
+    UserData::setBestScore(3000);
+    UserData::setNewRecord(false);
+    UserData::setFirstOver(false);
+    GAMEDATA* game = GAMEDATA::getInstance();
+    // The second game is the one resumed from what the first left stored.
+    for (const char* run : {"played", "resumed"}) {
+        SCOPED_TRACE(run);
+        game->init(true);
+        game->setGameStarted(true);
+        game->setGameLoaded(true);
+        scene_ = GameScene::create();
+        game->setGameLoaded(false);
+        ASSERT_NE(scene_.get(), nullptr);
+        director()->pushScene(scene_.get());
+        frames(100);
+        GameLayer* layer = scene_->getGameLayer();
+        ASSERT_NE(layer->getReliveLayer(), nullptr);
+        EXPECT_EQ(game->getCurScore(), 4280);
+        EXPECT_EQ(game->getHistoryScore(), 4280);
+        layer->saveGame();  // as going to the background does
+        EXPECT_EQ(UserData::getLevel(), 2);
+        EXPECT_EQ(UserData::getScore(), 3000);
+        EXPECT_EQ(UserData::getBestScore(), 3000);
+        EXPECT_FALSE(UserData::IsNewRecord());
+        EXPECT_EQ(UserData::getData(), BoardBlobs::encodeColors(grid));
+        EXPECT_FALSE(UserData::getGameOverFlag());
+    }
+    tap(scene_->getGameLayer()->getReliveLayer()->getCloseButton());
+    EXPECT_TRUE(UserData::getGameOverFlag());
+    EXPECT_EQ(UserData::getBestScore(), 4280);
+    // The game-over screen greets the record and clears its flag.
+    EXPECT_TRUE(scene_->getOverMenu()->isShown());
+    EXPECT_EQ(plays("newRecord.mp3"), 1);
+}
+
 }  // namespace

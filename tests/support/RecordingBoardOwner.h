@@ -9,8 +9,9 @@
 #include "platform/scene/Node.h"
 
 // A plain node that implements only BoardOwner: it records every call the board makes
-// ("boardCleared scored 20 20 linked 2", "floatLeftStarMsg 3", "gotoNextLevel", ...) and answers
-// bossIsDeath with `bossDead`. The board's delayed reports and shakes run on this node.
+// ("boardCleared scored 20 20 linked 2", "floatLeftStarMsg 3", "gotoNextLevel", ...), answers
+// bossIsDeath with `bossDead` and bossDamage with the bullets taken while it was alive. The board's
+// delayed reports and shakes run on this node.
 class RecordingBoardOwner : public zv::Node, public BoardOwner {
 public:
     static RecordingBoardOwner* create() { return zv::createNode<RecordingBoardOwner>(); }
@@ -27,8 +28,12 @@ public:
     void gotoNextLevel() override { record("gotoNextLevel"); }
     void gameOver() override { record("gameOver"); }
     void gotoGameOver() override { record("gotoGameOver"); }
-    void onAttrackBoss(int value) override { record("onAttrackBoss " + std::to_string(value)); }
+    void onAttrackBoss(int value) override {
+        if (!bossDead) damage += value;
+        record("onAttrackBoss " + std::to_string(value));
+    }
     bool bossIsDeath() override { return bossDead; }
+    int bossDamage() override { return damage; }
     bool bossAimPoint(zv::Vec2* world) override {
         if (!aimAtBoss) return false;
         *world = bossAim;
@@ -40,6 +45,7 @@ public:
 
     std::vector<std::string> calls;
     bool bossDead = false;
+    int damage = 0;
     // With aimAtBoss, bullets fly to bossAim (world space).
     bool aimAtBoss = false;
     zv::Vec2 bossAim;
