@@ -567,6 +567,19 @@ bool SettingsStore::openReadOnlyCopy(const std::string& path, const char* vfs) {
     // A log beside the file is read where SQLite can: through its index, through the log alone
     // (an index that cannot be made again on a full disk), else the file as it stands.
     for (const char* mode : {"mode=ro", "mode=ro&readonly_shm=1", "immutable=1"}) {
+        // SQLite reads a log only through its index, and cannot make a missing one in a folder
+        // that cannot be written: the log's commits are laid over the file here instead.
+        if (std::strcmp(mode, "immutable=1") == 0) {
+            const WriteAheadLog::Finding log = WriteAheadLog::inspect(path);
+            if (log.soundBytes > 0) {
+                std::string problem;
+                if (openThroughLog(path, log.soundBytes, &problem)) return true;
+                logf(
+                    "settings store: the commits in %s-wal cannot be read without its index (%s); "
+                    "the values stored before them are used",
+                    path.c_str(), problem.c_str());
+            }
+        }
         const std::string uri = "file:" + uriPath(path) + "?" + mode;
         int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
         std::string check;
@@ -577,6 +590,42 @@ bool SettingsStore::openReadOnlyCopy(const std::string& path, const char* vfs) {
             return copyIntoMemory();
         closeDatabase(false);
     }
+    return false;
+}
+
+bool SettingsStore::openThroughLog(const std::string& path, int64_t soundBytes,
+                                   std::string* problem) {
+    std::string image;
+    if (!WriteAheadLog::readThrough(path, soundBytes, &image, problem)) return false;
+    sqlite3* memory = nullptr;
+    int rc =
+        sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto* bytes =
+        rc == SQLITE_OK ? static_cast<unsigned char*>(sqlite3_malloc64(image.size())) : nullptr;
+    if (bytes) {
+        std::memcpy(bytes, image.data(), image.size());
+        // Freed by SQLite from here on, also when it refuses the bytes.
+        rc = sqlite3_deserialize(memory, "main", bytes, static_cast<sqlite3_int64>(image.size()),
+                                 static_cast<sqlite3_int64>(image.size()),
+                                 SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+    } else if (rc == SQLITE_OK) {
+        rc = SQLITE_NOMEM;
+    }
+    std::string check;
+    if (rc == SQLITE_OK) rc = checkIntegrity(memory, &check);
+    if (rc == SQLITE_OK && check != "ok") rc = SQLITE_CORRUPT;
+    if (rc == SQLITE_OK) rc = runOnce(memory, "SELECT count(*) FROM settings", nullptr);
+    if (rc != SQLITE_OK) {
+        *problem = check.empty() || check == "ok" ? std::string(sqlite3_errstr(rc))
+                                                  : "integrity_check: " + oneLine(check);
+        sqlite3_close_v2(memory);
+        return false;
+    }
+    closeDatabase(false);
+    db_ = memory;
+    if (prepareStatements() == SQLITE_OK) return true;
+    *problem = sqlite3_errmsg(db_);
+    closeDatabase(false);
     return false;
 }
 

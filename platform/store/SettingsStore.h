@@ -170,6 +170,10 @@ private:
     // After openDatabase() failed for want of writing: the file read through a read-only
     // connection into memory. False (closed) when it cannot be read either.
     bool openReadOnlyCopy(const std::string& path, const char* vfs);
+    // The file with the commits of its log (sound up to `soundBytes`) laid over it, as a
+    // database in memory, for a log whose index cannot be made. False, with `problem`, and
+    // nothing open, when it cannot be read.
+    bool openThroughLog(const std::string& path, int64_t soundBytes, std::string* problem);
     // Moves a damaged or orphaned log aside before SQLite reads it.
     void checkLog(const std::string& path);
     // Fills the freshly made store at `path` from its backup; false when there is no sound one.

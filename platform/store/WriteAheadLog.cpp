@@ -160,6 +160,47 @@ WriteAheadLog::Finding WriteAheadLog::inspect(const std::string& dbPath) {
     return finding;
 }
 
+bool WriteAheadLog::readThrough(const std::string& dbPath, int64_t soundBytes, std::string* image,
+                                std::string* error) {
+    const std::string logPath = dbPath + "-wal";
+    std::string log;
+    if (!FileUtils::readFile(dbPath, image)) {
+        *error = "cannot read " + dbPath;
+        return false;
+    }
+    if (!FileUtils::readFile(logPath, &log) || static_cast<int64_t>(log.size()) < soundBytes ||
+        log.size() < kHeaderBytes) {
+        *error = "cannot read " + logPath;
+        return false;
+    }
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(log.data());
+    const uint32_t pageSize = bigEndian(p + 8);
+    if (!validPageSize(pageSize)) {
+        *error = "its header is not a write-ahead log's";
+        return false;
+    }
+    const size_t frameBytes = kFrameHeaderBytes + pageSize;
+    const size_t end = static_cast<size_t>(soundBytes);
+    // inspect() has checked the frames' checksums up to the end of the last sound commit.
+    for (size_t at = kHeaderBytes; at + frameBytes <= end; at += frameBytes) {
+        const uint32_t page = bigEndian(p + at);
+        const uint32_t pagesAfterCommit = bigEndian(p + at + 4);
+        const size_t offset = static_cast<size_t>(page - 1) * pageSize;
+        if (image->size() < offset + pageSize) image->resize(offset + pageSize, '\0');
+        image->replace(offset, pageSize, log, at + kFrameHeaderBytes, pageSize);
+        if (pagesAfterCommit != 0) image->resize(static_cast<size_t>(pagesAfterCommit) * pageSize);
+    }
+    if (image->size() < 100) {
+        *error = dbPath + " holds no database header";
+        return false;
+    }
+    // The file's read and write versions: 2 marks a store in WAL mode, 1 one with a rollback
+    // journal, which a database in memory can be.
+    (*image)[18] = 1;
+    (*image)[19] = 1;
+    return true;
+}
+
 bool WriteAheadLog::copyPrefix(const std::string& from, const std::string& to, int64_t bytes,
                                std::string* error) {
     std::string data;

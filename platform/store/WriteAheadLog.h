@@ -34,6 +34,13 @@ public:
     // Looks at `dbPath` + "-wal" and "-shm". Reads only.
     static Finding inspect(const std::string& dbPath);
 
+    // The store file at `dbPath` as SQLite would read it with its log: the pages of the log's
+    // commits up to `soundBytes` laid over the file's, in the file format of a store without a
+    // log (for a database in memory). False, with `error`, when the file or the log cannot be
+    // read or the log is not sound up to there.
+    static bool readThrough(const std::string& dbPath, int64_t soundBytes, std::string* image,
+                            std::string* error);
+
     // Writes the first `bytes` bytes of `from` to `to` (a new file) and syncs it.
     static bool copyPrefix(const std::string& from, const std::string& to, int64_t bytes,
                            std::string* error);

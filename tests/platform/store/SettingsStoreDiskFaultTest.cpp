@@ -37,8 +37,9 @@ std::map<std::string, std::string> folderBytes(const std::string& dir) {
 
 const std::vector<uint8_t> kBoard(100, 3);
 
-// A saved game: closed cleanly, or left by a killed run with its last commits in the log.
-void writeSavedGame(const TempDir& dir, bool killed) {
+// A saved game: closed cleanly, or left by a killed run with its last commits in the log (and,
+// unless `withoutIndex`, the log's index: a copy of the folder may leave it out).
+void writeSavedGame(const TempDir& dir, bool killed, bool withoutIndex = false) {
     TempDir live;
     {
         SettingsStore store;
@@ -48,7 +49,9 @@ void writeSavedGame(const TempDir& dir, bool killed) {
         ASSERT_TRUE(store.setInt("user_data_game_lev", 6));
         // What a killed run leaves: the files as they are while the store is open.
         if (killed)
-            for (const auto& [name, bytes] : folderBytes(live.path())) dir.write(name, bytes);
+            for (const auto& [name, bytes] : folderBytes(live.path()))
+                if (!withoutIndex || name != std::string(SettingsStore::kFileName) + "-shm")
+                    dir.write(name, bytes);
     }
     if (!killed)
         for (const auto& [name, bytes] : folderBytes(live.path())) dir.write(name, bytes);
@@ -174,6 +177,42 @@ TEST(SettingsStoreDiskFault, ACheckpointWritesWhatWaitsAndSaysWhetherItIsKept) {
     SettingsStore reopened;
     ASSERT_TRUE(reopened.open(dir.path()));
     EXPECT_EQ(reopened.getBlob("user_data_game_data").size(), 600000u);
+}
+
+// A killed run's folder copied without the log's index, where nothing may be made: SQLite cannot
+// make the index it reads a log through, and the values of the log's commits are read from the
+// log all the same.
+TEST(SettingsStoreDiskFault, ALogWithoutItsIndexInAFolderThatCannotBeWrittenIsRead) {
+    DiskFaultVfs vfs;
+    TempDir dir;
+    writeSavedGame(dir, true, true);
+    const std::string file = SettingsStore::kFileName;
+    ASSERT_FALSE(fs::exists(dir.file(file + "-shm")));
+    ASSERT_GT(fs::file_size(dir.file(file + "-wal")), 0u);
+    {
+        // The values are in the log alone: the store file without it holds none of them.
+        TempDir alone;
+        alone.write(file, folderBytes(dir.path()).at(file));
+        SettingsStore store;
+        ASSERT_TRUE(store.open(alone.path()));
+        ASSERT_EQ(store.getInt("user_data_game_lev", 0), 0);
+    }
+    const auto before = folderBytes(dir.path());
+    vfs.set(Fault::ReadOnlyFolder);
+    LogCapture log;
+    {
+        SettingsStore store;
+        EXPECT_FALSE(store.open(dir.path(), throughVfs()));
+        EXPECT_EQ(store.health().state, State::ReadOnly);
+        EXPECT_EQ(store.health().reason, Reason::NotWritable);
+        EXPECT_EQ(store.getInt("user_data_gold", 0), 120) << log.joined();
+        EXPECT_EQ(store.getInt("user_data_game_lev", 0), 6);
+        EXPECT_TRUE(store.getBlob("user_data_game_data") == kBoard);
+        ASSERT_EQ(log.lines().size(), 1u) << log.joined();
+        EXPECT_EQ(log.count("progress made now cannot be kept"), 1) << log.joined();
+    }
+    vfs.set(Fault::None);
+    EXPECT_TRUE(folderBytes(dir.path()) == before);
 }
 
 }  // namespace
