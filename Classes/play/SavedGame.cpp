@@ -11,6 +11,7 @@ SavedGame SavedGame::take() {
     game.ice_ = UserData::getIceData();
     game.levelIce_ = UserData::getLevelIceData();
     game.levelIceColors_ = UserData::getLevelIceColorData();
+    game.bossDamage_ = UserData::getBossDamage();
     return game;
 }
 
@@ -22,6 +23,7 @@ bool SavedGame::restore() const {
     UserData::setLevelIceColorData(levelIceColors_);
     UserData::setLevel(level_);
     UserData::setScore(score_);
+    UserData::setBossDamage(bossDamage_);
     UserData::setGameOverFlag(gameOver_);
     const bool stored = batch.commit();
     if (!stored) zv::logf("saved game: the game at level %d could not be put back", level_ + 1);

@@ -6,9 +6,9 @@
 #include "data/UserData.h"
 
 // The values that make a game resumable: its board, the ice its level began with, its level and
-// score, and the flag that says a game is saved. A new game builds and stores its first board
-// at once; the menu takes the saved game before and puts it back after, so that nothing is lost
-// until the new game's first level really starts.
+// score, the damage its boss has taken, and the flag that says a game is saved. A new game builds
+// and stores its first board at once; the menu takes the saved game before and puts it back after,
+// so that nothing is lost until the new game's first level really starts.
 class SavedGame {
 public:
     // The values as stored now.
@@ -24,5 +24,6 @@ private:
     int32_t level_ = 0;
     int32_t score_ = 0;
     bool gameOver_ = true;
+    int32_t bossDamage_ = 0;
     UserData::Blob board_, ice_, levelIce_, levelIceColors_;
 };
