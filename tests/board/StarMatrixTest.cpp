@@ -14,7 +14,9 @@
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
 #include "state/GameUtil.h"
+#include "platform/store/SettingsStore.h"
 #include "support/BoardFixture.h"
+#include "support/DiskFaultVfs.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -563,6 +565,43 @@ TEST_F(StarMatrixTest, AHintSearchThatFindsNothingLeavesTheHintListEmpty) {
         }
         m->removeFromParent();
     }
+}
+
+// A board save the disk cannot take is not lost: it waits in memory, the line says so, and the
+// next save that the disk takes writes it.
+TEST_F(StarMatrixTest, ASaveTheDiskCannotTakeIsSaidToWaitAndGoesWithTheNext) {
+    DiskFaultVfs vfs;
+    zv::SettingsStore& store = zv::SettingsStore::getInstance();
+    zv::SettingsStore::Options options;
+    options.vfs = DiskFaultVfs::kName;
+    ASSERT_TRUE(store.open(dataDir().path(), options));
+    StarMatrix* m = makeBoard(bottom({"GB........", "RRG.....BB"}));
+    vfs.set(DiskFaultVfs::Fault::Full);
+    // The log was grown ahead of its commits: they fill its room first.
+    for (int n = 0;
+         n < 5000 && UserData::storeHealth().state != zv::SettingsStore::Health::State::Failing;
+         ++n)
+        UserData::setGold(n);
+    ASSERT_EQ(UserData::storeHealth().state, zv::SettingsStore::Health::State::Failing);
+    LogCapture log;
+    tap(m, 9, 0);
+    // A save of its own, as at the level's start or when a tool places its stars.
+    m->saveData();
+    EXPECT_EQ(log.count("board: the save did not reach the file; it is kept in memory"), 1)
+        << log.joined();
+    EXPECT_EQ(log.count("stands"), 0) << log.joined();
+    EXPECT_EQ(UserData::getScore(), 20);
+    vfs.set(DiskFaultVfs::Fault::None);
+    tap(m, 9, 3);  // the blues, closed up to the left
+    EXPECT_EQ(UserData::storeHealth().state, zv::SettingsStore::Health::State::Writable);
+    store.close();
+    ASSERT_TRUE(store.open(dataDir().path()));
+    EXPECT_EQ(UserData::getScore(), 40);
+    EXPECT_EQ(UserData::getData(), BoardBlobs::encodeColors([&] {
+                  BoardGrid g = m->grid();
+                  BoardRules::compact(g);
+                  return g;
+              }()));
 }
 
 TEST_F(StarMatrixTest, TheScreensAreToldOfAClearOnceItIsStored) {
