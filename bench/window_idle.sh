@@ -23,15 +23,19 @@
 # are installed with apt-get where missing and this runs as root, and measured idle on their
 # board, then for the same clicks. Medians of RUNS interleaved runs.
 #
-#   bench/window_idle.sh [BUILD_DIR]   (RUNS=5, PEERS="swell-foop klickety" by default)
+#   bench/window_idle.sh [BUILD_DIR]   (RUNS=5, PEERS="swell-foop klickety" by default;
+#                                      PEERS="" for none)
 #
-# ZELVORA_ARGS adds options to the game's command line (--renderer gpu, or --resources DIR for
-# a build without its own resources, such as an older revision's to compare with). Needs
-# Xvfb and xdotool. Not part of the suite: a run takes about three minutes.
+# ZELVORA_ARGS adds options to the game's command line (--renderer gpu, --size 1440x3200 for a
+# larger screen, or --resources DIR for a build without its own resources, such as an older
+# revision's to compare with). CLICKS_ONLY=1 measures the clicks alone (and mapped_ms), with
+# one second in place of each idle figure's ten, and no lost level: a run takes a third of the
+# time. PERF_DATA=FILE records the game under `perf record -g` during the clicks (FILE.N for
+# the Nth run). Needs Xvfb and xdotool. Not part of the suite: a run takes about three minutes.
 set -euo pipefail
 build=${1:-build}
 runs=${RUNS:-5}
-peers=${PEERS:-swell-foop klickety}
+peers=${PEERS-swell-foop klickety}
 here=$(cd "$(dirname "$0")/.." && pwd)
 zelvora=$build/zelvora
 bare=$build/bench/bench_window_startup
@@ -183,6 +187,11 @@ stop() {
 # CPU seconds the process spends over `seconds` of doing nothing.
 idle_cpu() {
   local a b
+  if [ -n "${CLICKS_ONLY:-}" ]; then
+    sleep 1
+    echo -
+    return
+  fi
   a=$(ticks "$PID")
   sleep "$1"
   b=$(ticks "$PID")
@@ -195,7 +204,12 @@ click() {  # window-relative pixels
 
 # 50 clicks 0.1 s apart over a box of the window (x0 y0 x1 y1), then 2 s; CPU seconds.
 clicks_cpu() {
-  local a b i x y
+  local a b i x y perf=""
+  if [ -n "${PERF_DATA:-}" ] && [ -n "${PROFILED:-}" ]; then
+    perf record -q -g -p "$PID" -o "$PERF_DATA.$run" >/dev/null 2>&1 &
+    perf=$!
+    sleep 0.5
+  fi
   a=$(ticks "$PID")
   for i in $(seq 0 49); do
     x=$(( $1 + ($3 - $1) * ((i * 7) % 10) / 9 ))
@@ -205,10 +219,16 @@ clicks_cpu() {
   done
   sleep 2
   b=$(ticks "$PID")
+  if [ -n "$perf" ]; then
+    kill -INT "$perf"
+    wait "$perf" || true
+  fi
   echo "scale=2; ($b - $a) / $hz" | bc
 }
 
-record() { echo "$1 $2 $3" >>"$work/results"; }  # program figure value
+record() {  # program figure value (none for "-")
+  [ "$3" = - ] || echo "$1 $2 $3" >>"$work/results"
+}
 
 measure_zelvora() {
   local data=$work/zelvora-data
@@ -246,9 +266,10 @@ measure_zelvora() {
   click $back
   sleep 1
   # shellcheck disable=SC2086
-  record zelvora clicks_s "$(clicks_cpu $c00 $c99)"
+  record zelvora clicks_s "$(PROFILED=1 clicks_cpu $c00 $c99)"
   record zelvora hwm_MiB "$(mem_mib "$PID" VmHWM)"
   stop
+  [ -z "${CLICKS_ONLY:-}" ] || return 0
 
   rm -rf "$data" && cp -r "$level2" "$data"
   # shellcheck disable=SC2086
@@ -269,7 +290,7 @@ measure_zelvora() {
 }
 
 measure_bare() {
-  [ -x "$bare" ] || return 0
+  [ -x "$bare" ] && [ -z "${CLICKS_ONLY:-}" ] || return 0
   launch "$bare" --bare-window
   record bare-sdl mapped_ms "$MAPPED_MS"
   sleep 3
