@@ -159,10 +159,12 @@ OnDemandRenderer::OnDemandRenderer() = default;
 
 OnDemandRenderer::~OnDemandRenderer() {
     releaseAllTextures();
+    dropBackdrop(true);
 }
 
 void OnDemandRenderer::setDrawOnDemand(bool onDemand) {
     onDemand_ = onDemand;
+    dropBackdrop(false);
     wholeFrame_ = true;
     shown_.clear();
 }
@@ -185,8 +187,10 @@ Size OnDemandRenderer::getOutputSize() const {
 
 void OnDemandRenderer::setScreen(const SoftTarget& pixels) {
     if (pixels.pixels != screen_.pixels || pixels.width != screen_.width ||
-        pixels.height != screen_.height || pixels.stride != screen_.stride)
+        pixels.height != screen_.height || pixels.stride != screen_.stride) {
         wholeFrame_ = true;
+        dropBackdrop(true);
+    }
     screen_ = pixels;
     setScreenSize(pixels.width, pixels.height);
 }
@@ -791,25 +795,48 @@ SoftClamp OnDemandRenderer::touchOf(const Command& c, const DrawList& list,
 }
 
 void OnDemandRenderer::replay(const DrawList& list) {
-    const bool screen = !current().texture;
-    auto* rt = screen ? nullptr : targetOf(current().texture);
-    size_t from = 0;
-    if (screen && clipping_) {
-        // What lies under an opaque picture covering all of the region cannot show; without
-        // one, the region starts from the black a whole frame starts from.
-        bool covered = false;
-        for (size_t i = list.commands.size(); i-- > 0 && !covered;)
-            if (coversOpaquely(list.commands[i], list, clip_)) {
-                from = i;
-                covered = true;
-            }
-        if (covered) {
-            pixelsFromCover_ += static_cast<uint64_t>(areaOf(clip_));
-        } else {
-            fillPixels(screen_, clip_, 0xFF000000u);
-        }
+    if (!current().texture && clipping_) {
+        replayRegion(list, 0, list.commands.size(), false);
+        return;
     }
-    for (size_t i = from; i < list.commands.size(); ++i) {
+    drawCommands(list, 0, list.commands.size());
+}
+
+void OnDemandRenderer::replayRegion(const DrawList& list, size_t begin, size_t end,
+                                    bool intoBackdrop) {
+    // What lies under an opaque picture covering all of the region cannot show; without one,
+    // the region starts from the backdrop, or from the black a whole frame starts from.
+    size_t from = begin;
+    bool covered = false;
+    for (size_t i = end; i-- > begin && !covered;)
+        if (coversOpaquely(list.commands[i], list, clip_)) {
+            from = i;
+            covered = true;
+        }
+    const size_t kept = backdrop_.hashes.size();
+    const int64_t area = areaOf(clip_);
+    if (!intoBackdrop && &list == &frame_ && kept > begin && kept <= end &&
+        (!covered || from < kept)) {
+        readyBackdrop(clip_);
+        const size_t n = static_cast<size_t>(clip_.x1 - clip_.x0);
+        for (int y = clip_.y0; y < clip_.y1; ++y)
+            std::memcpy(screen_.pixels + static_cast<size_t>(y) * screen_.stride + clip_.x0,
+                        backdrop_.pixels.pixels + static_cast<size_t>(y) * backdrop_.pixels.stride +
+                            clip_.x0,
+                        n * sizeof(uint32_t));
+        pixelsFromBackdrop_ += static_cast<uint64_t>(area);
+        from = kept;
+    } else if (covered) {
+        if (!intoBackdrop) pixelsFromCover_ += static_cast<uint64_t>(area);
+    } else {
+        fillPixels(screen_, clip_, 0xFF000000u);
+    }
+    drawCommands(list, from, end);
+}
+
+void OnDemandRenderer::drawCommands(const DrawList& list, size_t from, size_t end) {
+    auto* rt = current().texture ? targetOf(current().texture) : nullptr;
+    for (size_t i = from; i < end; ++i) {
         const Command& c = list.commands[i];
         // Draws outside the clip are left out; in a render target those that mark its drawn
         // part, which later draws depend on, still mark it.
@@ -831,6 +858,78 @@ void OnDemandRenderer::replay(const DrawList& list) {
                 clearNow(c.color);
                 break;
         }
+    }
+}
+
+void OnDemandRenderer::settleBackdrop() {
+    const std::vector<Command>& now = frame_.commands;
+    if (accelerated_ || !screen_.pixels) return;
+    size_t kept = backdrop_.hashes.size();
+    bool same = kept > 0 && kept <= now.size();
+    for (size_t i = 0; same && i < kept; ++i) same = now[i].hash == backdrop_.hashes[i];
+    // Large: each one drawn in every region it reaches costs more than the copy that stands
+    // for all of them. Unchanged since the frame on show, so that something in motion is not
+    // drawn into the backdrop only to be drawn again the next frame; not from a render target
+    // or ambient, whose pixels change under the same draw, or often.
+    const int64_t large = static_cast<int64_t>(screen_.width) * screen_.height / 16;
+    size_t lead = 0;
+    while (lead < now.size() && lead < shown_.size()) {
+        const Command& c = now[lead];
+        if (c.fromTarget || c.ambient || areaOf(c.bounds) < large || c.hash != shown_[lead].hash)
+            break;
+        ++lead;
+    }
+    if (same && lead <= kept) return;
+    dropBackdrop(false);
+    if (lead == 0) return;
+    const size_t bytes = static_cast<size_t>(screen_.width) * screen_.height * sizeof(uint32_t);
+    if (!backdrop_.memory) {
+        backdrop_.memory = PixelMemory::allocate(bytes);
+        if (!backdrop_.memory) {
+            logf("renderer: no memory for a %dx%d backdrop; regions are drawn from black",
+                 screen_.width, screen_.height);
+            return;
+        }
+        backdrop_.bytes = bytes;
+        backdrop_.pixels = SoftTarget{static_cast<uint32_t*>(backdrop_.memory), screen_.width,
+                                      screen_.height, screen_.width};
+    }
+    for (size_t i = 0; i < lead; ++i) {
+        backdrop_.hashes.push_back(now[i].hash);
+    }
+    const int t = Backdrop::kTile;
+    backdrop_.tilesWide = (screen_.width + t - 1) / t;
+    backdrop_.tilesHigh = (screen_.height + t - 1) / t;
+    backdrop_.ready.assign(static_cast<size_t>(backdrop_.tilesWide) * backdrop_.tilesHigh, 0);
+}
+
+void OnDemandRenderer::readyBackdrop(SoftClamp region) {
+    const int t = Backdrop::kTile;
+    const SoftClamp all{0, 0, screen_.width, screen_.height};
+    // The region may be the clip itself, which stands for each tile meanwhile.
+    const SoftTarget screen = screen_;
+    const SoftClamp clip = clip_;
+    for (int ty = region.y0 / t; ty * t < region.y1; ++ty)
+        for (int tx = region.x0 / t; tx * t < region.x1; ++tx) {
+            uint8_t& ready = backdrop_.ready[static_cast<size_t>(ty) * backdrop_.tilesWide + tx];
+            if (ready) continue;
+            // Drawn as the screen would be, the screen's pixels standing aside meanwhile.
+            screen_ = backdrop_.pixels;
+            clip_ = intersect(SoftClamp{tx * t, ty * t, tx * t + t, ty * t + t}, all);
+            replayRegion(frame_, 0, backdrop_.hashes.size(), true);
+            backdropPixelsDrawn_ += static_cast<uint64_t>(areaOf(clip_));
+            ready = 1;
+        }
+    screen_ = screen;
+    clip_ = clip;
+}
+
+void OnDemandRenderer::dropBackdrop(bool release) {
+    backdrop_.hashes.clear();
+    backdrop_.ready.clear();
+    if (release && backdrop_.memory) {
+        PixelMemory::release(backdrop_.memory, backdrop_.bytes);
+        backdrop_ = Backdrop{};
     }
 }
 
@@ -866,6 +965,7 @@ void OnDemandRenderer::presentRecorded() {
         redrawAccelerated();
         pixelsRedrawn_ += static_cast<uint64_t>(screenWidth_) * screenHeight_;
     } else {
+        settleBackdrop();
         // Drawn in pieces, those under an opaque picture from that picture up; shown as the
         // regions they make up.
         for (const SoftClamp& r : cutUnderOpaque(regions)) {

@@ -34,6 +34,12 @@ class SoftDraw;
 // regions where it differs from the target's previous pass, so a target redrawn with one small
 // thing moved costs that thing. On the screen, a picture of a render target then changes only
 // where the target changed, not over all of the picture.
+//
+// The backdrop (CPU path, drawing on demand): the large pictures a frame starts with (a
+// scene's background, a board's plate), unchanged from one frame to the next, are drawn once
+// into pixels of their own, a tile at a time as regions first need them. A region is then
+// copied from those pixels and drawn from the first draw after them instead of being blended
+// up from black; it comes out exactly as drawn whole.
 class OnDemandRenderer : public Renderer {
 public:
     ~OnDemandRenderer() override;
@@ -60,6 +66,10 @@ public:
     uint64_t getPixelsDrawnFromCover() const { return pixelsFromCover_; }
     // Pixels of render targets redrawn by recorded passes (CPU path) since it was made.
     uint64_t getTargetPixelsRedrawn() const { return targetPixelsRedrawn_; }
+    // Of the screen pixels redrawn, those copied from the backdrop; and the backdrop's own
+    // pixels drawn.
+    uint64_t getPixelsFromBackdrop() const { return pixelsFromBackdrop_; }
+    uint64_t getBackdropPixelsDrawn() const { return backdropPixelsDrawn_; }
 
     void beginFrame() override;
     void endFrame() override;
@@ -138,6 +148,17 @@ private:
         SoftClamp bounds;
         bool ambient;
     };
+    // The frame's leading large draws drawn alone (see above). `hashes` are those draws'; the
+    // pixels of a tile are theirs once `ready`.
+    struct Backdrop {
+        static constexpr int kTile = 64;
+        void* memory = nullptr;
+        size_t bytes = 0;
+        SoftTarget pixels;
+        std::vector<uint64_t> hashes;
+        int tilesWide = 0, tilesHigh = 0;
+        std::vector<uint8_t> ready;
+    };
     // Draws kept until they are drawn: a frame's on the screen, or a pass into a render target.
     struct DrawList {
         std::vector<Command> commands;
@@ -199,6 +220,18 @@ private:
     // The end of a recorded pass into the current target: drawn where it differs.
     void finishPass(TargetPixels* rt);
     void replay(const DrawList& list);
+    // The draws [begin, end) of a frame into the screen's clipped region: from the topmost of
+    // them that covers it, else from the backdrop (for the screen's frame, unless this draws
+    // the backdrop itself), else from black.
+    void replayRegion(const DrawList& list, size_t begin, size_t end, bool intoBackdrop);
+    void drawCommands(const DrawList& list, size_t from, size_t end);
+    // Settles which of this frame's draws the backdrop holds: the same as before, or the
+    // leading large ones unchanged since the frame on show (its tiles drawn afresh as they are
+    // needed), or none.
+    void settleBackdrop();
+    // Draws the backdrop's tiles under `region` that are not ready.
+    void readyBackdrop(SoftClamp region);
+    void dropBackdrop(bool release);
     // The pixels of the current render target a recorded draw marks as drawn into.
     SoftClamp touchOf(const Command& c, const DrawList& list, const TargetPixels* rt) const;
     // Whether the texels of a picture's source rect are all opaque (remembered per picture).
@@ -250,10 +283,13 @@ private:
     std::map<std::array<int64_t, 5>, bool> opaque_;
     // And their opaque middles.
     std::map<std::array<int64_t, 5>, SoftClamp> opaqueCores_;
+    Backdrop backdrop_;
     uint64_t framesPresented_ = 0;
     uint64_t pixelsRedrawn_ = 0;
     uint64_t pixelsFromCover_ = 0;
     uint64_t targetPixelsRedrawn_ = 0;
+    uint64_t pixelsFromBackdrop_ = 0;
+    uint64_t backdropPixelsDrawn_ = 0;
 };
 
 }  // namespace zv

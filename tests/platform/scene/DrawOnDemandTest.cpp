@@ -303,3 +303,82 @@ TEST_F(DrawOnDemandTest, AStillSceneIsPresentedOnceAndARunningActionEveryFrame) 
 }
 
 }  // namespace
+
+// The large pictures a frame starts with are drawn once into the backdrop, and regions are
+// copied from it, as long as those pictures stay as they were; screens match a whole frame's
+// throughout.
+TEST_F(DrawOnDemandTest, RegionsAreCopiedFromABackdropOfTheLeadingLargePicturesWhileTheyStay) {
+    // Translucent, tinted and scaled, so that the backdrop is a blend of layers.
+    Sprite* sky = Sprite::create("halves.png");
+    sky->setPosition(384, 512);
+    sky->setScale(19.5f, 34.3f);
+    scene()->addChild(sky);
+    Sprite* plate = Sprite::create("glow.png");
+    plate->setPosition(380.5f, 500.25f);
+    plate->setScale(20.2f, 1.9f);
+    plate->setColor(Color3B(200, 120, 255));
+    scene()->addChild(plate);
+    Sprite* mover = Sprite::create("halves.png");
+    mover->setPosition(300.25f, 480.5f);
+    scene()->addChild(mover);
+    frame();
+
+    struct Counts {
+        uint64_t copied, drawn;
+    };
+    auto counts = [this] {
+        return Counts{onDemand_->getPixelsFromBackdrop(), onDemand_->getBackdropPixelsDrawn()};
+    };
+    enum Backdrop { Readied, Kept, Unused };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Backdrop backdrop;
+    };
+    const std::vector<Step> steps = {
+        {"a small sprite moves over the still pictures", [&] { mover->setPositionX(301); },
+         Readied},
+        {"and back", [&] { mover->setPositionX(300.25f); }, Kept},
+        {"and on a fraction", [&] { mover->setPositionY(481.75f); }, Kept},
+        // The one under it stays, alone.
+        {"a picture of the backdrop tinted", [&] { plate->setColor(Color3B(90, 255, 40)); },
+         Readied},
+        {"the sprite moves again", [&] { mover->setPositionX(302.5f); }, Readied},
+        {"and again", [&] { mover->setPositionX(302); }, Kept},
+        {"a picture of the backdrop moves", [&] { sky->setPositionX(390.5f); }, Unused},
+        {"and moves on", [&] { sky->setPositionX(391); }, Unused},
+        {"the sprite moves over the pictures at rest", [&] { mover->setPositionX(299); }, Readied},
+        {"the sprite goes under the pictures",
+         [&] {
+             mover->setLocalZOrder(-1);
+             mover->setPositionX(298.5f);
+         },
+         Unused},
+        {"and moves there", [&] { mover->setPositionX(297); }, Unused},
+        {"it comes back on top", [&] { mover->setLocalZOrder(1); }, Unused},
+        {"and moves there", [&] { mover->setPositionX(296.25f); }, Readied},
+        {"and moves on", [&] { mover->setPositionX(296.75f); }, Kept},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const Counts before = counts();
+        EXPECT_GT(frame(), 0u);
+        const Counts after = counts();
+        const uint64_t copied = after.copied - before.copied, drawn = after.drawn - before.drawn;
+        switch (step.backdrop) {
+            case Readied:
+                EXPECT_GT(copied, 0u);
+                EXPECT_GT(drawn, 0u) << "its tiles are drawn as they are first needed";
+                break;
+            case Kept:
+                EXPECT_GT(copied, 0u);
+                EXPECT_EQ(drawn, 0u) << "the tiles the sprite covers are ready";
+                break;
+            case Unused:
+                EXPECT_EQ(copied, 0u);
+                EXPECT_EQ(drawn, 0u);
+                break;
+        }
+    }
+}
