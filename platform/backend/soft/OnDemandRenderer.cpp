@@ -130,14 +130,16 @@ struct OnDemandRenderer::Command {
     size_t first = 0, count = 0;  // into recordedQuads_ or recordedVertices_
     SoftClamp bounds;             // the pixels of its target it can change
     uint64_t hash = 0;
-    bool fromTarget = false;  // draws a render target's pixels
-    bool ambient = false;     // drawn by an ambient node
+    bool fromTarget = false;              // draws a render target's pixels
+    bool ambient = false;                 // drawn by an ambient node
+    uint32_t firstPiece = 0, pieces = 0;  // as Shown's, into the list's pieces
 };
 
 void OnDemandRenderer::DrawList::reset() {
     commands.clear();
     quads.clear();
     vertices.clear();
+    pieces.clear();
 }
 
 // A render target drawn by the CPU: its pixels (PixelMemory, zeroed: transparent black), with
@@ -337,7 +339,7 @@ void OnDemandRenderer::finishPass(TargetPixels* rt) {
     TargetContent& content = targetContent_[current().texture->getId()];
     std::vector<SoftClamp> regions;
     bool ambient = true;
-    if (content.hasShown) regions = damage(rt->pass.commands, content.shown, &ambient);
+    if (content.hasShown) regions = damage(rt->pass, content.shown, {}, &ambient);
     bool whole = !rt->known;
     if (!whole) {
         int64_t area = 0;
@@ -365,7 +367,7 @@ void OnDemandRenderer::finishPass(TargetPixels* rt) {
     content.hasShown = true;
     content.shown.clear();
     for (const Command& c : rt->pass.commands)
-        content.shown.push_back(Shown{c.hash, c.bounds, c.ambient});
+        content.shown.push_back(Shown{c.hash, c.bounds, c.ambient, 0, 0});
     rt->pass.reset();
 }
 
@@ -388,9 +390,23 @@ void OnDemandRenderer::flushOpenPasses() {
     }
 }
 
-std::vector<SoftClamp> OnDemandRenderer::damage(const std::vector<Command>& drawn,
-                                                const std::vector<Shown>& onShow, bool* ambient) {
+std::vector<SoftClamp> OnDemandRenderer::damage(const DrawList& now,
+                                                const std::vector<Shown>& onShow,
+                                                const std::vector<SoftClamp>& shownPieces,
+                                                bool* ambient) {
+    const std::vector<Command>& drawn = now.commands;
     std::vector<SoftClamp> regions;
+    // A burst's particles spread apart are as many small regions, not the box round them all.
+    auto addDrawn = [&regions, &now](const Command& c) {
+        if (c.pieces == 0) return addRegion(regions, c.bounds);
+        for (uint32_t k = 0; k < c.pieces; ++k)
+            addRegion(regions, intersect(now.pieces[c.firstPiece + k], c.bounds));
+    };
+    auto addShown = [&regions, &shownPieces](const Shown& s) {
+        if (s.pieces == 0) return addRegion(regions, s.bounds);
+        for (uint32_t k = 0; k < s.pieces; ++k)
+            addRegion(regions, intersect(shownPieces[s.firstPiece + k], s.bounds));
+    };
     bool unused = true;
     bool& allAmbient = ambient ? *ambient : unused;
     // The common case, things changing in place: the same number of draws, of which a few
@@ -406,8 +422,8 @@ std::vector<SoftClamp> OnDemandRenderer::damage(const std::vector<Command>& draw
                 inPlace = drawn[differing[a]].hash != onShow[differing[b]].hash;
         if (inPlace) {
             for (size_t i : differing) {
-                addRegion(regions, drawn[i].bounds);
-                addRegion(regions, onShow[i].bounds);
+                addDrawn(drawn[i]);
+                addShown(onShow[i]);
                 allAmbient = allAmbient && drawn[i].ambient && onShow[i].ambient;
             }
             return regions;
@@ -428,22 +444,22 @@ std::vector<SoftClamp> OnDemandRenderer::damage(const std::vector<Command>& draw
     while (i < before.size() && j < after.size()) {
         if (before[i].first < after[j].first) {
             const Shown& gone = onShow[before[i++].second];
-            addRegion(regions, gone.bounds);
+            addShown(gone);
             allAmbient = allAmbient && gone.ambient;
         } else if (after[j].first < before[i].first) {
             const Command& come = drawn[after[j++].second];
-            addRegion(regions, come.bounds);
+            addDrawn(come);
             allAmbient = allAmbient && come.ambient;
         } else {
             oldOf[after[j++].second] = before[i++].second;
         }
     }
     for (; i < before.size(); ++i) {
-        addRegion(regions, onShow[before[i].second].bounds);
+        addShown(onShow[before[i].second]);
         allAmbient = allAmbient && onShow[before[i].second].ambient;
     }
     for (; j < after.size(); ++j) {
-        addRegion(regions, drawn[after[j].second].bounds);
+        addDrawn(drawn[after[j].second]);
         allAmbient = allAmbient && drawn[after[j].second].ambient;
     }
     std::vector<size_t> order, orderNew;  // old index of each matched new draw, in new order
@@ -471,8 +487,8 @@ std::vector<SoftClamp> OnDemandRenderer::damage(const std::vector<Command>& draw
         inRun[k] = 1;
     for (size_t k = 0; k < order.size(); ++k)
         if (!inRun[k]) {
-            addRegion(regions, drawn[orderNew[k]].bounds);
-            addRegion(regions, onShow[order[k]].bounds);
+            addDrawn(drawn[orderNew[k]]);
+            addShown(onShow[order[k]]);
             allAmbient = allAmbient && drawn[orderNew[k]].ambient && onShow[order[k]].ambient;
         }
     return regions;
@@ -939,7 +955,7 @@ void OnDemandRenderer::presentRecorded() {
     lastFrameAmbient_ = false;
     if (!whole) {
         bool ambient = true;
-        regions = damage(frame_.commands, shown_, &ambient);
+        regions = damage(frame_, shown_, shownPieces_, &ambient);
         addTargetChanges(regions, &ambient);
         ++screenSerial_;
         for (const SoftClamp& r : heldRegions_) addRegion(regions, r);
@@ -981,7 +997,9 @@ void OnDemandRenderer::presentRecorded() {
     wholeFrame_ = false;
     shown_.clear();
     shown_.reserve(frame_.commands.size());
-    for (const Command& c : frame_.commands) shown_.push_back(Shown{c.hash, c.bounds, c.ambient});
+    for (const Command& c : frame_.commands)
+        shown_.push_back(Shown{c.hash, c.bounds, c.ambient, c.firstPiece, c.pieces});
+    shownPieces_ = frame_.pieces;
 }
 
 bool OnDemandRenderer::prepareSoftDraw(const Texture* texture, const BlendFunc& blend,
@@ -1011,6 +1029,24 @@ bool OnDemandRenderer::recordDraw(const Texture* texture, const BlendFunc& blend
         c.kind = Command::Kind::Quads;
         kept = &list->quads;
         c.bounds = boundsOf(count * 4, [items](size_t i) { return items[i / 4].corners[i % 4]; });
+        // Pieces pay where the quads lie far apart, a small part of the box round them all;
+        // beyond a few they cost more to keep and merge than the regions they save.
+        constexpr size_t kMaxPieces = 64;
+        if (count > 1 && count <= kMaxPieces) {
+            const size_t first = list->pieces.size();
+            int64_t area = 0;
+            for (size_t q = 0; q < count; ++q) {
+                list->pieces.push_back(
+                    boundsOf(4, [items, q](size_t i) { return items[q].corners[i]; }));
+                area += areaOf(list->pieces.back());
+            }
+            if (area * 4 < areaOf(c.bounds)) {
+                c.firstPiece = static_cast<uint32_t>(first);
+                c.pieces = static_cast<uint32_t>(count);
+            } else {
+                list->pieces.resize(first);
+            }
+        }
     } else {
         c.kind = Command::Kind::Triangles;
         kept = &list->vertices;

@@ -147,6 +147,9 @@ private:
         uint64_t hash;
         SoftClamp bounds;
         bool ambient;
+        // The pixels each of its quads could change, when it has a few that may lie far apart
+        // (a burst's particles): the list's [firstPiece, firstPiece + pieces).
+        uint32_t firstPiece = 0, pieces = 0;
     };
     // The frame's leading large draws drawn alone (see above). `hashes` are those draws'; the
     // pixels of a tile are theirs once `ready`.
@@ -164,6 +167,7 @@ private:
         std::vector<Command> commands;
         std::vector<TexturedQuad> quads;
         std::vector<TexturedVertex> vertices;
+        std::vector<SoftClamp> pieces;  // the quads' own bounds, of draws that have a few
         void reset();
     };
     // A render target's content, named by the hash of what was drawn into it since it was
@@ -253,8 +257,10 @@ private:
     void noteChanged(TargetContent& content, const SoftClamp* region, bool ambient = false);
     // The regions where recorded draws differ from the ones drawn before.
     // `ambient`, when given, is cleared if any of the differing draws is not ambient.
-    static std::vector<SoftClamp> damage(const std::vector<Command>& now,
-                                         const std::vector<Shown>& before, bool* ambient = nullptr);
+    // A draw's part is the bounds of each of its quads where it has them as pieces.
+    static std::vector<SoftClamp> damage(const DrawList& now, const std::vector<Shown>& before,
+                                         const std::vector<SoftClamp>& beforePieces,
+                                         bool* ambient = nullptr);
     // Adds the screen pixels that show render targets' changes since the last frame.
     void addTargetChanges(std::vector<SoftClamp>& regions, bool* ambient);
     void presentRecorded();
@@ -276,6 +282,7 @@ private:
     SoftClamp clip_;
     DrawList frame_;                      // the frame being drawn
     std::vector<Shown> shown_;            // the frame on show
+    std::vector<SoftClamp> shownPieces_;  // its draws' pieces
     std::vector<SoftClamp> passTouches_;  // per draw of a pass redrawn in regions: what it marks
     uint64_t screenSerial_ = 1;           // counts the screen's frames, for targets' changes
     std::unordered_map<uint64_t, TargetContent> targetContent_;  // by texture id

@@ -19,6 +19,30 @@ using namespace zv;
 
 namespace {
 
+// Its picture twice in one draw, the second `apart` units to the right, as a burst draws its
+// particles.
+class PairSprite : public Sprite {
+public:
+    static PairSprite* create(const std::string& name, float apart) {
+        auto* s = new PairSprite();
+        s->initWithName(name);
+        s->apart_ = apart;
+        s->autorelease();
+        return s;
+    }
+    void draw(Renderer* renderer, const AffineTransform& nodeToWorld, float opacity,
+              Color3B color) override {
+        TexturedQuad quads[2];
+        if (!buildQuad(nodeToWorld, opacity, color, &quads[0])) return;
+        quads[1] = quads[0];
+        for (Vec2& corner : quads[1].corners) corner.x += apart_;
+        renderer->drawQuads(getTexture(), quads, 2, getBlendFunc());
+    }
+
+private:
+    float apart_ = 0;
+};
+
 class DrawOnDemandTest : public OnDemandFixture {
 protected:
     void SetUp() override {
@@ -380,5 +404,39 @@ TEST_F(DrawOnDemandTest, RegionsAreCopiedFromABackdropOfTheLeadingLargePicturesW
                 EXPECT_EQ(drawn, 0u);
                 break;
         }
+    }
+}
+
+// A draw of quads far apart changes the pixels of each, not of the box round them all.
+TEST_F(DrawOnDemandTest, ADrawOfQuadsFarApartRedrawsEachQuadsPixels) {
+    scene()->addChild(LayerColor::create(Color4B(20, 30, 40, 255)));
+    Sprite* under = Sprite::create("halves.png");
+    under->setPosition(400, 500);
+    under->setScale(6);
+    scene()->addChild(under);
+    struct Case {
+        float apart;
+        bool pieces;
+    };
+    for (const Case& c : {Case{600, true}, Case{20, false}}) {
+        SCOPED_TRACE("apart " + std::to_string(c.apart));
+        PairSprite* pair = PairSprite::create("star.png", c.apart);
+        pair->setPosition(80.5f, 300.25f);
+        pair->setBlendFunc(BlendFunc::ADDITIVE);
+        scene()->addChild(pair);
+        frame();
+        frame();
+        pair->setPosition(81.25f, 303.5f);
+        const uint64_t redrawn = frame();
+        // Each star is 60 pixels wide on screen; the box round both far apart is ten times that.
+        const uint64_t quad = 64 * 64;
+        if (c.pieces) {
+            EXPECT_LT(redrawn, 4 * quad);
+        } else {
+            EXPECT_GT(redrawn, 0u);
+            EXPECT_LT(redrawn, 6 * quad);
+        }
+        pair->removeFromParent();
+        frame();
     }
 }
