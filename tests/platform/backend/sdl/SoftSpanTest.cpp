@@ -51,8 +51,13 @@ struct PathGuard {
 const SpanOp kOps[] = {SpanOp::Normal, SpanOp::Additive, SpanOp::DstAlpha, SpanOp::Replace};
 const char* const kOpNames[] = {"normal", "additive", "dst-alpha", "replace"};
 
-enum class Source { Fill, Contiguous, Scaled };
-const char* const kSourceNames[] = {"fill", "contiguous", "scaled"};
+// Scaled: a little smaller, columns skipped and now and then one going back. Enlarged:
+// columns repeated. Mirrored: running backwards. At the edge: a little smaller, its last
+// column the row's last texel, so that reading on past it leaves the picture.
+enum class Source { Fill, Contiguous, Scaled, Enlarged, Mirrored, AtTheEdge };
+const char* const kSourceNames[] = {"fill",     "contiguous", "scaled",
+                                    "enlarged", "mirrored",   "at the edge"};
+constexpr int kSources = 6;
 
 // Plain, a grey tint (one factor for every channel), a coloured one, transparent black, and
 // opaque ones (which let a fill skip the blend).
@@ -70,8 +75,26 @@ std::string drawBoth(SoftSpan::Path path, SpanOp op, Source source, uint32_t col
     // Exactly `width` columns, so that reading one past them is an overrun.
     std::vector<int> cols(static_cast<size_t>(width));
     const int first = static_cast<int>(rng() % 8);
-    for (int x = 0; x < width; ++x)
-        cols[x] = source == Source::Contiguous ? first + x : first + x * 3 / 4 + (x % 5 == 4);
+    for (int x = 0; x < width; ++x) {
+        switch (source) {
+            case Source::Fill:
+            case Source::Contiguous:
+                cols[x] = first + x;
+                break;
+            case Source::Scaled:
+                cols[x] = first + x * 3 / 4 + (x % 5 == 4);
+                break;
+            case Source::Enlarged:
+                cols[x] = first + x * 2 / 3;
+                break;
+            case Source::Mirrored:
+                cols[x] = first + (width - 1 - x) * 7 / 8;
+                break;
+            case Source::AtTheEdge:
+                cols[x] = kPicture - 1 - (width - 1 - x) * 15 / 16;
+                break;
+        }
+    }
     const int rows[2] = {2, 0};
 
     SpanRect r;
@@ -111,7 +134,7 @@ TEST(SoftSpanTest, EveryPathTheProcessorHasDrawsWhatTheScalarLoopsDraw) {
     for (SoftSpan::Path path : SoftSpan::kPaths) {
         if (path == SoftSpan::Path::Scalar || !SoftSpan::available(path)) continue;
         for (int o = 0; o < 4; ++o)
-            for (int s = 0; s < 3; ++s)
+            for (int s = 0; s < kSources; ++s)
                 for (uint32_t color : kColors)
                     for (int width = 0; width <= 67; ++width)
                         for (int offset = 0; offset < 8; ++offset) {
