@@ -28,7 +28,8 @@
 #
 # ZELVORA_ARGS adds options to the game's command line (--renderer gpu, --size 1440x3200 for a
 # larger screen, or --resources DIR for a build without its own resources, such as an older
-# revision's to compare with). CLICKS_ONLY=1 measures the clicks alone (and mapped_ms), with
+# revision's to compare with). XVFB_SCREEN is the virtual display's size (1600x1600): the
+# window shrinks to fit it, so a screen of 1440x3200 is shown whole on 1600x3500. CLICKS_ONLY=1 measures the clicks alone (and mapped_ms), with
 # one second in place of each idle figure's ten, and no lost level: a run takes a third of the
 # time. PERF_DATA=FILE records the game under `perf record -g` during the clicks (FILE.N for
 # the Nth run). Needs Xvfb and xdotool. Not part of the suite: a run takes about three minutes.
@@ -55,7 +56,7 @@ fi
 
 work=$(mktemp -d)
 exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1600x1600x24 -nolisten tcp -noreset 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1600x1600}x24" -nolisten tcp -noreset 2>/dev/null &
 xvfb=$!
 bus=""
 trap 'kill $xvfb $bus 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
