@@ -2,7 +2,7 @@
 # Installs what a fresh Debian 12 machine lacks to build, play and test the game.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake ninja-build pkg-config git
   libsqlite3-dev rapidjson-dev libtinyxml2-dev libcairo2-dev
   libsdl2-dev libsdl2-mixer-dev libmpg123-dev libjack-jackd2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev

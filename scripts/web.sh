@@ -95,7 +95,10 @@ fi
 
 # Debian's emcc needs its bundled Node.js modules at -O2 (for the minifier).
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S . -B "$web" -DCMAKE_BUILD_TYPE=Release \
+# Ninja where it is installed, as in scripts/build.sh; a folder configured earlier keeps its own.
+generator=()
+if [ ! -f "$web/CMakeCache.txt" ] && command -v ninja >/dev/null; then generator=(-G Ninja); fi
+emcmake cmake -S . -B "$web" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DZELVORA_RESOURCES=OFF -DZELVORA_TESTS=OFF -DZELVORA_BENCH=OFF \
   -DZELVORA_SQLITE_SOURCE="$deps/sqlite" -DZELVORA_TINYXML2_SOURCE="$deps/tinyxml2" \
   -DZELVORA_WEBP_SOURCE="$deps/libwebp" -DZELVORA_WEB_RESOURCES="$native/resources" \
