@@ -18,23 +18,20 @@ while [ $# -gt 0 ]; do
 done
 cd "$root"
 order=(platform rules data host state board rewards play front)
-rank() {
-  local i
-  for i in "${!order[@]}"; do [ "${order[$i]}" = "$1" ] && { echo "$i"; return; }; done
-  echo -1
-}
-# The folder a source file belongs to: platform/... or Classes/<folder>/...
-folder_of() {
-  case "$1" in
-    platform/*) echo platform ;;
-    Classes/*) f=${1#Classes/}; echo "${f%%/*}" ;;
-  esac
-}
+# A folder's place in the order, -1 for none of ours; looked up without a subshell, since the
+# build runs this check in every build folder.
+declare -A ranks=()
+for i in "${!order[@]}"; do ranks[${order[$i]}]=$i; done
+rank_of() { rank=${ranks[$1]:--1}; }
 declare -A edges=()
 bad=0
 while IFS= read -r file; do
-  from=$(folder_of "$file")
-  [ -n "$from" ] || continue
+  # The folder a source file belongs to: platform/... or Classes/<folder>/...
+  case "$file" in
+    platform/*) from=platform ;;
+    Classes/*) from=${file#Classes/}; from=${from%%/*} ;;
+    *) continue ;;
+  esac
   while IFS= read -r line; do
     kind=${line%% *}
     inc=${line#* }
@@ -45,17 +42,21 @@ while IFS= read -r file; do
     esac
     # A system header in angle brackets names no folder of ours.
     if [ "$kind" = "angle" ]; then
-      [ "$(rank "${inc%%/*}")" -ge 0 ] && [ "$inc" != "${inc%%/*}" ] || continue
+      rank_of "${inc%%/*}"
+      [ "$rank" -ge 0 ] && [ "$inc" != "${inc%%/*}" ] || continue
     fi
     case "$inc" in
       platform/*) to=platform ;;
       */*) to=${inc%%/*} ;;
       *) to=$from ;;
     esac
-    [ "$(rank "$to")" -ge 0 ] || { echo "unknown folder in $file: \"$inc\"" >&2; bad=1; continue; }
+    rank_of "$to"
+    to_rank=$rank
+    [ "$to_rank" -ge 0 ] || { echo "unknown folder in $file: \"$inc\"" >&2; bad=1; continue; }
     [ "$to" = "$from" ] && continue
     edges["$from -> $to"]=1
-    if [ "$(rank "$to")" -gt "$(rank "$from")" ]; then
+    rank_of "$from"
+    if [ "$to_rank" -gt "$rank" ]; then
       echo "upward include: $file includes \"$inc\"" >&2
       bad=1
     fi
