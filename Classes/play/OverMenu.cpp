@@ -10,6 +10,7 @@
 #include "host/DomobAdvertisement.h"
 #include "platform/action/Animate.h"
 #include "platform/action/CompositeActions.h"
+#include "platform/action/EaseActions.h"
 #include "platform/action/InstantActions.h"
 #include "platform/action/IntervalActions.h"
 #include "platform/base/Log.h"
@@ -23,6 +24,7 @@
 #include "state/Audio.h"
 #include "state/DigitFonts.h"
 #include "state/GAMEDATA.h"
+#include "state/GameEvent.h"
 #include "state/GameUtil.h"
 #include "state/ReducedMotion.h"
 
@@ -48,6 +50,15 @@ constexpr int kScoreZ = 11;
 // The beaten share starts large and lands at its size in percentEffect().
 constexpr float kBeatenStartScale = 5.0f;
 constexpr float kFrameDelay = 0.1f;
+
+// The two buttons side by side.
+constexpr float kButtonGap = 36;
+// The "new best" stamp: over the panel's top right corner, tilted, above the score.
+constexpr int kStampZ = 5;
+constexpr float kStampTilt = 12;
+constexpr float kStampInsetX = 80, kStampRise = 8;
+// It pops in once the screen has grown to its size, then gives two beats.
+constexpr float kStampDelay = 0.35f, kStampPop = 0.4f, kStampBeat = 0.14f, kStampBeatScale = 1.12f;
 
 }  // namespace
 
@@ -139,11 +150,20 @@ bool OverMenu::init() {
 
     auto* home = zv::MenuItemImage::create("menu_home.png", "menu_home.png",
                                            [this](zv::Ref* sender) { onHome(sender); });
-    homeMenu_ = zv::Menu::create(home);
-    homeMenu_->alignItemsVerticallyWithPadding(pad ? 40 : 60);
+    auto* again = zv::MenuItemImage::create("menu_playagain.png", "menu_playagain.png",
+                                            [this](zv::Ref* sender) { onPlayAgain(sender); });
+    playAgain_ = again;
+    homeMenu_ = zv::Menu::create(home, again);
+    homeMenu_->alignItemsHorizontallyWithPadding(kButtonGap);
     homeMenu_->setPosition(win.width / 2, win.height / 2 - (pad ? 170 : 120));
     addChild(homeMenu_);
     centreVertically();
+
+    newBestStamp_ = zv::Sprite::create("over_newbest.png");
+    newBestStamp_->setRotation(kStampTilt);
+    newBestStamp_->setVisible(false);
+    addChild(newBestStamp_, kStampZ);
+    placeNewBestStamp();
 
     updateLabel();
     for (int k = 0; k < 4; ++k) {
@@ -190,6 +210,15 @@ void OverMenu::centreVertically() {
         n->setPositionY(n->getPositionY() + drop);
 }
 
+void OverMenu::placeNewBestStamp() {
+    // Inside the screen's width however wide the stamp: a narrow screen pulls it in.
+    const zv::Rect box = panel_->getBoundingBox();
+    const float width = zv::Director::getInstance()->getWinSize().width;
+    const float half = newBestStamp_->getContentSize().width / 2;
+    const float x = std::min(box.getMaxX() - kStampInsetX, width - half);
+    newBestStamp_->setPosition(x, box.getMaxY() + kStampRise);
+}
+
 void OverMenu::fitWidth(zv::Node* label, float scale, float room) {
     const float w = label->getContentSize().width;
     label->setScale(w * scale > room && w > 0 ? room / w : scale);
@@ -201,6 +230,8 @@ void OverMenu::enter() {
     {
         // The record flags and the reward are one change: a kill midway leaves all or none.
         UserData::Batch batch;
+        // The board raised the flag when a clear beat the best score; it is cleared below.
+        newBest_ = UserData::IsNewRecord() && game->getCurScore() > 0;
         if (UserData::IsFirstInOver()) {
             audio->playFirstRecord();
             UserData::setFirstOver(false);
@@ -221,6 +252,7 @@ void OverMenu::enter() {
     }
     moveOnScreen();
     shown_ = true;
+    if (newBest_) celebrateNewBest();
     playLowFireworkAction();
     playHighFireworkAction();
 }
@@ -232,6 +264,37 @@ void OverMenu::exit() {
     stopAllActionsByTag(kHighFireworkTag);
     moveOffScreen();
     shown_ = false;
+    resetForNextGame();
+}
+
+void OverMenu::resetForNextGame() {
+    // A shake cut short would leave the screen off its place, and the share's landing would
+    // still ask for an interstitial over the next game.
+    stopAllActions();
+    setPositionY(0);
+    for (zv::Node* part :
+         {static_cast<zv::Node*>(beatenCaption_), static_cast<zv::Node*>(percentNumber_),
+          static_cast<zv::Node*>(percentSign_)}) {
+        part->stopAllActions();
+        part->setScale(kBeatenStartScale);
+        part->setVisible(false);
+    }
+    newBestStamp_->stopAllActions();
+    newBestStamp_->setVisible(false);
+    newBest_ = false;
+}
+
+void OverMenu::celebrateNewBest() {
+    newBestStamp_->stopAllActions();
+    newBestStamp_->setVisible(true);
+    newBestStamp_->setScale(1);
+    if (ReducedMotion::isOn()) return;
+    // The stamp lands on the panel after the screen has grown in, and beats twice.
+    newBestStamp_->setScale(0);
+    newBestStamp_->runAction(zv::Sequence::create(
+        zv::DelayTime::create(kStampDelay), EaseBackOut(zv::ScaleTo::create(kStampPop, 1)),
+        zv::ScaleTo::create(kStampBeat, kStampBeatScale), zv::ScaleTo::create(kStampBeat, 1),
+        zv::ScaleTo::create(kStampBeat, kStampBeatScale), zv::ScaleTo::create(kStampBeat, 1)));
 }
 
 void OverMenu::percentEffect() {
@@ -253,6 +316,25 @@ void OverMenu::onHome(zv::Ref*) {
     }
     audio->playClick();
     GAMEDATA::getInstance()->pushMenuScene();
+}
+
+void OverMenu::onPlayAgain(zv::Ref*) {
+    Audio* audio = Audio::getInstance();
+    audio->playClick();
+    if (audio->isSoundOpened()) {
+        audio->stopOverMusic();
+        audio->playBGM();
+    }
+    exit();
+    // A new game as the menu begins one: level 1 from 0 points, started (so that leaving it
+    // saves it), and no longer over in the store, in one commit with its first board.
+    GAMEDATA* game = GAMEDATA::getInstance();
+    UserData::Batch batch;
+    game->init(false);
+    game->setGameStarted(true);
+    UserData::setGameOverFlag(false);
+    GameEvent::throwEvent(GameRestart);
+    if (!batch.commit()) zv::log("game over: the new game could not be stored");
 }
 
 void OverMenu::playFireworkAction(int kind, bool withTrail, bool fixedHeight) {

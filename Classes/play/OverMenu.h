@@ -13,8 +13,12 @@
 // when the game is over. The gold for the game is granted on entering only, never when the
 // screen is built (a resumed game already has a score then).
 //
-// While shown it takes every touch that its home button does not: the game beneath is out of
-// sight, and its buttons must not act unseen. The back key goes home, as its home button does.
+// While shown it takes every touch that its two buttons do not: the game beneath is out of
+// sight, and its buttons must not act unseen. The back key goes home, as its home button does;
+// "play again" starts a new game from the first level in the same game scene.
+//
+// A game that beat the best score shows a "new best" stamp over the panel's corner; it pops in
+// after the screen has come on, or stands there at once with reduced motion.
 //
 // Registers itself with GAMEDATA (the game scene does) and withdraws when it dies.
 class OverMenu : public zv::ModalPanel, public OverLayerLink {
@@ -40,6 +44,8 @@ public:
     static int rewardGold(int score, int curLevel);
 
     void onHome(zv::Ref* sender);
+    // Leaves the screen and throws GameRestart, which the game scene answers with level 1.
+    void onPlayAgain(zv::Ref* sender);
 
     // kind 1, 2 or 3 picks the burst; with a trail the rocket rises first; with a fixed height
     // it bursts low (400 to 450), else high (60 % to 80 % of the screen).
@@ -58,7 +64,12 @@ public:
     zv::LabelAtlas* getRewardLabel() const { return rewardNumber_; }
     zv::Sprite* getBeatenCaption() const { return beatenCaption_; }
     zv::Sprite* getPercentSign() const { return percentSign_; }
+    // Home on the left, play again on the right.
     zv::Menu* getHomeMenu() const { return homeMenu_; }
+    zv::Node* getPlayAgainItem() const { return playAgain_; }
+    // Whether the game shown beat the best score; the stamp that says so.
+    bool isNewBest() const { return newBest_; }
+    zv::Sprite* getNewBestStamp() const { return newBestStamp_; }
 
 protected:
     OverMenu() = default;
@@ -67,6 +78,10 @@ private:
     // A label at its scale, or smaller when that leaves it wider than `room`.
     static void fitWidth(zv::Node* label, float scale, float room);
     void centreVertically();
+    void placeNewBestStamp();
+    void celebrateNewBest();
+    // Everything entering changed goes back to how the screen was built, for the next game.
+    void resetForNextGame();
     zv::Sprite* title_ = nullptr;
     zv::Sprite* panel_ = nullptr;
     zv::LabelAtlas* scoreLabel_ = nullptr;
@@ -78,6 +93,9 @@ private:
     zv::Sprite* reward_ = nullptr;
     zv::LabelAtlas* rewardNumber_ = nullptr;
     zv::Menu* homeMenu_ = nullptr;
+    zv::Node* playAgain_ = nullptr;
+    zv::Sprite* newBestStamp_ = nullptr;
+    bool newBest_ = false;
     // Bursts 1 to 3, then the rising trail.
     zv::RefPtr<zv::Texture> fireworks_[4];
     bool shown_ = false;

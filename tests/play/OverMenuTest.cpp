@@ -9,7 +9,10 @@
 #include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/Sprite.h"
+#include "platform/scene/Director.h"
 #include "state/GAMEDATA.h"
+#include "state/GameEvent.h"
+#include "state/ReducedMotion.h"
 #include "support/CountedSounds.h"
 #include "support/GameScreenFixture.h"
 
@@ -28,6 +31,7 @@ protected:
         scene()->addChild(menu);
         return menu;
     }
+    float height() const { return zv::Director::getInstance()->getWinSize().height; }
     // Firework sprites are the screen's children at z-order −2.
     static int fireworks(OverMenu* menu) {
         int n = 0;
@@ -98,11 +102,12 @@ TEST_F(OverMenuTest, TheScreenLeavesAsMuchRoomAboveAsBelow) {
     }
     ASSERT_GT(top, 0);
     const zv::Menu* home = menu->getHomeMenu();
-    ASSERT_EQ(home->getChildren().size(), 1u);
-    const float bottom = home->getPositionY() + home->getChildren()[0]->getBoundingBox().getMinY();
-    const float height = director()->getWinSize().height;
-    EXPECT_NEAR(height - top, bottom, 1.0f);
-    EXPECT_GT(bottom, height * 0.2f);
+    ASSERT_EQ(home->getChildren().size(), 2u) << "home and play again";
+    float bottom = height();
+    for (const zv::Node* item : home->getChildren())
+        bottom = std::min(bottom, home->getPositionY() + item->getBoundingBox().getMinY());
+    EXPECT_NEAR(height() - top, bottom, 1.0f);
+    EXPECT_GT(bottom, height() * 0.2f);
 }
 
 TEST_F(OverMenuTest, AGameLostWithoutPointsEarnsNothing) {
@@ -257,6 +262,114 @@ TEST_F(OverMenuTest, HomeStoresTheGiftFlagAndShowsTheMenuOnTop) {
     frames(1);
     EXPECT_NE(dynamic_cast<MenuScene*>(director()->getRunningScene()), nullptr);
     EXPECT_EQ(director()->getSceneCount(), 2u);
+}
+
+TEST_F(OverMenuTest, HomeAndPlayAgainStandSideBySideOnTheScreen) {
+    OverMenu* menu = overAt(1, 30000);
+    menu->enter();
+    const auto& items = menu->getHomeMenu()->getChildren();
+    ASSERT_EQ(items.size(), 2u);
+    const zv::Rect home = items[0]->getWorldBoundingBox();
+    const zv::Rect again = items[1]->getWorldBoundingBox();
+    EXPECT_EQ(items[1], menu->getPlayAgainItem());
+    EXPECT_NEAR(home.getMidY(), again.getMidY(), 0.5f);
+    EXPECT_LT(home.getMaxX(), again.getMinX()) << "apart, home on the left";
+    const zv::Rect visible = director()->getVisibleRect();
+    EXPECT_GE(home.getMinX(), visible.getMinX());
+    EXPECT_LE(again.getMaxX(), visible.getMaxX());
+}
+
+TEST_F(OverMenuTest, PlayAgainLeavesTheScreenAndRestartsTheGameAsANewOne) {
+    UserData::setGameOverFlag(true);
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setGameStarted(false);
+    OverMenu* menu = overAt(4, 30000);
+    menu->enter();
+    menu->percentEffect();
+    frames(40);
+    int restarts = 0, levelThen = -1, scoreThen = -1;
+    bool startedThen = false;
+    zv::EventListenerCustom* listener = GameEvent::regEvent(GameRestart, [&](zv::EventCustom*) {
+        ++restarts;
+        levelThen = game->getCurLevel();
+        scoreThen = game->getCurScore();
+        startedThen = game->isGameStared();
+    });
+    tap(menu->getPlayAgainItem());
+    GameEvent::unregEvent(listener);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(levelThen, 0);
+    EXPECT_EQ(scoreThen, 0);
+    EXPECT_TRUE(startedThen) << "so that leaving the new game saves it";
+    EXPECT_FALSE(UserData::getGameOverFlag());
+    EXPECT_EQ(plays(s_music_effect_click), 1);
+    EXPECT_FALSE(menu->isShown());
+    EXPECT_EQ(menu->getPosition(), zv::Vec2(director()->getWinSize().width, 0))
+        << "parked where it was built, though it was shaking";
+    EXPECT_EQ(menu->getActionByTag(OverMenu::kLowFireworkTag), nullptr);
+    frames(120);
+    EXPECT_EQ(hostCalls("showInterAd"), 0) << "no interstitial over the new game";
+}
+
+TEST_F(OverMenuTest, EnteredAgainTheScreenShowsTheNextGameAsItShowedTheFirst) {
+    UserData::setNewRecord(true);
+    OverMenu* menu = overAt(1, 30000);
+    menu->enter();
+    menu->percentEffect();
+    frames(60);
+    tap(menu->getPlayAgainItem());
+    EXPECT_FALSE(menu->getNewBestStamp()->isVisible());
+
+    GAMEDATA::getInstance()->setCurScore(900);
+    menu->enter();
+    EXPECT_FALSE(menu->isNewBest()) << "the next game did not beat the best";
+    EXPECT_FALSE(menu->getNewBestStamp()->isVisible());
+    EXPECT_FLOAT_EQ(menu->getBeatenCaption()->getScale(), 5.0f) << "the share lands again";
+    menu->percentEffect();
+    frames(30);
+    EXPECT_FLOAT_EQ(menu->getBeatenCaption()->getScale(), 1.0f);
+}
+
+TEST_F(OverMenuTest, ANewBestIsStampedOnThePanelPoppingInOrAtOnceWithLessMotion) {
+    struct Case {
+        bool newRecord;
+        int score;
+        bool reduced;
+        bool stamped;
+    } cases[] = {
+        {true, 30000, false, true},
+        {true, 30000, true, true},
+        {false, 30000, false, false},
+        {true, 0, false, false},  // a flag left from elsewhere: nothing beaten with no points
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.newRecord << " " << c.score << " " << c.reduced);
+        ReducedMotion::setStored(c.reduced);
+        UserData::setNewRecord(c.newRecord);
+        OverMenu* menu = overAt(1, c.score);
+        menu->enter();
+        zv::Sprite* stamp = menu->getNewBestStamp();
+        EXPECT_EQ(menu->isNewBest(), c.stamped);
+        EXPECT_EQ(stamp->isVisible(), c.stamped);
+        if (c.stamped) {
+            EXPECT_FLOAT_EQ(stamp->getScale(), c.reduced ? 1.0f : 0.0f);
+            frames(30);
+            if (!c.reduced) {
+                EXPECT_GT(stamp->getScale(), 0.5f) << "it pops in while the screen settles";
+            }
+            frames(60);
+            EXPECT_FLOAT_EQ(stamp->getScale(), 1.0f) << "and stands still at its size";
+            EXPECT_FALSE(UserData::IsNewRecord());
+            // Over the panel's top edge and inside the screen.
+            const zv::Rect box = stamp->getWorldBoundingBox();
+            const zv::Rect panel = menu->getScoreLabel()->getParent()->getWorldBoundingBox();
+            EXPECT_GT(box.getMaxY(), panel.getMaxY());
+            EXPECT_LT(box.getMinY(), panel.getMaxY());
+            EXPECT_LE(box.getMaxX(), director()->getVisibleRect().getMaxX() + 1);
+        }
+        menu->removeFromParent();
+    }
+    ReducedMotion::setStored(false);
 }
 
 }  // namespace
