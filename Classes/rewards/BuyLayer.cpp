@@ -12,6 +12,7 @@
 #include "platform/scene/LayoutReader.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/ToggleButton.h"
+#include "rewards/INPayLayer.h"
 #include "rules/LevelRules.h"
 #include "state/Audio.h"
 #include "state/GAMEDATA.h"
@@ -97,12 +98,17 @@ bool BuyLayer::init() {
 
     // Gold bought in the currency shop over the panel shows at once.
     goldListener_ = GameEvent::regEvent(GoldChange, [this](zv::EventCustom*) { showGold(); });
+    // So do diamonds a video brings in the diamond shop over the tool panel.
+    diamondListener_ =
+        GameEvent::regEvent(DiamondChange, [this](zv::EventCustom*) { showDiamonds(); });
     return true;
 }
 
 BuyLayer::~BuyLayer() {
-    // A director already gone took the listener with it.
-    if (goldListener_ && zv::Director::peekInstance()) GameEvent::unregEvent(goldListener_);
+    // A director already gone took the listeners with it.
+    if (!zv::Director::peekInstance()) return;
+    if (goldListener_) GameEvent::unregEvent(goldListener_);
+    if (diamondListener_) GameEvent::unregEvent(diamondListener_);
 }
 
 void BuyLayer::buildLayout() {
@@ -168,9 +174,9 @@ void BuyLayer::buildLayout() {
             quantityLabel_ = child<zv::LabelAtlas>(plate, "buy_num");
         }
         if (zv::Node* caption = child<zv::Node>(toolPanel_, "label_diamond")) {
-            priceLabel_ = child<zv::LabelAtlas>(caption, "price_diamond");
+            diamondLabel_ = child<zv::LabelAtlas>(caption, "price_diamond");
         }
-        setText(priceLabel_, 0);
+        showDiamonds();
     }
 }
 
@@ -187,6 +193,10 @@ void BuyLayer::updateLevelNum() {
 
 void BuyLayer::showGold() {
     setText(goldLabel_, GAMEDATA::getInstance()->getGold());
+}
+
+void BuyLayer::showDiamonds() {
+    setText(diamondLabel_, GAMEDATA::getInstance()->getDiamond());
 }
 
 void BuyLayer::buyTempToolUI() {
@@ -307,7 +317,7 @@ void BuyLayer::onCloseStartPanel() {
 
 void BuyLayer::showQuantityAndPrice() {
     setText(quantityLabel_, quantity_);
-    setText(priceLabel_, price_);
+    showDiamonds();
 }
 
 void BuyLayer::onAdd() {
@@ -339,6 +349,11 @@ void BuyLayer::onBuyTools() {
     if (game->getDiamond() < price_) {
         zv::log("您的钻石不足");
         openDiamondShop();
+        // The shop just opened is the topmost panel: it tells the player why it came.
+        zv::Scene* scene = zv::Director::getInstance()->getRunningScene();
+        if (auto* shop = dynamic_cast<INPayLayer*>(zv::ModalPanel::topmost(scene))) {
+            if (shop->isDiamondShown()) shop->showShortOfDiamonds();
+        }
         return;
     }
     moveOffScreen();

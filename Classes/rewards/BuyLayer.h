@@ -21,6 +21,9 @@ class Sprite;
 // every touch that none of its buttons takes, so nothing reaches the board beneath the panel.
 // The back key closes the panel shown, as its close button does.
 //
+// The tool panel shows the diamonds owned where a player looks for what they can spend; a
+// purchase they do not cover opens the diamond shop, which says that the diamonds fall short.
+//
 // The level-start panel's selections make the choice of one-level power stars (choice()). A
 // selection is only granted while the gold owned covers it together with those already chosen,
 // and the start button pays for the choice (ShopRules::pay) and hands what was paid to the game
@@ -61,6 +64,8 @@ public:
     bool isToolPanelShown() const { return isOnScreen() && toolPanel_ && toolPanel_->isVisible(); }
     // The level-start panel's count of the gold owned.
     zv::LabelAtlas* getGoldLabel() const { return goldLabel_; }
+    // The tool panel's count of the diamonds owned, beside the price each tool asks.
+    zv::LabelAtlas* getDiamondLabel() const { return diamondLabel_; }
 
     bool isRowSelected() const { return rowSelected_; }
     bool isColumnSelected() const { return columnSelected_; }
@@ -90,6 +95,7 @@ private:
     int selectedCount() const;
     void showQuantityAndPrice();
     void showGold();
+    void showDiamonds();
     // The currency shop's panels, through the game layer.
     void openGoldShop();
     void openDiamondShop();
@@ -118,7 +124,8 @@ private:
     zv::Button* toggles_[3] = {nullptr, nullptr, nullptr};
     zv::Sprite* toolPicture_ = nullptr;
     zv::LabelAtlas* quantityLabel_ = nullptr;
-    zv::LabelAtlas* priceLabel_ = nullptr;
+    zv::LabelAtlas* diamondLabel_ = nullptr;
     zv::LabelAtlas* goldLabel_ = nullptr;
     zv::EventListenerCustom* goldListener_ = nullptr;
+    zv::EventListenerCustom* diamondListener_ = nullptr;
 };

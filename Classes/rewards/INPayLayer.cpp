@@ -38,6 +38,9 @@ constexpr float kOtherRaise = 0.05f;
 constexpr float kSuccessRise = 150;
 constexpr float kSuccessSeconds = 0.5f;
 constexpr int kRewardHintZ = 50;
+constexpr int kShortNoteZ = 49;
+// The word about too few diamonds pops in from this scale, this fast, this far under the row.
+constexpr float kShortNoteFrom = 0.6f, kShortNotePop = 0.25f, kShortNoteGap = 14;
 
 const char* const kRowNames[INPayLayer::kBundles] = {"row_bg1", "row_bg2", "row_bg3", "row_bg4"};
 const char* const kGoldLabels[INPayLayer::kBundles] = {"row1_price", "row2_price", "row3_price",
@@ -129,6 +132,9 @@ void INPayLayer::buildDiamondPanel() {
     }
     videoButton_ = child<zv::Button>(row, "btn_1");
     if (videoButton_) videoButton_->addClickEventListener([this](zv::Ref*) { onVideo(); });
+    shortNote_ = zv::Sprite::create("ui_short_diamonds.png");
+    shortNote_->setVisible(false);
+    addChild(shortNote_, kShortNoteZ);
 }
 
 // --- Panels ------------------------------------------------------------------------------------
@@ -136,6 +142,7 @@ void INPayLayer::buildDiamondPanel() {
 void INPayLayer::showBuyGoldUI() {
     if (diamondPanel_) diamondPanel_->setVisible(false);
     if (goldPanel_) goldPanel_->setVisible(true);
+    hideShortNote();
 }
 
 void INPayLayer::showBuyDiamondUI() {
@@ -146,6 +153,38 @@ void INPayLayer::showBuyDiamondUI() {
     }
     if (diamondPanel_) diamondPanel_->setVisible(true);
     if (goldPanel_) goldPanel_->setVisible(false);
+    hideShortNote();
+}
+
+void INPayLayer::hideShortNote() {
+    if (!shortNote_) return;
+    shortNote_->stopAllActions();
+    shortNote_->setVisible(false);
+}
+
+void INPayLayer::showShortOfDiamonds() {
+    showBuyDiamondUI();
+    if (!shortNote_) return;
+    placeShortNote();
+    shortNote_->setVisible(true);
+    shortNote_->setScale(1);
+    if (ReducedMotion::isOn()) return;
+    shortNote_->setScale(kShortNoteFrom);
+    shortNote_->runAction(zv::EaseBackOut(zv::ScaleTo::create(kShortNotePop, 1)));
+}
+
+void INPayLayer::placeShortNote() {
+    zv::Node* row = diamondPanel_ ? zv::findByName(diamondPanel_, "row_bg1") : nullptr;
+    if (!row) {
+        shortNote_->setPosition(winSize().width / 2, winSize().height / 2);
+        return;
+    }
+    // In the shop's own units, which its grow-in does not change.
+    const zv::Rect box = row->getBoundingBox();
+    const Vec2 bottom = convertToNodeSpace(
+        row->getParent()->convertToWorldSpace(Vec2(box.getMidX(), box.getMinY())));
+    shortNote_->setPosition(bottom.x,
+                            bottom.y - kShortNoteGap - shortNote_->getContentSize().height / 2);
 }
 
 bool INPayLayer::isGoldShown() const {
@@ -175,7 +214,7 @@ void INPayLayer::onBuyGold(int bundle) {
     GAMEDATA* game = GAMEDATA::getInstance();
     if (game->getDiamond() < price_[bundle]) {
         zv::log("您的钻石不足");
-        showBuyDiamondUI();
+        showShortOfDiamonds();
         return;
     }
     {
@@ -208,6 +247,8 @@ void INPayLayer::onVideo() {
 }
 
 void INPayLayer::showVideoRewardHint() {
+    // The diamonds are here: the word about too few of them gives way to the reward.
+    hideShortNote();
     const zv::Size win = winSize();
     zv::Sprite* light = zv::Sprite::create("luck_light.png");
     light->setPosition(win.width / 2, win.height / 2);

@@ -38,6 +38,9 @@ public:
     void showBuyGoldUI();
     // The video button is bright and touchable only while the host has a video to show.
     void showBuyDiamondUI();
+    // The diamond panel, opened because a purchase asked for more diamonds than the player
+    // has: it says so under its row until it is opened again or a video's diamonds come.
+    void showShortOfDiamonds();
     // The confirmation of a bought bundle: the "bought" picture rises 150 from `position`.
     void playBuySuccessTip(const zv::Vec2& position);
     // The reward of a watched video: 5 diamonds and, for 2 s, a picture of them under the
@@ -61,6 +64,7 @@ public:
     zv::Node* getDiamondPanel() const { return diamondPanel_; }
     zv::Button* getVideoButton() const { return videoButton_; }
     zv::Sprite* getBuySuccess() const { return buySuccess_; }
+    zv::Sprite* getShortNote() const { return shortNote_; }
 
 private:
     INPayLayer() = default;
@@ -69,12 +73,16 @@ private:
     void buildDiamondPanel();
     // Where the video reward's picture stands, and how large.
     void placeRewardHint(zv::Sprite* light) const;
+    // Where the word about too few diamonds stands: under the diamond row.
+    void placeShortNote();
+    void hideShortNote();
 
     zv::Node* layout_ = nullptr;
     zv::Node* goldPanel_ = nullptr;
     zv::Node* diamondPanel_ = nullptr;
     zv::Button* videoButton_ = nullptr;
     zv::Sprite* buySuccess_ = nullptr;
+    zv::Sprite* shortNote_ = nullptr;
     zv::Node* rows_[kBundles] = {nullptr, nullptr, nullptr, nullptr};
     int gold_[kBundles] = {0, 0, 0, 0};
     int price_[kBundles] = {0, 0, 0, 0};

@@ -327,13 +327,14 @@ TEST_F(BuyLayerTest, TheToolPanelSellsEachToolForTwentyDiamondsApiece) {
         EXPECT_FALSE(shown(node("buy_bg")));
         EXPECT_EQ(static_cast<zv::Sprite*>(node("buytool_bg/buy_tool"))->getImageName(), c.picture);
         EXPECT_EQ(text("buytool_bg/buy_num"), "0");
-        EXPECT_EQ(text("buytool_bg/price_diamond"), "0");
+        EXPECT_EQ(text("buytool_bg/price_diamond"), "100") << "the diamonds owned";
 
         const int buys = plays("buy.mp3");
         for (int k = 0; k < 3; ++k) press("buytool_bg/btn_add");
         EXPECT_EQ(plays("buy.mp3"), buys + 3);
         EXPECT_EQ(text("buytool_bg/buy_num"), "3");
-        EXPECT_EQ(text("buytool_bg/price_diamond"), "60");
+        EXPECT_EQ(shop_->getPrice(), 60);
+        EXPECT_EQ(text("buytool_bg/price_diamond"), "100") << "owned, not the price";
         const int toolEvents = counter(c.event), diamondEvents = counter(DiamondChange);
         press("buytool_bg/Button_8");
         EXPECT_FALSE(shop_->isOnScreen());
@@ -363,6 +364,46 @@ TEST_F(BuyLayerTest, TooFewDiamondsBuyNothingAndKeepThePanelOpen) {
     ASSERT_NE(currency, nullptr);
     EXPECT_TRUE(currency->isDiamondShown());
     EXPECT_GT(currency->getLocalZOrder(), shop_->getLocalZOrder());
+    // It says why it came, under its diamond row, inside the screen.
+    zv::Sprite* note = currency->getShortNote();
+    ASSERT_NE(note, nullptr);
+    frames(30);
+    EXPECT_TRUE(shown(note));
+    EXPECT_FLOAT_EQ(note->getScale(), 1.0f);
+    zv::Node* row = zv::findByName(currency->getDiamondPanel(), "row_bg1");
+    ASSERT_NE(row, nullptr);
+    const zv::Rect noteBox = note->getWorldBoundingBox();
+    EXPECT_LT(noteBox.getMaxY(), row->getWorldBoundingBox().getMinY());
+    EXPECT_GT(noteBox.getMinY(), director()->getVisibleRect().getMinY());
+    EXPECT_NEAR(noteBox.getMidX(), row->getWorldBoundingBox().getMidX(), 1.0f);
+}
+
+TEST_F(BuyLayerTest, TheToolPanelCountsTheDiamondsOwnedAsTheyChange) {
+    startGame(0, 0, 7);
+    press("buy_bg/btn_star");
+    layer_->openToolPanel(ToolCross);
+    EXPECT_EQ(text("buytool_bg/price_diamond"), "7");
+    press("buytool_bg/btn_add");
+    press("buytool_bg/Button_8");
+    // A video's diamonds in the shop over the panel show at once beneath it.
+    layer_->getINPayLayer()->showVideoRewardHint();
+    EXPECT_EQ(text("buytool_bg/price_diamond"), "12");
+    EXPECT_FALSE(layer_->getINPayLayer()->getShortNote()->isVisible())
+        << "the reward takes the word's place";
+    layer_->getINPayLayer()->onClose();
+    press("buytool_bg/Button_8");
+    EXPECT_EQ(UserData::getDiamond(), 12) << "20 still asked for, 12 owned";
+    layer_->getINPayLayer()->onClose();
+    GAMEDATA::getInstance()->addDiamond(8);
+    press("buytool_bg/Button_8");
+    EXPECT_EQ(UserData::getCross(), 1);
+    EXPECT_EQ(UserData::getDiamond(), 0);
+    layer_->openToolPanel(ToolCross);
+    EXPECT_EQ(text("buytool_bg/price_diamond"), "0");
+    EXPECT_FALSE(layer_->getINPayLayer()->isOnScreen());
+    layer_->showBuyDiamondUI();
+    EXPECT_FALSE(layer_->getINPayLayer()->getShortNote()->isVisible())
+        << "opened for itself, the shop says nothing of a shortfall";
 }
 
 TEST_F(BuyLayerTest, APowerStarTheGoldDoesNotCoverOpensTheGoldPanel) {
@@ -384,11 +425,12 @@ TEST_F(BuyLayerTest, TheQuantityNeverFallsBelowNothingAndNothingCostsNothing) {
     press("buytool_bg/btn_add");
     press("buytool_bg/btn_cut");
     EXPECT_EQ(text("buytool_bg/buy_num"), "1");
-    EXPECT_EQ(text("buytool_bg/price_diamond"), "20");
+    EXPECT_EQ(shop_->getPrice(), 20);
     for (int k = 0; k < 3; ++k) press("buytool_bg/btn_cut");
     EXPECT_EQ(shop_->getQuantity(), 0);
     EXPECT_EQ(text("buytool_bg/buy_num"), "0");
-    EXPECT_EQ(text("buytool_bg/price_diamond"), "0");
+    EXPECT_EQ(shop_->getPrice(), 0);
+    EXPECT_EQ(text("buytool_bg/price_diamond"), "5");
     press("buytool_bg/btn_add");
     EXPECT_EQ(text("buytool_bg/buy_num"), "1") << "one tap up from nothing";
     press("buytool_bg/btn_cut");
@@ -407,7 +449,7 @@ TEST_F(BuyLayerTest, AnotherToolTypeSellsNothingAndKeepsThePicture) {
               "star_bomb.png");
     press("buytool_bg/btn_add");
     EXPECT_EQ(text("buytool_bg/buy_num"), "0");
-    EXPECT_EQ(text("buytool_bg/price_diamond"), "0");
+    EXPECT_EQ(shop_->getPrice(), 0);
     press("buytool_bg/Button_8");
     EXPECT_EQ(UserData::getDiamond(), 50);
 }

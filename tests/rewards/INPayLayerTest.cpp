@@ -71,6 +71,7 @@ TEST_F(INPayLayerTest, ABundleIsBoughtWithExactlyItsPriceOrNotAtAll) {
         EXPECT_EQ(shop_->isGoldShown(), c.bought);
         EXPECT_EQ(shop_->isDiamondShown(), !c.bought);
         EXPECT_EQ(shop_->getBuySuccess()->isVisible(), c.bought);
+        EXPECT_EQ(shop_->getShortNote()->isVisible(), !c.bought) << "it says why";
         frames(31);
         EXPECT_FALSE(shop_->getBuySuccess()->isVisible()) << "the confirmation ends after 0.5 s";
     }

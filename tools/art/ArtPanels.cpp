@@ -219,6 +219,21 @@ void addPanelPictures(std::vector<Picture>& out) {
                     c.width() - 8);
     }));
 
+    // Said on the diamond shop when a purchase asked for more diamonds than the player has.
+    out.push_back(frame("ui_short_diamonds.png", 470, 64, Sheet::Public, [](Canvas& c) {
+        const double w = c.width(), h = c.height();
+        PathFn plate = [&](cairo_t* k) { roundRect(k, 4, 5, w - 10, h - 12, (h - 12) / 2); };
+        c.shadow(plate, 3, 0.3);
+        plate(c.cr());
+        c.setLinear(0, 0, 0, h, {{0, pal::red}, {1, pal::redDeep}});
+        cairo_fill_preserve(c.cr());
+        cairo_set_line_width(c.cr(), 3);
+        c.setColour(hex(0xffffff, 0.9));
+        cairo_stroke(c.cr());
+        drawDiamond(c, 40, h / 2 - 1, 38);
+        drawCaption(c, "NOT ENOUGH DIAMONDS", w / 2 + 18, h / 2 - 1, 28, hex(0xfff1a8), w - 100);
+    }));
+
     auto icon = [](auto fn) { return IconFn(fn); };
     // Every panel's close button, the level-start panel's and the menu's dialogs' alike.
     out.push_back(
