@@ -16,7 +16,6 @@ namespace {
 
 // As the exit dialog's.
 constexpr int kMenuZ = 10;
-constexpr uint8_t kBackgroundOpacity = 200;
 constexpr float kButtonSpacing = 200;
 // The plate leaves a gap for the level number between its two lines, at this share of its
 // height from the top.
@@ -31,11 +30,13 @@ NewGameDlg* NewGameDlg::create(int level, std::function<void()> onNewGame) {
 bool NewGameDlg::init() {
     if (!zv::ModalPanel::init()) return false;
     const zv::Size win = zv::Director::getInstance()->getWinSize();
-    addBackdrop("bg_exit.png", this, 0, 0, kBackgroundOpacity);
+    // The dim every other panel lays over the screen.
+    addBackdrop("bg_pause.png");
 
     zv::Sprite* tip = zv::Sprite::create("newgameTip.png");
     tip->setPosition(win.width / 2, win.height / 2 + 50);
     addChild(tip);
+    addTitle("ui_title_newgame.png", tip);
     const zv::Size plate = tip->getContentSize();
     levelLabel_ = DigitFonts::number(DigitFonts::kLevel, std::to_string(level_));
     levelLabel_->setAnchorPoint(zv::Vec2(0.5f, 0.5f));

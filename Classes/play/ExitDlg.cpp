@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int kMenuZ = 10;
-constexpr uint8_t kBackgroundOpacity = 200;
 constexpr float kButtonSpacing = 200;
 
 ExitDlg::QuitHandler& quitHandler() {
@@ -36,12 +35,14 @@ bool ExitDlg::init() {
     if (!zv::ModalPanel::init()) return false;
     zv::log("############-->exit");
 
-    background_ = addBackdrop("bg_exit.png", this, 0, 0, kBackgroundOpacity);
+    // The dim every other panel lays over the screen.
+    background_ = addBackdrop("bg_pause.png");
     zv::log("############-->exit1");
 
     zv::Sprite* tip = zv::Sprite::create("exitTip.png");
     tip->setPosition(win.width / 2, win.height / 2 + 50);
     addChild(tip);
+    title_ = addTitle("ui_title_exit.png", tip);
 
     auto* ok = zv::MenuItemImage::create("ok.png", "ok.png",
                                          [this](zv::Ref* sender) { okMenuItemCallback(sender); });

@@ -32,11 +32,15 @@ public:
     bool isModalShown() const override { return isShown(); }
     void onBackKey() override { cancelMenuItemCallback(nullptr); }
     zv::Menu* getMenu() const { return menu_; }
+    zv::Sprite* getBackdrop() const { return background_; }
+    // The ribbon with the question, over the plate's top edge.
+    zv::Sprite* getTitle() const { return title_; }
 
 protected:
     ExitDlg() = default;
 
 private:
     zv::Sprite* background_ = nullptr;
+    zv::Sprite* title_ = nullptr;
     zv::Menu* menu_ = nullptr;
 };

@@ -111,6 +111,21 @@ Sprite* ModalPanel::addBackdrop(const std::string& picture, Node* parent, float 
     return backdrop;
 }
 
+Sprite* ModalPanel::addTitle(const std::string& picture, Sprite* plate) {
+    Sprite* title = Sprite::create(picture);
+    if (!plate) {
+        addChild(title);
+        return title;
+    }
+    // The ribbon's band sits a little below its picture's middle, on the plate's edge; the
+    // plate's drawn edge lies a few units inside its picture.
+    constexpr float kEdgeInset = 8;
+    const Rect box = plate->getBoundingBox();
+    title->setPosition(box.getMidX(), box.getMaxY() - kEdgeInset);
+    plate->getParent()->addChild(title, plate->getLocalZOrder() + 1);
+    return title;
+}
+
 void ModalPanel::blockTouchesOn(Node* view, std::function<bool()> shown) {
     addBlocker(view, std::move(shown));
 }

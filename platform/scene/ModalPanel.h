@@ -40,6 +40,9 @@ public:
     Sprite* addBackdrop(const std::string& picture, Node* parent = nullptr, float raise = 0,
                         int z = 0, uint8_t opacity = 255);
 
+    // A title ribbon across the top edge of `plate` (a child of this panel), drawn above it.
+    Sprite* addTitle(const std::string& picture, Sprite* plate);
+
     // A further blocker on another node of the panel (a view of it drawn elsewhere, or moved
     // apart from the rest), live while `shown` says so.
     void blockTouchesOn(Node* view, std::function<bool()> shown);

@@ -233,7 +233,6 @@ const char* const kPictures[] = {
     "gameover_logo.png",
     "over_panel.png",
     "bg_pause.png",
-    "bg_exit.png",
     "exitTip.png",
     "newgameTip.png",
     "ice.png",

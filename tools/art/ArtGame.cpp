@@ -255,21 +255,21 @@ void drawDimmer(Canvas& c, double alpha) {
     cairo_paint(c.cr());
 }
 
+// The question is on the ribbon over the plate's top edge (ui_title_exit.png).
 void drawExitTip(Canvas& c) {
     double w = c.width(), h = c.height();
     drawPanel(c, 6, 6, w - 16, h - 18, pal::skyDeep.shade(0.25));
-    drawCaption(c, "Leave the game?", w / 2, h * 0.22, 44, hex(0xfff1a8), w - 60);
-    const TextStyle st = inkText(24);
-    c.text("Your game is saved.", w / 2, h * 0.38, st);
+    const TextStyle st = inkText(28);
+    c.text("Your game is saved.", w / 2, h * 0.36, st);
 }
 
 // The level number is a label of the game's green digits, laid by the dialog in the gap
 // between the two lines (at 0.52 of the height).
+// The question is on the ribbon over the plate's top edge (ui_title_newgame.png).
 void drawNewGameTip(Canvas& c) {
     double w = c.width(), h = c.height();
     drawPanel(c, 6, 6, w - 16, h - 18, pal::skyDeep.shade(0.25));
-    drawCaption(c, "Start a new game?", w / 2, h * 0.22, 44, hex(0xfff1a8), w - 60);
-    const TextStyle st = inkText(24);
+    const TextStyle st = inkText(26);
     c.text("Your game at level", w / 2, h * 0.38, st);
     c.text("will be lost.", w / 2, h * 0.66, st);
 }
@@ -427,7 +427,6 @@ void addGamePictures(std::vector<Picture>& out) {
     out.push_back(loose("bg_pausemenu.png", 380, 440, "iphone", [](Canvas& c) {
         drawPanel(c, 6, 6, c.width() - 16, c.height() - 18, pal::skyDeep.shade(0.25));
     }));
-    out.push_back(loose("bg_exit.png", 128, 128, "iphone", [](Canvas& c) { drawDimmer(c, 0.8); }));
     // The dialog's buttons stand 200 apart, 130 below its centre: the plate holds them both.
     out.push_back(loose("exitTip.png", 680, 400, "zh-Hans.lproj", drawExitTip));
     out.push_back(button("ok.png", 180, 76, Sheet::Panels, "zh-Hans.lproj", Place::Both, pal::red,

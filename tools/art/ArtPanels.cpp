@@ -210,6 +210,9 @@ void addPanelPictures(std::vector<Picture>& out) {
     out.push_back(ribbon("ui_title_gift.png", "STARTER GIFT", pal::pink));
     out.push_back(ribbon("ui_title_lucky.png", "LUCKY WHEEL", hex(0xb65cff)));
     out.push_back(ribbon("ui_title_won.png", "YOU WON!", pal::orange));
+    // The exit dialog's and the new game's questions, over their plates.
+    out.push_back(ribbon("ui_title_exit.png", "LEAVE THE GAME?", pal::pink));
+    out.push_back(ribbon("ui_title_newgame.png", "NEW GAME?", pal::orange));
     // The reward card that stands in for a rewarded video where no video network is.
     out.push_back(ribbon("ui_title_reward.png", "A REWARD FOR YOU", pal::pink));
     out.push_back(frame("ui_reward_gift.png", 180, 180, Sheet::Panels,
