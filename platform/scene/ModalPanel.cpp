@@ -1,5 +1,6 @@
 #include "platform/scene/ModalPanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/action/CompositeActions.h"
@@ -225,6 +226,66 @@ bool ModalPanel::isModalShown() const {
 
 void ModalPanel::onBackKey() {
     if (backHandler_) backHandler_();
+}
+
+float ModalPanel::coveredBy() const {
+    return cover().amount;
+}
+
+ModalPanel::Cover ModalPanel::cover() const {
+    Cover found;
+    if (!isModalShown()) return found;
+    Node* root = const_cast<ModalPanel*>(this);
+    while (root->getParent()) root = root->getParent();
+    bool above = false;
+    walkDrawn(root, [&](Node* n) {
+        if (n == this) {
+            above = true;
+            return;
+        }
+        if (!above) return;
+        auto* panel = dynamic_cast<ModalPanel*>(n);
+        if (!panel || !panel->dimsTheScreen() || !panel->isModalShown()) return;
+        const float amount = panel->getOpacity() / 255.0f;
+        if (amount < found.amount) return;
+        found.amount = amount;
+        // A panel opened inside this one (a child of it) stays drawn while the rest goes.
+        found.inside = nullptr;
+        for (Node* up = panel; up->getParent(); up = up->getParent())
+            if (up->getParent() == this) found.inside = up;
+    });
+    return found;
+}
+
+void ModalPanel::visit(Renderer* renderer, const AffineTransform& parentToWorld,
+                       float parentOpacity, Color3B parentColor) {
+    const Cover covered = cover();
+    if (covered.amount <= 0) {
+        Layer::visit(renderer, parentToWorld, parentOpacity, parentColor);
+        return;
+    }
+    if (!covered.inside) {
+        if (covered.amount < 1)
+            Layer::visit(renderer, parentToWorld, parentOpacity * (1 - covered.amount),
+                         parentColor);
+        return;
+    }
+    // Only the child that holds the panel above is drawn whole; the rest fades with the cover.
+    if (!isVisible()) return;
+    const AffineTransform world = parentToWorld * getNodeToParentTransform();
+    const float opacity = parentOpacity * (getOpacity() / 255.0f);
+    const Color3B own = getColor();
+    const Color3B color(static_cast<uint8_t>(parentColor.r * own.r / 255),
+                        static_cast<uint8_t>(parentColor.g * own.g / 255),
+                        static_cast<uint8_t>(parentColor.b * own.b / 255));
+    if (isAmbient() && renderer) renderer->enterAmbient();
+    for (Node* child : getChildren()) {
+        if (child == covered.inside)
+            child->visit(renderer, world, opacity, color);
+        else if (covered.amount < 1)
+            child->visit(renderer, world, opacity * (1 - covered.amount), color);
+    }
+    if (isAmbient() && renderer) renderer->leaveAmbient();
 }
 
 ModalPanel* ModalPanel::topmost(Node* root) {

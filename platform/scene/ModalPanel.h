@@ -77,6 +77,15 @@ public:
     virtual void onBackKey();
     void setBackHandler(std::function<void()> handler) { backHandler_ = std::move(handler); }
 
+    // Panels stack: one opened over another (a shop over the tool shop, over the relive offer)
+    // hides the one beneath while it is shown, so that one dim, one title and one close button
+    // are seen, and the one beneath comes back as it was when the one above goes. How much of
+    // this panel a shown panel with a dim drawn above it hides: 0 none, 1 all (partly while
+    // the one above fades in).
+    float coveredBy() const;
+    void visit(Renderer* renderer, const AffineTransform& parentToWorld, float parentOpacity,
+               Color3B parentColor) override;
+
     // The topmost panel shown under `root` in drawing order, or nullptr.
     static ModalPanel* topmost(Node* root);
     // Gives the back key to the topmost panel shown under `root`; false when there is none.
@@ -105,6 +114,15 @@ protected:
 private:
     static void logMissing(const std::string& panel, const std::string& file,
                            const std::string& name);
+    // A dim of its own over the whole screen: what hides the panels beneath.
+    bool dimsTheScreen() const { return !backdrops_.empty(); }
+    // The most a shown panel with a dim drawn above hides of this one, and the child of this
+    // one that holds that panel (nullptr when it lies elsewhere).
+    struct Cover {
+        float amount = 0;
+        Node* inside = nullptr;
+    };
+    Cover cover() const;
     void addBlocker(Node* view, std::function<bool()> shown);
     void stopMotion();
     void restoreLooks();

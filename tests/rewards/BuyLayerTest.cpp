@@ -18,6 +18,7 @@
 #include "state/GAMEDATA.h"
 #include "state/GameEvent.h"
 #include "support/GameScreenFixture.h"
+#include "support/HeadlessScreen.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -476,6 +477,40 @@ TEST_F(BuyLayerTest, TheToolPanelClosesSilentlyAndHidesTheStartPanelsClose) {
     EXPECT_TRUE(rootClose->isVisible());
     EXPECT_TRUE(shown(node("buy_bg")));
     EXPECT_FALSE(shown(node("buytool_bg")));
+}
+
+// The diamond shop opened over the tool panel is the only panel seen: the tool panel's title,
+// close button and dim add nothing to the screen while it is up, and are back when it goes.
+TEST_F(BuyLayerTest, TheDiamondShopOverTheToolPanelIsTheOnlyPanelSeen) {
+    HeadlessScreen screen;
+    ASSERT_TRUE(screen.ok());
+    startGame(0, 0, 0);
+    press("buy_bg/btn_star");
+    layer_->openToolPanel(ToolBomb);
+    press("buytool_bg/btn_add");
+    press("buytool_bg/Button_8");
+    INPayLayer* currency = layer_->getINPayLayer();
+    ASSERT_TRUE(currency->isDiamondShown());
+    frames(30);
+    const zv::Image stacked = screen.draw();
+    shop_->setVisible(false);
+    const zv::Image alone = screen.draw();
+    shop_->setVisible(true);
+    ASSERT_EQ(stacked.width(), alone.width());
+    int differing = 0;
+    for (int y = 0; y < stacked.height(); y += 3)
+        for (int x = 0; x < stacked.width(); x += 3)
+            differing += stacked.pixel(x, y) != alone.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "the tool panel shows beneath the shop";
+
+    currency->onClose();
+    const zv::Image back = screen.draw();
+    const zv::Node* close = node("buytool_bg/btn_close");
+    const zv::Rect box = close->getWorldBoundingBox();
+    const zv::Vec2 middle(box.getMidX(), box.getMidY());
+    EXPECT_FALSE(HeadlessScreen::near(HeadlessScreen::at(back, middle),
+                                      HeadlessScreen::at(alone, middle), 20))
+        << "the tool panel's close button is drawn again";
 }
 
 }  // namespace

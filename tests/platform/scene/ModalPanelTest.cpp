@@ -235,6 +235,79 @@ TEST_F(ModalPanelTest, WithoutMotionAPanelComesAndGoesAtOnce) {
     ModalPanel::setMotionQuery(nullptr);
 }
 
+// A panel as the game draws one: a half dim over the screen, a title and a close button.
+struct DrawnPanel {
+    ModalPanel* panel;
+    Vec2 title, close;
+};
+DrawnPanel drawnPanel(Node* parent, Vec2 title, Vec2 close) {
+    ModalPanel* panel = ModalPanel::create();
+    panel->addBackdrop("dim.png", nullptr, 0, -1, 128);
+    Sprite* ribbon = Sprite::create("bar.png");
+    ribbon->setPosition(title);
+    panel->addChild(ribbon);
+    auto* item = MenuItemImage::create("item.png", "item.png", [](Ref*) {});
+    Menu* menu = Menu::create(item);
+    menu->setPosition(close);
+    panel->addChild(menu);
+    parent->addChild(panel);
+    return {panel, title, close};
+}
+
+Color4B at(const Image& shot, Vec2 p) {
+    return shot.colorAt(int(p.x), shot.height() - 1 - int(p.y));
+}
+
+// Stacked panels (a shop over the tool shop, the instructions over the settings) show one dim,
+// one title and one close button: the panel beneath is not drawn while the one above is shown,
+// whether the one above is drawn over it or inside it, and it is back whole when that one goes.
+TEST_F(ModalPanelTest, APanelOverAnotherHidesItUntilItGoes) {
+    const Color4B oneDim(5, 10, 45, 255), bar = kBar, item(255, 0, 0, 255);
+    for (bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "opened inside the one beneath" : "opened over it");
+        DrawnPanel low = drawnPanel(scene(), Vec2(200, 800), Vec2(600, 800));
+        DrawnPanel high = drawnPanel(inside ? static_cast<Node*>(low.panel) : scene(),
+                                     Vec2(300, 500), Vec2(500, 500));
+        frames(1);
+        const Image stacked = screen();
+        EXPECT_PIXEL(stacked, 20, 20, oneDim);
+        EXPECT_TRUE(sameColor(at(stacked, low.title), oneDim)) << "no title beneath";
+        EXPECT_TRUE(sameColor(at(stacked, low.close), oneDim)) << "no close button beneath";
+        EXPECT_TRUE(sameColor(at(stacked, high.title), bar));
+        EXPECT_TRUE(sameColor(at(stacked, high.close), item));
+        EXPECT_FLOAT_EQ(low.panel->coveredBy(), 1.0f);
+        EXPECT_FLOAT_EQ(high.panel->coveredBy(), 0.0f);
+
+        high.panel->moveOffScreen();
+        frames(1);
+        const Image alone = screen();
+        EXPECT_PIXEL(alone, 20, 20, oneDim);
+        EXPECT_TRUE(sameColor(at(alone, low.title), bar)) << "back whole";
+        EXPECT_TRUE(sameColor(at(alone, low.close), item));
+        low.panel->removeFromParent();
+    }
+}
+
+// While the one above fades in, the one beneath fades out as much: the screen never shows
+// bare between them, nor doubly dimmed.
+TEST_F(ModalPanelTest, ThePanelBeneathFadesAsTheOneAboveComesIn) {
+    ModalPanel::setMotionQuery([] { return true; });
+    DrawnPanel low = drawnPanel(scene(), Vec2(200, 800), Vec2(600, 800));
+    frames(1);
+    const int single = screen().colorAt(20, 20).b;
+    DrawnPanel high = drawnPanel(scene(), Vec2(300, 500), Vec2(500, 500));
+    high.panel->moveOffScreen();
+    high.panel->moveOnScreen();
+    for (int f = 0; f < int(ModalPanel::kMotionSeconds * 60) + 2; ++f) {
+        frames(1);
+        const int blue = screen().colorAt(20, 20).b;
+        EXPECT_GE(blue, single * 0.7) << "frame " << f;
+        EXPECT_LE(blue, single * 1.3) << "frame " << f;
+    }
+    EXPECT_FLOAT_EQ(low.panel->coveredBy(), 1.0f);
+    ModalPanel::setMotionQuery(nullptr);
+}
+
 TEST_F(ModalPanelTest, TheBackKeyGoesToTheTopmostPanelShown) {
     std::vector<std::string> calls;
     NamedPanel* low = NamedPanel::create(&calls, "low");
