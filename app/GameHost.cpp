@@ -24,6 +24,7 @@
 #include "platform/event/EventDispatcher.h"
 #include "platform/host/HostBridge.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/ModalPanel.h"
 #include "platform/scene/DrawnPictures.h"
 #include "platform/scene/TextureCache.h"
 #include "platform/store/SettingsStore.h"
@@ -382,6 +383,22 @@ void GameHost::runFrames(int n) {
     for (int i = 0; i < n && !quit_; ++i) {
         // A scripted run in a window keeps the window responsive and honours its closing.
         if (!options_.headless && renderer_ && !pumpWindowEvents()) return;
+        stepFrame();
+    }
+}
+
+void GameHost::settle() {
+    // A panel goes in kCloseSeconds; a second is more than any stack of them takes.
+    for (int i = 0; i < 60 && !quit_; ++i) {
+        zv::Node* scene = zv::Director::getInstance()->getRunningScene();
+        bool closing = false;
+        if (scene)
+            scene->walk([&closing](zv::Node* n) {
+                auto* panel = dynamic_cast<zv::ModalPanel*>(n);
+                if (panel && panel->isClosing()) closing = true;
+                return !closing;
+            });
+        if (!closing) return;
         stepFrame();
     }
 }

@@ -33,6 +33,7 @@ public:
     bool pumpWindowEvents();
 
     void runFrames(int n) override;
+    void settle() override;
     void touchDown(float x, float y) override;
     void touchMove(float x, float y) override;
     void touchUp(float x, float y) override;

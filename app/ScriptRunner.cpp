@@ -75,6 +75,10 @@ bool ScriptRunner::runLine(const std::string& raw, std::string* error) {
         return true;
     };
 
+    // Input waits for the panels on their way out, as a player's finger would.
+    if (cmd == "tap" || cmd == "down" || cmd == "key" || cmd == "press" || cmd == "cell")
+        host_.settle();
+
     if (cmd == "frames") {
         int64_t n = 0;
         if (args.size() != 1 || !StrictNumber::parseInt(args[0], 0, kMaxFrames, &n)) {

@@ -12,6 +12,9 @@ class ScriptHost {
 public:
     virtual ~ScriptHost() = default;
     virtual void runFrames(int n) = 0;
+    // Runs the frames it takes the panels on their way out to go, which take every touch
+    // meanwhile: a script's next touch or key then reaches what the player would see.
+    virtual void settle() {}
     // Touch parts in design units, origin at the lower left.
     virtual void touchDown(float x, float y) = 0;
     virtual void touchMove(float x, float y) = 0;

@@ -11,6 +11,7 @@
 #include "platform/scene/MenuItem.h"
 #include "platform/scene/MenuItemSprite.h"
 #include "platform/scene/MenuItemToggle.h"
+#include "platform/scene/ModalPanel.h"
 
 namespace {
 bool visibleUpToRoot(const zv::Node* n) {
@@ -32,6 +33,8 @@ std::string itemPicture(const zv::MenuItem* item) {
 }
 
 bool takesTouchesAs(const zv::Node* n, const std::string& name) {
+    // A panel on its way out takes no touch: its buttons are only pictures.
+    if (zv::ModalPanel::isInClosingPanel(n)) return false;
     if (auto* button = dynamic_cast<const zv::Button*>(n))
         return button->isTouchable() && (n->getName() == name || button->getImageName() == name);
     if (auto* item = dynamic_cast<const zv::MenuItem*>(n)) {
@@ -44,6 +47,7 @@ bool takesTouchesAs(const zv::Node* n, const std::string& name) {
 }
 
 bool takesTouchesAsButton(const zv::Node* n) {
+    if (zv::ModalPanel::isInClosingPanel(n)) return false;
     if (auto* button = dynamic_cast<const zv::Button*>(n)) return button->isTouchable();
     if (auto* item = dynamic_cast<const zv::MenuItem*>(n)) {
         auto* menu = dynamic_cast<const zv::Menu*>(n->getParent());

@@ -12,7 +12,8 @@ class Node;
 
 // A node matches NAME when its own name is NAME, or, for a picture button or menu item, when
 // the picture or frame it shows is NAME. It counts when it takes touches (an enabled button, an
-// enabled item of an enabled menu, or a node with a touch listener of its own), when it and
+// enabled item of an enabled menu, or a node with a touch listener of its own, none of them in
+// a panel on its way out), when it and
 // every node above it are visible, and when its box overlaps the screen.
 class TouchTargets {
 public:

@@ -43,6 +43,7 @@ constexpr int kTrail = 3;
 constexpr int kBackgroundZ = -10;
 // The farthest the screen swings from its place while it shakes, with a unit to spare.
 constexpr float kShakeReach = 31;
+constexpr int kShakeTag = 102;
 constexpr int kFireworkZ = -2;
 constexpr int kPanelZ = -1;
 constexpr int kScoreZ = 11;
@@ -262,16 +263,19 @@ void OverMenu::exit() {
     for (int n = 1; n <= 3; ++n) audio->stopFireWork1(n);
     stopAllActionsByTag(kLowFireworkTag);
     stopAllActionsByTag(kHighFireworkTag);
+    // Before it goes: its way out is an action of its own that must run to its end.
+    resetForNextGame();
     moveOffScreen();
     shown_ = false;
-    resetForNextGame();
 }
 
 void OverMenu::resetForNextGame() {
     // A shake cut short would leave the screen off its place, and the share's landing would
     // still ask for an interstitial over the next game.
-    stopAllActions();
-    setPositionY(0);
+    if (getActionByTag(kShakeTag)) {
+        stopAllActionsByTag(kShakeTag);
+        setPositionY(0);
+    }
     for (zv::Node* part :
          {static_cast<zv::Node*>(beatenCaption_), static_cast<zv::Node*>(percentNumber_),
           static_cast<zv::Node*>(percentSign_)}) {
@@ -300,10 +304,11 @@ void OverMenu::celebrateNewBest() {
 void OverMenu::percentEffect() {
     percentSign_->runAction(zv::ScaleTo::create(0.5f, 1.0f));
     percentNumber_->runAction(zv::ScaleTo::create(0.5f, 1.0f));
-    beatenCaption_->runAction(zv::Sequence::create(
-        zv::ScaleTo::create(0.5f, 1.0f), zv::CallFunc::create([this]() { GameUtil::shake2(this); }),
-        zv::DelayTime::create(1.4f),
-        zv::CallFunc::create([]() { DomobAdvertisement::showIntersAd(); })));
+    beatenCaption_->runAction(
+        zv::Sequence::create(zv::ScaleTo::create(0.5f, 1.0f),
+                             zv::CallFunc::create([this]() { GameUtil::shake2(this, kShakeTag); }),
+                             zv::DelayTime::create(1.4f),
+                             zv::CallFunc::create([]() { DomobAdvertisement::showIntersAd(); })));
 }
 
 void OverMenu::onHome(zv::Ref*) {

@@ -164,9 +164,11 @@ void GameUtil::shake(zv::Node* node) {
     node->runAction(shakeOf({15, -27, 22, -14, 4}, 0.02f));
 }
 
-void GameUtil::shake2(zv::Node* node) {
+void GameUtil::shake2(zv::Node* node, int tag) {
     if (!node || ReducedMotion::isOn()) return;
-    node->runAction(shakeOf({30, -60, 55, -50, 45, -40, 35, -30, 15, 0}, 0.06f));
+    zv::Action* shake = shakeOf({30, -60, 55, -50, 45, -40, 35, -30, 15, 0}, 0.06f);
+    shake->setTag(tag);
+    node->runAction(shake);
 }
 
 void GameUtil::jump(zv::Node* node, float height, bool repeat, float delay) {

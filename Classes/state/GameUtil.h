@@ -93,7 +93,9 @@ public:
     // A short vertical shake of 0.1 s that ends where it began.
     static void shake(zv::Node* node);
     // A longer, stronger vertical shake of 0.6 s that ends where it began.
-    static void shake2(zv::Node* node);
+    // The shake's action carries `tag` (none by default, as an action's), so that its owner
+    // can stop it.
+    static void shake2(zv::Node* node, int tag = -1);
     // A squash-and-stretch jump of 0.7 s; with repeat, forever, `delay` seconds apart. While
     // motion is reduced the node stands kStillJumpScale larger instead.
     static void jump(zv::Node* node, float height, bool repeat, float delay);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/action/CompositeActions.h"
 #include "platform/action/EaseActions.h"
+#include "platform/action/InstantActions.h"
 #include "platform/action/IntervalActions.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/event/EventListener.h"
@@ -80,7 +82,11 @@ ModalPanel* ModalPanel::create() {
 
 bool ModalPanel::init() {
     if (!Layer::init()) return false;
-    addBlocker(this, [this] { return isModalShown(); });
+    addBlocker(this, [this] { return isModalShown() || closing_; });
+    // Drawn above everything the panel shows, it hears a touch before any of its buttons do.
+    shield_ = Node::create();
+    addChild(shield_, std::numeric_limits<int>::max());
+    addBlocker(shield_, [this] { return closing_; });
     return true;
 }
 
@@ -185,6 +191,7 @@ void ModalPanel::restoreLooks() {
 
 void ModalPanel::stopMotion() {
     stopActionByTag(kMotionTag);
+    closing_ = false;
     restoreLooks();
 }
 
@@ -210,14 +217,51 @@ void ModalPanel::moveOnScreen() {
 }
 
 void ModalPanel::moveOffScreen() {
-    // It goes at once: a panel still drawn on its way out would keep its buttons under the
-    // player's next touch.
-    stopMotion();
+    if (closing_) return;
+    const bool shown = isOnScreen();
+    if (!shown || !isRunning() || !isVisible() || !panelsMove()) {
+        stopMotion();
+        park();
+        return;
+    }
+    // It goes as it came: fading and shrinking from the looks it has now (halfway in, when it
+    // is closed while it comes), then parks. Meanwhile it counts as closed, and its shield
+    // keeps every touch from its own buttons and from the screen beneath until it is gone.
+    const bool growing = getActionByTag(kMotionTag) != nullptr;
+    stopActionByTag(kMotionTag);
+    if (!growing) keepBackdropLooks();
+    const float seen = getOpacity() / 255.0f;
+    closing_ = true;
+    if (seen <= 0) {
+        finishClosing();
+        return;
+    }
+    const float seconds = kCloseSeconds * seen;
+    Action* out =
+        Sequence::create(Spawn::create(EaseSineIn(PanelZoom::create(seconds, kMotionScale)),
+                                       FadeTo::create(seconds, 0)),
+                         CallFunc::create([this] { finishClosing(); }));
+    out->setTag(kMotionTag);
+    runAction(out);
+}
+
+void ModalPanel::finishClosing() {
+    closing_ = false;
+    restoreLooks();
     park();
 }
 
+bool ModalPanel::isInClosingPanel(const Node* node) {
+    for (; node; node = node->getParent()) {
+        auto* panel = dynamic_cast<const ModalPanel*>(node);
+        if (panel && panel->isClosing()) return true;
+    }
+    return false;
+}
+
 bool ModalPanel::isOnScreen() const {
-    return isVisible() && std::fabs(getPositionX()) < Director::getInstance()->getWinSize().width;
+    return !closing_ && isVisible() &&
+           std::fabs(getPositionX()) < Director::getInstance()->getWinSize().width;
 }
 
 bool ModalPanel::isModalShown() const {
@@ -245,7 +289,10 @@ ModalPanel::Cover ModalPanel::cover() const {
         }
         if (!above) return;
         auto* panel = dynamic_cast<ModalPanel*>(n);
-        if (!panel || !panel->dimsTheScreen() || !panel->isModalShown()) return;
+        // One on its way out still hides as much as it shows: the one beneath comes back as
+        // it fades.
+        if (!panel || !panel->dimsTheScreen() || !(panel->isModalShown() || panel->closing_))
+            return;
         const float amount = panel->getOpacity() / 255.0f;
         if (amount < found.amount) return;
         found.amount = amount;

@@ -51,12 +51,18 @@ public:
     void setParking(Parking side, float distance = 0);
     float parkingDistance() const;
     // Coming on, the panel fades in and grows to its size (kMotionSeconds); it counts as shown
-    // from the moment it starts coming in, and its buttons work at once. Without motion (see
-    // setMotionQuery), or outside the running scene, it is there at once. Going off, it parks
-    // at once.
+    // from the moment it starts coming in, and its buttons work at once. Going off, it fades
+    // and shrinks (kCloseSeconds) and then parks; it counts as closed from the moment it starts
+    // going, and while it goes it takes every touch (its buttons and the screen beneath hear
+    // none). Without motion (see setMotionQuery), or outside the running scene, it is there,
+    // or parked, at once.
     void moveOnScreen();
     void moveOffScreen();
-    // Visible and within a screen's width of x = 0.
+    // On its way out (see moveOffScreen).
+    bool isClosing() const { return closing_; }
+    // Whether the node lies in a panel on its way out, whose buttons take no touch.
+    static bool isInClosingPanel(const Node* node);
+    // Visible, within a screen's width of x = 0, and not on its way out.
     virtual bool isOnScreen() const;
     // Whether panels move as they come and go; by default they do not. The game answers with the
     // player's wish for less motion.
@@ -66,8 +72,10 @@ public:
     void holdBackdrops();
     // How long a panel takes to come in or go out.
     static constexpr float kMotionSeconds = 0.25f;
-    // The scale a panel grows from.
+    // The scale a panel grows from, and shrinks to as it goes.
     static constexpr float kMotionScale = 0.85f;
+    // How long a panel takes to go out.
+    static constexpr float kCloseSeconds = 0.2f;
 
     // What the blocker and the back key ask: on screen and in the running scene by default.
     virtual bool isModalShown() const;
@@ -81,7 +89,7 @@ public:
     // hides the one beneath while it is shown, so that one dim, one title and one close button
     // are seen, and the one beneath comes back as it was when the one above goes. How much of
     // this panel a shown panel with a dim drawn above it hides: 0 none, 1 all (partly while
-    // the one above fades in).
+    // the one above fades in or out).
     float coveredBy() const;
     void visit(Renderer* renderer, const AffineTransform& parentToWorld, float parentOpacity,
                Color3B parentColor) override;
@@ -128,6 +136,7 @@ private:
     void restoreLooks();
     void keepBackdropLooks();
     void park();
+    void finishClosing();
 
     Parking parking_ = Parking::Left;
     float parkingDistance_ = 0;
@@ -141,6 +150,8 @@ private:
         float scaleX, scaleY;
     };
     std::vector<Held> held_;
+    bool closing_ = false;
+    Node* shield_ = nullptr;
 };
 
 }  // namespace zv

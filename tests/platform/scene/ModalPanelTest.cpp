@@ -206,21 +206,96 @@ TEST_F(ModalPanelTest, APanelGrowsInShownFromItsFirstFrame) {
 
     panel->moveOffScreen();
     EXPECT_FALSE(panel->isModalShown()) << "closed at once";
+    frames(int(ModalPanel::kCloseSeconds * 60) + 2);
     EXPECT_LT(panel->getPositionX(), -kWidth + 1.0f);
     tapAt(Vec2(100, 100));
     EXPECT_EQ(beneath, 1) << "what lies beneath hears touches again";
 
-    // Closed halfway in: parked whole, and opened again it comes back whole.
+    // Closed halfway in: it goes from the looks it had, is parked whole, and opened again it
+    // comes back whole.
     panel->moveOnScreen();
     frames(3);
+    const float halfway = panel->getScale();
     panel->moveOffScreen();
+    EXPECT_FLOAT_EQ(panel->getScale(), halfway) << "no jump to its full size";
+    frames(int(ModalPanel::kCloseSeconds * 60) + 2);
     EXPECT_FLOAT_EQ(panel->getScale(), 1.0f);
     EXPECT_EQ(panel->getOpacity(), 255);
+    EXPECT_LT(panel->getPositionX(), -kWidth + 1.0f);
     panel->moveOnScreen();
     frames(30);
     EXPECT_TRUE(panel->isModalShown());
     EXPECT_EQ(panel->getPositionX(), 0);
     EXPECT_FLOAT_EQ(panel->getScale(), 1.0f);
+}
+
+// Going, a panel fades and shrinks for kCloseSeconds: it counts as closed at once, but until it
+// is gone neither its own buttons nor the screen beneath hear a touch, and its dim keeps the
+// whole screen while it shrinks. Reopened on its way out, it comes back and works.
+TEST_F(ModalPanelTest, APanelShrinksAwayTakingEveryTouchUntilItIsGone) {
+    ModalPanel::setMotionQuery([] { return true; });
+    int beneath = 0, pressed = 0;
+    countedBeneath(&beneath);
+    ModalPanel* panel = ModalPanel::create();
+    panel->addBackdrop("dim.png", nullptr, 0, -1, 255);
+    auto* item = MenuItemImage::create("item.png", "item.png", [&](Ref*) { ++pressed; });
+    Menu* menu = Menu::create(item);
+    menu->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+    panel->addChild(menu);
+    scene()->addChild(panel);
+    panel->moveOnScreen();
+    frames(int(ModalPanel::kMotionSeconds * 60) + 2);
+
+    panel->moveOffScreen();
+    EXPECT_TRUE(panel->isClosing());
+    EXPECT_FALSE(panel->isModalShown());
+    EXPECT_FALSE(panel->isOnScreen());
+    EXPECT_TRUE(ModalPanel::isInClosingPanel(item));
+    float scale = panel->getScale();
+    int opacity = panel->getOpacity();
+    const int steps = int(ModalPanel::kCloseSeconds * 60);
+    for (int f = 0; f < steps - 1; ++f) {
+        frames(1);
+        SCOPED_TRACE(f);
+        EXPECT_LT(panel->getScale(), scale) << "it shrinks";
+        EXPECT_LT(panel->getOpacity(), opacity) << "and fades";
+        EXPECT_GE(panel->getScale(), ModalPanel::kMotionScale - 0.001f);
+        scale = panel->getScale();
+        opacity = panel->getOpacity();
+        EXPECT_NEAR(panel->getPositionX(), kWidth * (1 - scale) / 2, 0.01f) << "about its middle";
+        tapAt(Vec2(100, 100));
+        tapAt(Vec2(kWidth / 2.0f, kHeight / 2.0f));
+        EXPECT_EQ(beneath, 0);
+        EXPECT_EQ(pressed, 0) << "its buttons are only pictures now";
+        if (f == steps / 2) {
+            const Image going = screen();
+            for (Vec2 corner : {Vec2(0, 0), Vec2(kWidth - 1, kHeight - 1)})
+                EXPECT_GT(going.colorAt(int(corner.x), int(corner.y)).b, 0)
+                    << "the dim still reaches the corner " << corner.x << "," << corner.y;
+        }
+    }
+    frames(3);
+    EXPECT_FALSE(panel->isClosing());
+    EXPECT_LT(panel->getPositionX(), -kWidth + 1.0f) << "parked";
+    EXPECT_FLOAT_EQ(panel->getScale(), 1.0f);
+    EXPECT_EQ(panel->getOpacity(), 255);
+    tapAt(Vec2(100, 100));
+    EXPECT_EQ(beneath, 1) << "gone, it lets touches through";
+
+    // Opened again on its way out.
+    panel->moveOnScreen();
+    frames(30);
+    panel->moveOffScreen();
+    frames(4);
+    panel->moveOnScreen();
+    EXPECT_FALSE(panel->isClosing());
+    EXPECT_TRUE(panel->isModalShown());
+    tapAt(Vec2(kWidth / 2.0f, kHeight / 2.0f));
+    EXPECT_EQ(pressed, 1);
+    frames(30);
+    EXPECT_FLOAT_EQ(panel->getScale(), 1.0f);
+    EXPECT_EQ(panel->getPositionX(), 0);
+    ModalPanel::setMotionQuery(nullptr);
 }
 
 TEST_F(ModalPanelTest, WithoutMotionAPanelComesAndGoesAtOnce) {
@@ -288,9 +363,9 @@ TEST_F(ModalPanelTest, APanelOverAnotherHidesItUntilItGoes) {
     }
 }
 
-// While the one above fades in, the one beneath fades out as much: the screen never shows
-// bare between them, nor doubly dimmed.
-TEST_F(ModalPanelTest, ThePanelBeneathFadesAsTheOneAboveComesIn) {
+// While the one above fades in, the one beneath fades out as much, and back as it goes: the
+// screen never shows bare between them, nor doubly dimmed.
+TEST_F(ModalPanelTest, ThePanelBeneathFadesAsTheOneAboveComesAndGoes) {
     ModalPanel::setMotionQuery([] { return true; });
     DrawnPanel low = drawnPanel(scene(), Vec2(200, 800), Vec2(600, 800));
     frames(1);
@@ -305,6 +380,17 @@ TEST_F(ModalPanelTest, ThePanelBeneathFadesAsTheOneAboveComesIn) {
         EXPECT_LE(blue, single * 1.3) << "frame " << f;
     }
     EXPECT_FLOAT_EQ(low.panel->coveredBy(), 1.0f);
+    // And back as the one above goes.
+    high.panel->moveOffScreen();
+    for (int f = 0; f < int(ModalPanel::kCloseSeconds * 60) + 2; ++f) {
+        frames(1);
+        const Image shot = screen();
+        const int blue = shot.colorAt(20, 20).b;
+        EXPECT_GE(blue, single * 0.7) << "frame " << f;
+        EXPECT_LE(blue, single * 1.3) << "frame " << f;
+    }
+    EXPECT_FLOAT_EQ(low.panel->coveredBy(), 0.0f);
+    EXPECT_TRUE(sameColor(at(screen(), low.title), kBar));
     ModalPanel::setMotionQuery(nullptr);
 }
 
