@@ -91,6 +91,8 @@ public:
     // this panel a shown panel with a dim drawn above it hides: 0 none, 1 all (partly while
     // the one above fades in or out).
     float coveredBy() const;
+    // A dim of its own over the whole screen: what hides the panels beneath.
+    bool dimsTheScreen() const { return !backdrops_.empty(); }
     void visit(Renderer* renderer, const AffineTransform& parentToWorld, float parentOpacity,
                Color3B parentColor) override;
 
@@ -122,8 +124,6 @@ protected:
 private:
     static void logMissing(const std::string& panel, const std::string& file,
                            const std::string& name);
-    // A dim of its own over the whole screen: what hides the panels beneath.
-    bool dimsTheScreen() const { return !backdrops_.empty(); }
     // The most a shown panel with a dim drawn above hides of this one, and the child of this
     // one that holds that panel (nullptr when it lies elsewhere).
     struct Cover {

@@ -3,8 +3,10 @@
 // button lies on its plate; tips and captions stay clear of the score panel, of the stars they
 // point at and of each other; combo words and flying scores run into nothing; the menu's
 // right-hand column (the wheel's countdown and the bouncing gift among them) and the video
-// reward with the diamond row it is paid for never meet; the boss (its figure coming on, at rest,
-// hit and destroyed, its cloud and its banner) never lies over a star nor under the score panel.
+// reward and the word about too few diamonds with the diamond row never meet; stacked panels
+// show one panel; the game over's new best stamp lies on screen; the boss (its figure coming
+// on, at rest, hit and destroyed, its cloud and its banner) never lies over a star nor under
+// the score panel.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -78,6 +80,13 @@ protected:
         onScreen(parts.tips);
         onScreen(parts.words);
         onScreen(parts.boss);
+        onScreen(parts.marks);
+        // Stacked panels show one dim, one title, one close button: one panel.
+        EXPECT_LE(parts.panelsSeen.size(), 1u) << [&] {
+            std::string names;
+            for (const std::string& p : parts.panelsSeen) names += " " + p;
+            return "panels seen:" + names;
+        }();
         std::vector<Part> boss = parts.boss;
         boss.insert(boss.end(), parts.bossEntering.begin(), parts.bossEntering.end());
         for (const Part& b : boss) {

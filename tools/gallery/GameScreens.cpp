@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <typeinfo>
 
 #include "rules/BoardRules.h"
 #include "board/Star.h"
@@ -17,6 +18,7 @@
 #include "platform/scene/LayoutReader.h"
 #include "platform/scene/Menu.h"
 #include "platform/scene/MenuItem.h"
+#include "platform/scene/ModalPanel.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "platform/store/SettingsStore.h"
@@ -154,6 +156,36 @@ bool gameDiamondShop() {
     return gameLayer()->getINPayLayer() != nullptr;
 }
 
+// The tool panel's purchase beyond the diamonds owned: the diamond shop over the tool shop,
+// saying why it came.
+bool toolShort() {
+    if (!playing()) return false;
+    gameLayer()->getToolBar()->tap(ToolBar::Bomb);
+    frames(30);
+    BuyLayer* shop = gameLayer()->getBuyLayer();
+    zv::Node* add = shop ? shop->findDescendantByName("btn_add") : nullptr;
+    zv::Node* buy = shop ? shop->findDescendantByName("Button_8") : nullptr;
+    if (!add || !buy) return false;
+    GameScreens::tap(add);
+    GameScreens::tap(buy);
+    frames(30);
+    return gameLayer()->getINPayLayer() && gameLayer()->getINPayLayer()->isDiamondShown();
+}
+
+// The game over, with the best score beaten (the stamp) or not.
+bool gameOver(bool newBest) {
+    if (!playing()) return false;
+    GAMEDATA* game = GAMEDATA::getInstance();
+    game->setCurScore(newBest ? 234567 : 123456);
+    game->setHistoryScore(234567);
+    UserData::setNewRecord(newBest);
+    OverMenu* over = gameScene()->getOverMenu();
+    over->enter();
+    over->percentEffect();
+    frames(90);
+    return true;
+}
+
 // The diamonds of a watched video, shown over the diamond panel.
 bool videoReward() {
     if (!gameDiamondShop()) return false;
@@ -242,6 +274,16 @@ const std::map<std::string, std::function<bool()>>& builders() {
         {"wheel", []() { return menuWith(&MenuLayer::onVideo); }},
         {"gift", []() { return menuWith(&MenuLayer::onGiftBag); }},
         {"settings", []() { return menuWith(&MenuLayer::onSet); }},
+        {"howto",
+         []() {
+             if (!menuWith(&MenuLayer::onSet)) return false;
+             auto* menu = dynamic_cast<MenuScene*>(director()->getRunningScene());
+             if (!menu || !menu->getMenuLayer()) return false;
+             menu->getMenuLayer()->onGameInstructions();
+             frames(30);
+             return menu->getMenuLayer()->isInstructionsShown();
+         }},
+        {"menugold", []() { return menuWith(&MenuLayer::buyGold); }},
         {"exit",
          []() {
              zv::SettingsStore::getInstance().openInMemory();
@@ -291,18 +333,9 @@ const std::map<std::string, std::function<bool()>>& builders() {
              frames(10);
              return true;
          }},
-        {"gameover",
-         []() {
-             if (!playing()) return false;
-             GAMEDATA* game = GAMEDATA::getInstance();
-             game->setCurScore(123456);
-             game->setHistoryScore(234567);
-             OverMenu* over = gameScene()->getOverMenu();
-             over->enter();
-             over->percentEffect();
-             frames(90);
-             return true;
-         }},
+        {"gameover", []() { return gameOver(false); }},
+        {"newbest", []() { return gameOver(true); }},
+        {"toolshort", toolShort},
         {"relive", relive},
         {"goldshop", gameGoldShop},
         {"diamondshop", gameDiamondShop},
@@ -324,11 +357,12 @@ const std::map<std::string, std::function<bool()>>& builders() {
 
 const std::vector<std::string>& GameScreens::names() {
     static const std::vector<std::string> order = {
-        "signin",      "menu",        "countdown",    "menushop", "wheel",   "gift",
-        "settings",    "exit",        "levelstart",   "toolshop", "game",    "tips",
-        "combo",       "armed",       "pause",        "gameover", "relive",  "goldshop",
-        "diamondshop", "videoreward", "bossentrance", "boss",     "bosshit", "bossdefeated",
-        "guide1",      "guide2",      "guide3",       "guide4",   "guide5"};
+        "signin",       "menu",     "countdown", "menushop",     "menugold",    "wheel",
+        "gift",         "settings", "howto",     "exit",         "levelstart",  "toolshop",
+        "toolshort",    "game",     "tips",      "combo",        "armed",       "pause",
+        "gameover",     "newbest",  "relive",    "goldshop",     "diamondshop", "videoreward",
+        "bossentrance", "boss",     "bosshit",   "bossdefeated", "guide1",      "guide2",
+        "guide3",       "guide4",   "guide5"};
     return order;
 }
 
@@ -477,8 +511,10 @@ void measureGame(GameScene* scene, GameScreens::Parts* parts) {
     if (pause && pause->isShown())
         addItems(&parts->buttons, "pause", pause->getMenu(),
                  GameScreens::shownBox(pause->getPlate()));
-    if (OverMenu* over = scene->getOverMenu(); over && over->isShown())
+    if (OverMenu* over = scene->getOverMenu(); over && over->isShown()) {
         addItems(&parts->buttons, "game over", over->getHomeMenu(), std::nullopt);
+        addShown(&parts->marks, "new best stamp", over->getNewBestStamp());
+    }
 }
 
 // The currency shop's diamond row and the video reward's picture over it, while on screen.
@@ -488,6 +524,8 @@ void measureShop(const INPayLayer* shop, GameScreens::Parts* parts) {
     addShown(&group, "diamond row", zv::findByName(shop->getDiamondPanel(), "row_bg1"));
     for (const zv::Node* n : shop->getChildren())
         if (n->getName() == INPayLayer::kRewardHintName) addShown(&group, "video reward", n);
+    addShown(&group, "not enough diamonds", shop->getShortNote());
+    addShown(&parts->marks, "not enough diamonds", shop->getShortNote());
     parts->apart.push_back(group);
 }
 
@@ -518,6 +556,14 @@ GameScreens::Parts GameScreens::measure() {
     }
     if (auto* menu = dynamic_cast<MenuScene*>(scene); menu && menu->getMenuLayer())
         measureMenu(menu->getMenuLayer(), &parts);
+    // The panels a player sees: every shown one with a dim that no panel above hides wholly (a
+    // panel without a dim of its own lies inside another's).
+    walk(scene, [&](const zv::Node* n) {
+        auto* panel = dynamic_cast<const zv::ModalPanel*>(n);
+        if (panel && panel->dimsTheScreen() && shownUpToRoot(panel) && panel->isModalShown() &&
+            panel->coveredBy() < 1)
+            parts.panelsSeen.push_back(typeid(*panel).name());
+    });
     // Every control a player can see at least in part must be wholly on screen.
     walk(scene, [&](const zv::Node* n) {
         const bool control =

@@ -51,6 +51,12 @@ public:
         // sign-in and wheel buttons, the wheel's countdown, the gift button), and the currency
         // shop's diamond row with the video reward's picture.
         std::vector<std::vector<Part>> apart;
+        // Words and stamps a panel shows (the new best, the diamonds falling short), wholly on
+        // screen.
+        std::vector<Part> marks;
+        // The panels with a dim a player sees now (one that a panel above hides wholly is not
+        // seen), by their class.
+        std::vector<std::string> panelsSeen;
     };
     static Parts measure();
     // The box of a node and its shown descendants, in world space; empty when not shown.
