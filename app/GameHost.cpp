@@ -390,16 +390,8 @@ void GameHost::runFrames(int n) {
 void GameHost::settle() {
     // A panel goes in kCloseSeconds; a second is more than any stack of them takes.
     for (int i = 0; i < 60 && !quit_; ++i) {
-        zv::Node* scene = zv::Director::getInstance()->getRunningScene();
-        bool closing = false;
-        if (scene)
-            scene->walk([&closing](zv::Node* n) {
-                auto* panel = dynamic_cast<zv::ModalPanel*>(n);
-                if (panel && panel->isClosing()) closing = true;
-                return !closing;
-            });
-        if (!closing) return;
-        stepFrame();
+        if (!zv::ModalPanel::anyClosing(zv::Director::getInstance()->getRunningScene())) return;
+        runFrames(1);
     }
 }
 

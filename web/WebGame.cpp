@@ -19,6 +19,7 @@
 #include "platform/event/EventDispatcher.h"
 #include "platform/host/HostBridge.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/ModalPanel.h"
 #include "platform/store/SettingsStore.h"
 #include "play/ExitDlg.h"
 #include "state/ReducedMotion.h"
@@ -194,6 +195,14 @@ void WebGame::releaseInput() {
             pageKey(in.key, in.keyHeld);
         else
             pointer(in.phase, in.fx, in.fy);
+    }
+}
+
+void WebGame::settle() {
+    // As the desktop runner: a script's input waits for the panels on their way out.
+    for (int i = 0; i < 60 && !quit_; ++i) {
+        if (!zv::ModalPanel::anyClosing(zv::Director::getInstance()->getRunningScene())) return;
+        runFrames(1);
     }
 }
 

@@ -69,6 +69,7 @@ public:
     std::string renderStats() const;
 
     void runFrames(int n) override;
+    void settle() override;
     void touchDown(float x, float y) override;
     void touchMove(float x, float y) override;
     void touchUp(float x, float y) override;

@@ -251,6 +251,17 @@ void ModalPanel::finishClosing() {
     park();
 }
 
+bool ModalPanel::anyClosing(Node* root) {
+    bool closing = false;
+    if (root)
+        root->walk([&closing](Node* n) {
+            auto* panel = dynamic_cast<ModalPanel*>(n);
+            if (panel && panel->isClosing()) closing = true;
+            return !closing;
+        });
+    return closing;
+}
+
 bool ModalPanel::isInClosingPanel(const Node* node) {
     for (; node; node = node->getParent()) {
         auto* panel = dynamic_cast<const ModalPanel*>(node);

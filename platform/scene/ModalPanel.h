@@ -62,6 +62,8 @@ public:
     bool isClosing() const { return closing_; }
     // Whether the node lies in a panel on its way out, whose buttons take no touch.
     static bool isInClosingPanel(const Node* node);
+    // Whether any panel under `root` is on its way out.
+    static bool anyClosing(Node* root);
     // Visible, within a screen's width of x = 0, and not on its way out.
     virtual bool isOnScreen() const;
     // Whether panels move as they come and go; by default they do not. The game answers with the
