@@ -218,8 +218,7 @@ void ModalPanel::moveOnScreen() {
 
 void ModalPanel::moveOffScreen() {
     if (closing_) return;
-    const bool shown = isOnScreen();
-    if (!shown || !isRunning() || !isVisible() || !panelsMove()) {
+    if (!isOnScreen() || !isRunning() || !isVisible() || !motionQuery()) {
         stopMotion();
         park();
         return;
@@ -230,17 +229,20 @@ void ModalPanel::moveOffScreen() {
     const bool growing = getActionByTag(kMotionTag) != nullptr;
     stopActionByTag(kMotionTag);
     if (!growing) keepBackdropLooks();
-    const float seen = getOpacity() / 255.0f;
     closing_ = true;
-    if (seen <= 0) {
-        finishClosing();
-        return;
+    Action* out = nullptr;
+    if (panelsMove() && getOpacity() > 0) {
+        out = Sequence::create(
+            Spawn::create(EaseSineIn(PanelZoom::create(kCloseSeconds, kMotionScale)),
+                          FadeTo::create(kCloseSeconds, 0)),
+            CallFunc::create([this] { finishClosing(); }));
+    } else {
+        // With less motion it is out of sight at once, and keeps the touches for as long as it
+        // would take to go all the same: the game plays and times as it does with motion.
+        setOpacity(0);
+        out = Sequence::create(DelayTime::create(kCloseSeconds),
+                               CallFunc::create([this] { finishClosing(); }));
     }
-    const float seconds = kCloseSeconds * seen;
-    Action* out =
-        Sequence::create(Spawn::create(EaseSineIn(PanelZoom::create(seconds, kMotionScale)),
-                                       FadeTo::create(seconds, 0)),
-                         CallFunc::create([this] { finishClosing(); }));
     out->setTag(kMotionTag);
     runAction(out);
 }

@@ -54,8 +54,10 @@ public:
     // from the moment it starts coming in, and its buttons work at once. Going off, it fades
     // and shrinks (kCloseSeconds) and then parks; it counts as closed from the moment it starts
     // going, and while it goes it takes every touch (its buttons and the screen beneath hear
-    // none). Without motion (see setMotionQuery), or outside the running scene, it is there,
-    // or parked, at once.
+    // none). Without motion (the query answers false) it comes at once and is gone from sight
+    // at once, but takes the touches for kCloseSeconds all the same, so that the game plays
+    // the same with and without motion. Without a query (a bare engine), or outside the
+    // running scene, it is there, or parked, at once.
     void moveOnScreen();
     void moveOffScreen();
     // On its way out (see moveOffScreen).
@@ -66,8 +68,8 @@ public:
     static bool anyClosing(Node* root);
     // Visible, within a screen's width of x = 0, and not on its way out.
     virtual bool isOnScreen() const;
-    // Whether panels move as they come and go; by default they do not. The game answers with the
-    // player's wish for less motion.
+    // Whether panels move as they come and go; by default (no query) they do not. The game
+    // answers with the player's wish for less motion.
     static void setMotionQuery(std::function<bool()> moves);
     static bool panelsMove();
     // While it grows or shrinks, its backdrops keep covering the screen as they do at its size.

@@ -11,6 +11,7 @@
 #include "platform/event/EventDispatcher.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/scene/Director.h"
+#include "platform/scene/ModalPanel.h"
 #include "platform/scene/Node.h"
 #include "rewards/LuckyTimeManager.h"
 #include "state/Audio.h"
@@ -35,10 +36,14 @@ protected:
         previousHost_ = zv::HostBridge::setCurrent(&host_);
         // The board's first-use guidance would keep the pause button inert.
         UserData::setFirstUsedFlag(false);
+        // Panels come and go at once unless a test asks for their motion (a game launched in
+        // an earlier test leaves its query behind).
+        zv::ModalPanel::setMotionQuery(nullptr);
     }
     void TearDown() override {
         // Scenes leave the screen while the store and the game state still exist.
         zv::Director::reset();
+        zv::ModalPanel::setMotionQuery(nullptr);
         CountedSounds::stop();
         LuckyTimeManager::destroyInstance();
         zv::HostBridge::setCurrent(previousHost_);

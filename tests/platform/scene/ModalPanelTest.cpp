@@ -298,16 +298,40 @@ TEST_F(ModalPanelTest, APanelShrinksAwayTakingEveryTouchUntilItIsGone) {
     ModalPanel::setMotionQuery(nullptr);
 }
 
+// With less motion a panel comes at once and is gone from sight at once, but keeps every touch
+// for as long as it would take to go with motion: the game plays the same either way. A bare
+// engine (no query) parks it at once.
 TEST_F(ModalPanelTest, WithoutMotionAPanelComesAndGoesAtOnce) {
+    int beneath = 0;
+    countedBeneath(&beneath);
     ModalPanel::setMotionQuery([] { return false; });
     ModalPanel* panel = ModalPanel::create();
+    panel->addBackdrop("dim.png", nullptr, 0, -1, 255);
     scene()->addChild(panel);
     panel->moveOnScreen();
     EXPECT_FLOAT_EQ(panel->getScale(), 1.0f);
     EXPECT_EQ(panel->getOpacity(), 255);
     panel->moveOffScreen();
+    EXPECT_FALSE(panel->isOnScreen());
+    EXPECT_EQ(panel->getOpacity(), 0) << "out of sight at once";
+    EXPECT_FLOAT_EQ(panel->getScale(), 1.0f) << "not shrinking";
+    const int steps = int(ModalPanel::kCloseSeconds * 60);
+    for (int f = 0; f < steps - 1; ++f) {
+        frames(1);
+        tapAt(Vec2(100, 100));
+    }
+    EXPECT_EQ(beneath, 0) << "the touches are kept as long as with motion";
+    frames(3);
     EXPECT_LT(panel->getPositionX(), -kWidth + 1.0f);
+    EXPECT_EQ(panel->getOpacity(), 255);
+    tapAt(Vec2(100, 100));
+    EXPECT_EQ(beneath, 1);
+
     ModalPanel::setMotionQuery(nullptr);
+    panel->moveOnScreen();
+    panel->moveOffScreen();
+    EXPECT_FALSE(panel->isClosing());
+    EXPECT_LT(panel->getPositionX(), -kWidth + 1.0f) << "a bare engine parks it at once";
 }
 
 // A panel as the game draws one: a half dim over the screen, a title and a close button.
