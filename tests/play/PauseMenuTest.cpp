@@ -108,9 +108,6 @@ class ExitDlgTest : public GameScreenFixture {
 protected:
     void SetUp() override {
         GameScreenFixture::SetUp();
-        // The ribbons are in the public sheet, which the game loads at start-up.
-        ASSERT_TRUE(
-            zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_public.plist"));
         cancels_ = GameEvent::regEvent(ExitCancel, [this](zv::EventCustom*) { ++cancelEvents_; });
         ExitDlg::setQuitHandler([this]() { ++quits_; });
         dialog_ = ExitDlg::create();
@@ -120,6 +117,16 @@ protected:
         ExitDlg::setQuitHandler(nullptr);
         GameEvent::unregEvent(cancels_.get());
         GameScreenFixture::TearDown();
+    }
+
+    // The ribbons are in the public sheet, which the game loads at start-up; the dialog is
+    // built again over it.
+    void withPublicSheet() {
+        ASSERT_TRUE(
+            zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_public.plist"));
+        dialog_->removeFromParent();
+        dialog_ = ExitDlg::create();
+        scene()->addChild(dialog_);
     }
 
     ExitDlg* dialog_ = nullptr;
@@ -180,6 +187,7 @@ TEST_F(ExitDlgTest, SwallowsTheTouchesBesideItsButtons) {
 // their plate and its ribbon, out to the edges of a wide screen, comes out as under a bare
 // panel's backdrop. Their old picture, drawn at a lower opacity, read lighter.
 TEST_F(ExitDlgTest, TheDialogsDimTheWholeScreenAsEveryPanelDoes) {
+    withPublicSheet();
     dialog_->removeFromParent();
     const zv::Size shapes[] = {{720, 1280}, {1280, 720}};
     for (const zv::Size& shape : shapes) {
@@ -254,6 +262,7 @@ TEST_F(ExitDlgTest, TheDialogsDimTheWholeScreenAsEveryPanelDoes) {
 
 // The question is on a ribbon across the plate's top edge, as every panel's title is.
 TEST_F(ExitDlgTest, ItsTitleRibbonLiesAcrossThePlatesTopEdge) {
+    withPublicSheet();
     zv::Sprite* title = dialog_->getTitle();
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->getImageName(), "ui_title_exit.png");
