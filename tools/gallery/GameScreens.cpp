@@ -11,6 +11,7 @@
 #include "data/UserData.h"
 #include "front/MenuLayer.h"
 #include "front/MenuScene.h"
+#include "front/SettingsPanel.h"
 #include "platform/event/EventDispatcher.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Director.h"
@@ -279,7 +280,9 @@ const std::map<std::string, std::function<bool()>>& builders() {
              if (!menuWith(&MenuLayer::onSet)) return false;
              auto* menu = dynamic_cast<MenuScene*>(director()->getRunningScene());
              if (!menu || !menu->getMenuLayer()) return false;
-             menu->getMenuLayer()->onGameInstructions();
+             SettingsPanel* settings = menu->getMenuLayer()->getSettingsPanel();
+             if (!settings) return false;
+             settings->onGameInstructions();
              frames(30);
              return menu->getMenuLayer()->isInstructionsShown();
          }},
