@@ -8,7 +8,6 @@
 #include "front/NewGameDlg.h"
 #include "platform/scene/LayerColor.h"
 #include "platform/scene/Menu.h"
-#include "platform/scene/SpriteFrameCache.h"
 #include "platform/scene/ModalPanel.h"
 #include "platform/event/EventListener.h"
 #include "platform/scene/MenuItemToggle.h"
@@ -119,16 +118,6 @@ protected:
         GameScreenFixture::TearDown();
     }
 
-    // The ribbons are in the public sheet, which the game loads at start-up; the dialog is
-    // built again over it.
-    void withPublicSheet() {
-        ASSERT_TRUE(
-            zv::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image_public.plist"));
-        dialog_->removeFromParent();
-        dialog_ = ExitDlg::create();
-        scene()->addChild(dialog_);
-    }
-
     ExitDlg* dialog_ = nullptr;
     zv::RefPtr<zv::EventListenerCustom> cancels_;
     int cancelEvents_ = 0;
@@ -187,7 +176,6 @@ TEST_F(ExitDlgTest, SwallowsTheTouchesBesideItsButtons) {
 // their plate and its ribbon, out to the edges of a wide screen, comes out as under a bare
 // panel's backdrop. Their old picture, drawn at a lower opacity, read lighter.
 TEST_F(ExitDlgTest, TheDialogsDimTheWholeScreenAsEveryPanelDoes) {
-    withPublicSheet();
     dialog_->removeFromParent();
     const zv::Size shapes[] = {{720, 1280}, {1280, 720}};
     for (const zv::Size& shape : shapes) {
@@ -262,7 +250,6 @@ TEST_F(ExitDlgTest, TheDialogsDimTheWholeScreenAsEveryPanelDoes) {
 
 // The question is on a ribbon across the plate's top edge, as every panel's title is.
 TEST_F(ExitDlgTest, ItsTitleRibbonLiesAcrossThePlatesTopEdge) {
-    withPublicSheet();
     zv::Sprite* title = dialog_->getTitle();
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->getImageName(), "ui_title_exit.png");

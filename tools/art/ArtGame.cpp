@@ -452,10 +452,10 @@ void addGamePictures(std::vector<Picture>& out) {
         "menu_home.png", 300, 96, Sheet::Game, "iphone", Place::Frame, pal::green, "HOME", 40,
         [](const Canvas& k, double x, double y, double s) { drawHome(k, x, y, s * 0.9); }));
     // Beside the home button: the same size, the warm colour of a way on.
-    out.push_back(button("menu_playagain.png", 300, 96, Sheet::Phone, "iphone", Place::Frame,
+    out.push_back(button("menu_playagain.png", 300, 96, Sheet::Game, "iphone", Place::Frame,
                          pal::orange, "PLAY AGAIN", 34));
     // Stamped over the score's corner of the panel when the game beat the best score.
-    out.push_back(frame("over_newbest.png", 330, 110, Sheet::Phone, [](Canvas& c) {
+    out.push_back(frame("over_newbest.png", 330, 110, Sheet::Game, [](Canvas& c) {
         drawComboWord(c, "NEW BEST!", hex(0xfffbd0), hex(0xffb21e), hex(0x6a1a06));
     }));
 }

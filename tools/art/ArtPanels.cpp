@@ -223,7 +223,7 @@ void addPanelPictures(std::vector<Picture>& out) {
     }));
 
     // Said on the diamond shop when a purchase asked for more diamonds than the player has.
-    out.push_back(frame("ui_short_diamonds.png", 470, 64, Sheet::Public, [](Canvas& c) {
+    out.push_back(frame("ui_short_diamonds.png", 470, 64, Sheet::Panels, [](Canvas& c) {
         const double w = c.width(), h = c.height();
         PathFn plate = [&](cairo_t* k) { roundRect(k, 4, 5, w - 10, h - 12, (h - 12) / 2); };
         c.shadow(plate, 3, 0.3);
