@@ -196,7 +196,9 @@ export async function pageLife(browser, kit) {
               "a tap before the rest of the files waits for them with the progress bar, then acts",
               `panels while waiting ${JSON.stringify(waiting.ui)}, bar ${bar}, ` +
               `after ${after ? JSON.stringify(after.ui) : "still open"}, bar gone ${barGone}`);
-        // Every screen a level's start reaches has its pictures.
+        // Every screen a level's start reaches has its pictures. The closed panel takes every
+        // touch for the 0.2 s it takes to go.
+        await sleep(300);
         await tapWhere(page, "press menu_newgame.png");
         await until(page, "the game scene", (x) => x.scene === "game" && x.ui.includes("levelstart"));
         await sleep(800);
