@@ -293,11 +293,19 @@ const std::map<std::string, std::function<bool()>>& builders() {
              GAMEDATA::getInstance()->init(false);
              director()->runWithScene(MenuScene::createScene());
              frames(30);
+             // The back key closes the panel on top first (a new player's sign-in), then asks.
              zv::EventDispatcher* events = director()->getEventDispatcher();
-             events->dispatchKey(zv::KeyCode::Back, true);
-             events->dispatchKey(zv::KeyCode::Back, false);
-             frames(30);
-             return true;
+             const auto asking = []() {
+                 for (const zv::Node* child : director()->getRunningScene()->getChildren())
+                     if (dynamic_cast<const ExitDlg*>(child)) return true;
+                 return false;
+             };
+             for (int press = 0; press < 3 && !asking(); ++press) {
+                 events->dispatchKey(zv::KeyCode::Back, true);
+                 events->dispatchKey(zv::KeyCode::Back, false);
+                 frames(30);
+             }
+             return asking();
          }},
         {"levelstart", []() { return startGame(false); }},
         {"toolshop",
