@@ -110,6 +110,11 @@ bool ResourceUtil::loadSheets() {
     const std::vector<Sheet>& listed = sheets();
     bool all = !listed.empty();
     zv::SpriteFrameCache& frames = zv::SpriteFrameCache::getInstance();
+    // A sheet's picture is opened when its screen first draws from it, so a damaged one is
+    // found then, not here.
+    frames.setPictureFailureHandler([](const std::string& plist, const std::string&) {
+        reportDamagedInstallation("the sprite sheet \"" + plist + "\" cannot be used");
+    });
     for (const Sheet& sheet : listed) {
         if (frames.addSpriteFramesWithFile(sheet.plist)) continue;
         reportDamagedInstallation("the sprite sheet \"" + sheet.plist + "\" cannot be used");

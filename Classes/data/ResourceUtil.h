@@ -30,8 +30,9 @@ public:
     // reports the installation damaged, and lists no sheet.
     static const std::vector<Sheet>& sheets();
     // Adds every listed sheet to the sprite-frame cache (only the indexes are read: pictures are
-    // decoded when first drawn). False when the index or any sheet cannot be used, each named
-    // in a log line and reported as damage; the sheets that can be used are loaded.
+    // opened and decoded when first drawn). False when the index or any sheet cannot be used,
+    // each named in a log line and reported as damage; the sheets that can be used are loaded.
+    // A sheet picture found missing or damaged when first drawn is reported as damage then.
     static bool loadSheets();
     // The pictures of the sheets listed for a screen, for decoding them ahead.
     static std::vector<std::string> sheetPictures(const std::string& screen);

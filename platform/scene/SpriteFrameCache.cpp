@@ -169,7 +169,19 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     std::string texturePath = textureName.empty()     ? withPngExtension(path)
                               : textureName[0] == '/' ? textureName
                                                       : folderOf(path) + textureName;
-    Texture* texture = TextureCache::getInstance().addImage(texturePath);
+    Size pictureSize;
+    Texture* texture = nullptr;
+    if (meta && Plist::readSize(meta->find("size"), &pictureSize)) {
+        texture = TextureCache::getInstance().addImageOfSize(
+            texturePath, static_cast<int>(pictureSize.width), static_cast<int>(pictureSize.height),
+            [this, plist, texturePath](const std::string&) {
+                logf("sprite sheet \"%s\": its picture \"%s\" cannot be used", plist.c_str(),
+                     texturePath.c_str());
+                if (pictureFailed_) pictureFailed_(plist, texturePath);
+            });
+    }
+    // No usable size in the metadata: the picture's own header gives it.
+    if (!texture) texture = TextureCache::getInstance().addImage(texturePath);
     if (!texture) {
         logf("sprite sheet \"%s\": its picture \"%s\" cannot be used", plist.c_str(),
              texturePath.c_str());

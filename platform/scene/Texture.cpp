@@ -151,6 +151,20 @@ Texture* Texture::createWithFile(const std::string& path) {
     return t;
 }
 
+Texture* Texture::createWithFileOfSize(const std::string& path, int width, int height,
+                                       std::function<void(const std::string&)> onUnusable) {
+    if (path.empty() || width < 1 || height < 1 || width > 8192 || height > 8192) return nullptr;
+    auto* t = new Texture();
+    t->width_ = width;
+    t->height_ = height;
+    t->name_ = path;
+    t->path_ = path;
+    t->sizeGiven_ = true;
+    t->onUnusable_ = std::move(onUnusable);
+    t->autorelease();
+    return t;
+}
+
 Texture* Texture::createRenderTarget(int pixelsWide, int pixelsHigh) {
     auto* t = new Texture();
     t->width_ = pixelsWide > 0 ? pixelsWide : 1;
@@ -189,12 +203,24 @@ void Texture::accept(std::unique_ptr<Image> image, const std::string& error) con
     } else {
         // Damaged inside, or changed or vanished since it was first read: drawn transparent
         // rather than with pixels of another size.
+        std::string why = error;
+        if (why.empty() && image && sizeGiven_)
+            why = "is " + std::to_string(image->width()) + "x" + std::to_string(image->height()) +
+                  ", not the " + std::to_string(width_) + "x" + std::to_string(height_) +
+                  " its sheet gives";
+        if (why.empty()) why = "does not match its header";
         if (decoded_)
             logf("picture \"%s\" could not be read again", path_.c_str());
         else
-            logf("picture \"%s\" %s", path_.c_str(),
-                 error.empty() ? "does not match its header" : error.c_str());
+            logf("picture \"%s\" %s", path_.c_str(), why.c_str());
         image_ = std::make_unique<Image>(width_, height_);
+        if (!decoded_ && onUnusable_) {
+            decoded_ = true;
+            // Taken first: the handler may be what holds the last reference elsewhere.
+            auto onUnusable = std::move(onUnusable_);
+            onUnusable_ = nullptr;
+            onUnusable(why);
+        }
     }
     decoded_ = true;
 }

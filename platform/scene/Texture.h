@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,13 @@ public:
     // be read or is not a whole PNG. Its pixels are decoded on first use; a picture damaged
     // inside is then drawn transparent, with a log line.
     static Texture* createWithFile(const std::string& path);
+    // A picture file whose size is already known (a sprite sheet's index gives it): nothing is
+    // read until its pixels are first asked for. A file that is missing, damaged or of another
+    // size is then logged once and drawn transparent at `width` x `height`, and `onUnusable`
+    // (when given) is called once with the reason. Nullptr for a size that is not 1 to 8192 a
+    // side.
+    static Texture* createWithFileOfSize(const std::string& path, int width, int height,
+                                         std::function<void(const std::string&)> onUnusable);
     // A render target of the given size in pixels, transparent until drawn into.
     static Texture* createRenderTarget(int pixelsWide, int pixelsHigh);
     ~Texture() override;
@@ -80,6 +88,9 @@ private:
     mutable bool decoded_ = false;   // the file was decoded once
     mutable bool fromFile_ = false;  // image_ holds what the file decoded to
     mutable std::unique_ptr<Ahead> ahead_;
+    // Set for a file not read when the texture was made: its size was given, not read.
+    bool sizeGiven_ = false;
+    mutable std::function<void(const std::string&)> onUnusable_;
 
     mutable Renderer* renderer_ = nullptr;
     mutable void* backend_ = nullptr;

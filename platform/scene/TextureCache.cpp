@@ -42,6 +42,16 @@ Texture* TextureCache::addImage(const std::string& name) {
     return t;
 }
 
+Texture* TextureCache::addImageOfSize(const std::string& path, int width, int height,
+                                      std::function<void(const std::string&)> onUnusable) {
+    if (path.empty()) return nullptr;
+    auto it = textures_.find(path);
+    if (it != textures_.end()) return it->second.get();
+    Texture* t = Texture::createWithFileOfSize(path, width, height, std::move(onUnusable));
+    if (t) textures_[path] = t;
+    return t;
+}
+
 void TextureCache::decodeAhead(const std::vector<std::string>& names) {
     for (const std::string& name : names)
         if (Texture* t = addImage(name)) t->decodeAhead();

@@ -1,6 +1,7 @@
 // The picture cache: each picture file is read once and shared by everything that shows it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -19,6 +20,11 @@ public:
     static TextureCache& getInstance();
 
     Texture* addImage(const std::string& name);
+    // A picture file of a known size (`path` as it stands, absolute), made without reading it
+    // (Texture::createWithFileOfSize); a picture already cached under the path is returned as
+    // it is. Nullptr, quietly, for a size no picture may have.
+    Texture* addImageOfSize(const std::string& path, int width, int height,
+                            std::function<void(const std::string&)> onUnusable);
     // Adds the pictures and starts decoding their pixels on worker threads (see
     // Texture::decodeAhead), for pictures that are about to be drawn; the names are those of
     // addImage, and one that cannot be used is logged as there.
