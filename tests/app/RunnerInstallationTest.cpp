@@ -68,6 +68,19 @@ TEST(RunnerInstallation, ADamagedInstallationIsNamedOnce) {
         {"a scribbled dialogs' sheet", "public/all_image_public.plist",
          [](std::string text) { return text.substr(0, text.size() / 3) + "<<<"; }, "wait 1.5\n", 1,
          "public/all_image_public.plist"},
+        // A sheet's picture is opened when its screen first draws from it: the menu plays on
+        // without a word, and the level-start panel names the game's sheet once, its frames drawn
+        // transparent, however many of them the game screen shows after.
+        {"a cut game sheet's picture, the menu only", "iphone/all_image_phone.png",
+         [](std::string text) { return text.substr(0, text.size() / 3); },
+         "wait 0.5\npress btn_close\nwait 1\n", 0, ""},
+        {"a cut game sheet's picture", "iphone/all_image_phone.png",
+         [](std::string text) { return text.substr(0, text.size() / 3); },
+         "wait 0.5\npress btn_close\npress menu_newgame.png\nwait 1\npress btn_star\nwait 1\n", 1,
+         "iphone/all_image_phone.plist"},
+        {"no dialogs' sheet picture", "public/all_image_public.png", nullptr,
+         "wait 0.5\npress btn_close\npress menu_newgame.png\nwait 1\n", 1,
+         "public/all_image_public.plist"},
         // Without the index no sheet is loaded: every screen plays on without its frames.
         {"no sheet index", "sheets.json", nullptr,
          "wait 0.5\npress btn_close\nwait 0.5\npress menu_newgame.png\nwait 1.5\n", 1,

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/scene/Sprite.h"
 #include "platform/scene/SpriteFrame.h"
 #include "platform/scene/Texture.h"
+#include "platform/scene/TextureCache.h"
 #include "support/RenderFixture.h"
 
 using namespace zv;
@@ -31,6 +36,14 @@ std::string sheet(const std::string& frames, const std::string& texture, int for
            frames + "</dict><key>metadata</key><dict><key>format</key><integer>" +
            std::to_string(format) + "</integer><key>textureFileName</key><string>" + texture +
            "</string></dict></dict></plist>";
+}
+
+// A sheet whose metadata gives its picture's size, as the art build writes them.
+std::string sheetOfSize(const std::string& frames, const std::string& texture,
+                        const std::string& size) {
+    std::string text = sheet(frames, texture, 2);
+    const std::string at = "<key>textureFileName</key>";
+    return text.insert(text.find(at), "<key>size</key><string>" + size + "</string>");
 }
 
 std::string format2(const std::string& rect, bool rotated, const std::string& offset,
@@ -223,6 +236,100 @@ TEST_F(SpriteFrameCacheTest, AMissingPictureGivesAnEmptySpriteAndOneLogLine) {
     writeText("broken.png", "not a picture");
     EXPECT_EQ(Sprite::create("broken.png")->getTexture(), nullptr);
     EXPECT_EQ(log.count({"broken.png", "not a PNG"}), 1) << log.joined();
+}
+
+// The frames come from the index alone: the picture is not opened until a frame is drawn, so a
+// picture that arrives after the sheet is loaded (the page's later download) is the one drawn.
+TEST_F(SpriteFrameCacheTest, ASheetThatGivesItsPictureSizeOpensThePictureWhenFirstDrawn) {
+    writeText("sheets/all.plist", sheetOfSize(frames(), "all.png", "{64,32}"));
+    LogLines log;
+    ASSERT_TRUE(cache().addSpriteFramesWithFile("sheets/all.plist"));
+    EXPECT_TRUE(log.lines().empty()) << log.joined();
+    EXPECT_EQ(cache().size(), 3u);
+    EXPECT_EQ(Sprite::create("dot.png")->getContentSize(), Size(30, 30));
+    EXPECT_FALSE(cache().getSpriteFrameByName("red.png")->getTexture()->hasImagePixels());
+    writeSheetPicture();
+    Sprite* s = Sprite::create("turned.png");
+    s->setPosition(100, 100);  // x 90..109, y 95..104
+    scene()->addChild(s);
+    RenderFixture::frames();
+    Image img = screen();
+    EXPECT_PIXEL(img, 90, row(104), upright(0, 0));
+    EXPECT_PIXEL(img, 109, row(95), upright(19, 9));
+    EXPECT_TRUE(log.lines().empty()) << log.joined();
+}
+
+// A picture found unusable only when drawn: one line names the sheet and its picture, the
+// handler hears of it once, and its frames keep their sizes and draw nothing, frame after frame.
+TEST_F(SpriteFrameCacheTest, ASheetPictureFoundUnusableWhenDrawnIsNamedOnceAndDrawsNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& name)> write;  // the picture as installed
+        const char* why;
+    };
+    const Case cases[] = {
+        {"missing", [](const std::string&) {}, "cannot be read"},
+        {"not a picture", [this](const std::string& n) { writeText(n, "scribbled"); },
+         "is not a PNG picture"},
+        {"another size", [this](const std::string& n) { writeSolid(n, 32, 32, kRed); },
+         "is 32x32, not the 64x32 its sheet gives"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string base = std::string("sheets/") + c.what;
+        c.write(base + ".png");
+        writeText(base + ".plist", sheetOfSize(frames(), std::string(c.what) + ".png", "{64,32}"));
+        std::vector<std::string> heard;
+        cache().setPictureFailureHandler(
+            [&heard](const std::string& plist, const std::string&) { heard.push_back(plist); });
+        LogLines log;
+        ASSERT_TRUE(cache().addSpriteFramesWithFile(base + ".plist"));
+        EXPECT_TRUE(heard.empty());
+        Sprite* s = Sprite::create("red.png");
+        EXPECT_EQ(s->getContentSize(), Size(16, 16));
+        s->setPosition(100, 100);
+        scene()->addChild(s);
+        RenderFixture::frames(2);
+        // Another frame of the same sheet, shown later.
+        Sprite* later = Sprite::create("dot.png");
+        later->setPosition(200, 100);
+        scene()->addChild(later);
+        RenderFixture::frames(2);
+        Image img = screen();
+        EXPECT_PIXEL(img, 100, row(100), kBlack);
+        EXPECT_PIXEL(img, 205, row(95), kBlack);
+        s->removeFromParent();
+        later->removeFromParent();
+        EXPECT_EQ(heard, std::vector<std::string>{base + ".plist"});
+        EXPECT_EQ(log.count({"picture", c.what, c.why}), 1) << log.joined();
+        EXPECT_EQ(log.count({"sprite sheet \"" + base + ".plist\": its picture", c.what,
+                             "cannot be used"}),
+                  1)
+            << log.joined();
+        EXPECT_EQ(log.lines().size(), 2u) << log.joined();
+        cache().setPictureFailureHandler(nullptr);
+        cache().removeSpriteFrames();
+        TextureCache::getInstance().removeAllTextures();
+    }
+}
+
+// A size no picture may have is not trusted: the picture's own header is read as the sheet
+// loads, as for a sheet that gives none.
+TEST_F(SpriteFrameCacheTest, ASheetWithAnImpossibleSizeReadsItsPictureAsItLoads) {
+    for (const char* size : {"{0,32}", "{64,99999}", "{-64,32}", "{a,b}"}) {
+        SCOPED_TRACE(size);
+        cache().removeSpriteFrames();
+        TextureCache::getInstance().removeAllTextures();
+        writeText("sheets/odd.plist", sheetOfSize(frames(), "gone.png", size));
+        LogLines log;
+        EXPECT_FALSE(cache().addSpriteFramesWithFile("sheets/odd.plist"));
+        EXPECT_EQ(log.count({"sprite sheet \"sheets/odd.plist\": its picture", "gone.png"}), 1)
+            << log.joined();
+        writeSheetPicture();
+        writeText("sheets/odd.plist", sheetOfSize(frames(), "all.png", size));
+        EXPECT_TRUE(cache().addSpriteFramesWithFile("sheets/odd.plist"));
+        EXPECT_EQ(cache().getSpriteFrameByName("red.png")->getTexture()->getPixelsWide(), 64);
+    }
 }
 
 }  // namespace
