@@ -44,6 +44,19 @@ protected:
             l, beneath);
         return beneath;
     }
+    // A panel on the scene with a full dim and one button in the screen's centre that counts
+    // its presses (and, with `button`, gives that button).
+    ModalPanel* dimmedPanelWithAButton(int* pressed, MenuItemImage** button = nullptr) {
+        ModalPanel* panel = ModalPanel::create();
+        panel->addBackdrop("dim.png", nullptr, 0, -1, 255);
+        auto* item = MenuItemImage::create("item.png", "item.png", [pressed](Ref*) { ++*pressed; });
+        Menu* menu = Menu::create(item);
+        menu->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+        panel->addChild(menu);
+        scene()->addChild(panel);
+        if (button) *button = item;
+        return panel;
+    }
 };
 
 class NamedPanel : public ModalPanel {
@@ -175,13 +188,7 @@ TEST_F(ModalPanelTest, APanelGrowsInShownFromItsFirstFrame) {
     } moving(true);
     int beneath = 0, pressed = 0;
     countedBeneath(&beneath);
-    ModalPanel* panel = ModalPanel::create();
-    panel->addBackdrop("dim.png", nullptr, 0, -1, 255);
-    auto* item = MenuItemImage::create("item.png", "item.png", [&](Ref*) { ++pressed; });
-    Menu* menu = Menu::create(item);
-    menu->setPosition(kWidth / 2.0f, kHeight / 2.0f);
-    panel->addChild(menu);
-    scene()->addChild(panel);
+    ModalPanel* panel = dimmedPanelWithAButton(&pressed);
     panel->moveOffScreen();
     EXPECT_FALSE(panel->isOnScreen()) << "parked at once while it was not shown";
 
@@ -236,13 +243,8 @@ TEST_F(ModalPanelTest, APanelShrinksAwayTakingEveryTouchUntilItIsGone) {
     ModalPanel::setMotionQuery([] { return true; });
     int beneath = 0, pressed = 0;
     countedBeneath(&beneath);
-    ModalPanel* panel = ModalPanel::create();
-    panel->addBackdrop("dim.png", nullptr, 0, -1, 255);
-    auto* item = MenuItemImage::create("item.png", "item.png", [&](Ref*) { ++pressed; });
-    Menu* menu = Menu::create(item);
-    menu->setPosition(kWidth / 2.0f, kHeight / 2.0f);
-    panel->addChild(menu);
-    scene()->addChild(panel);
+    MenuItemImage* item = nullptr;
+    ModalPanel* panel = dimmedPanelWithAButton(&pressed, &item);
     panel->moveOnScreen();
     frames(int(ModalPanel::kMotionSeconds * 60) + 2);
 
